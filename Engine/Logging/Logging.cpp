@@ -1,0 +1,218 @@
+#include "Logging.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <new>
+
+namespace tevrak::Logging
+{
+    namespace
+    {
+        constexpr int kBufferSize = 512;
+
+        // The stream lives in raw storage so that the exit step can destroy it and a late message can
+        // build it again in the same place.
+        alignas(std::ofstream) unsigned char s_streamStorage[sizeof(std::ofstream)];
+        bool s_hasBeenOpened = false;
+        bool s_isStreamDestroyed = true;
+        cResult s_cleanUpResult = Results::Undefined;
+
+        // One lock around each whole line, so two threads never split a line from its line break.
+        constinit std::mutex s_mutex;
+
+        std::ofstream& Stream() { return *std::launder(reinterpret_cast<std::ofstream*>(s_streamStorage)); }
+
+        bool WriteTextLocked(const char* text)
+        {
+            Stream() << text << '\n';
+            return Stream().good();
+        }
+
+        void CleanUpLocked()
+        {
+            auto& stream = Stream();
+            if (!stream.is_open())
+            {
+                s_cleanUpResult = Results::Success;
+                return;
+            }
+            WriteTextLocked("Closing log file");
+            stream.flush();
+            stream.close();
+            if (stream.is_open())
+            {
+                s_cleanUpResult = Results::Failure;
+                WriteTextLocked("Error: Log file did not close");
+                stream.flush();
+            }
+            else
+            {
+                s_cleanUpResult = Results::Success;
+            }
+        }
+
+        void CleanUpAtExit()
+        {
+            CleanUp();
+        }
+
+        cResult OpenAndAnnounceLocked(std::ios::openmode mode, const char* announcement)
+        {
+            auto& stream = Stream();
+            stream.clear();
+            stream.open(kFileName, mode);
+            if (!stream.is_open())
+            {
+                return Results::Failure;
+            }
+            WriteTextLocked(announcement);
+            stream.flush();
+            return Results::Success;
+        }
+
+        cResult InitializeLocked()
+        {
+            if (s_isStreamDestroyed)
+            {
+                new (s_streamStorage) std::ofstream();
+                if (std::atexit(&CleanUpAtExit) != 0)
+                {
+                    CleanUpLocked();
+                    return Results::Failure;
+                }
+                s_isStreamDestroyed = false;
+                return OpenAndAnnounceLocked(std::ios::out | std::ios::app,
+                                             "Re-opened log file after it had been destroyed");
+            }
+            if (Stream().is_open())
+            {
+                return Results::Success;
+            }
+            if (s_hasBeenOpened)
+            {
+                return OpenAndAnnounceLocked(std::ios::out | std::ios::app, "Re-opened log file");
+            }
+            auto& stream = Stream();
+            stream.clear();
+            stream.open(kFileName, std::ios::out | std::ios::trunc);
+            if (!stream.is_open())
+            {
+                return Results::Failure;
+            }
+            s_hasBeenOpened = true;
+            char announcement[kBufferSize];
+            std::snprintf(announcement, sizeof(announcement), "Opened log file \"%s\"", kFileName);
+            WriteTextLocked(announcement);
+            stream.flush();
+            return Results::Success;
+        }
+
+        cResult WriteLine(bool flush, const char* format, va_list arguments)
+        {
+            char buffer[kBufferSize];
+            const int length = std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+            const bool isEncodingError = length < 0;
+            const bool isTooLong = !isEncodingError && length >= kBufferSize;
+
+            const std::lock_guard lock(s_mutex);
+            cResult result = InitializeLocked();
+            if (result.IsSuccess())
+            {
+                auto& stream = Stream();
+                if (isEncodingError)
+                {
+                    stream << "ENCODING ERROR! Unformatted message was:\n\t" << format;
+                }
+                else if (isTooLong)
+                {
+                    stream << "FORMATTING ERROR! (The internal logging buffer of size " << kBufferSize
+                           << " was not big enough to hold the formatted message of length " << (length + 1)
+                           << ".) Cut-off message is:\n\t" << buffer;
+                }
+                else
+                {
+                    stream << buffer;
+                }
+                stream << '\n';
+                if (!stream.good())
+                {
+                    result = Results::Failure;
+                }
+            }
+            if (isEncodingError || isTooLong)
+            {
+                result = Results::Failure;
+            }
+            if (flush && !s_isStreamDestroyed)
+            {
+                Stream().flush();
+            }
+            return result;
+        }
+
+        // Built before any other static object, so destroyed after all of them: the log is the last
+        // thing to go, and a message written later still rebuilds it.
+        struct sExitStep
+        {
+            sExitStep()
+            {
+                new (s_streamStorage) std::ofstream();
+                s_isStreamDestroyed = false;
+            }
+            ~sExitStep()
+            {
+                const std::lock_guard lock(s_mutex);
+                CleanUpLocked();
+                s_isStreamDestroyed = true;
+                Stream().~basic_ofstream();
+            }
+        };
+        __attribute__((init_priority(101))) sExitStep s_exitStep;
+    }
+
+    cResult Initialize()
+    {
+        const std::lock_guard lock(s_mutex);
+        return InitializeLocked();
+    }
+
+    cResult WriteMessage(const char* format, ...)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        const cResult result = WriteLine(false, format, arguments);
+        va_end(arguments);
+        return result;
+    }
+
+    cResult WriteError(const char* format, ...)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        const cResult result = WriteLine(true, format, arguments);
+        va_end(arguments);
+        return result;
+    }
+
+    void CleanUp()
+    {
+        const std::lock_guard lock(s_mutex);
+        if (!s_isStreamDestroyed)
+        {
+            CleanUpLocked();
+        }
+        else
+        {
+            s_cleanUpResult = Results::Success;
+        }
+    }
+
+    cResult GetCleanUpResult()
+    {
+        const std::lock_guard lock(s_mutex);
+        return s_cleanUpResult;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <Results/Results.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tevrak::Platform
+{
+    struct sFileContents
+    {
+        void* data = nullptr;  // malloc'd; the holder frees it with Release()
+        uint64_t size = 0;
+
+        void Release();
+    };
+
+    // Loads a whole file into one heap block. Logs nothing: on failure, errorMessage (if given) is replaced
+    // by a message naming the file and the system's reason; a failed close appends a line to it.
+    cResult ReadFileContents(const char* path, sFileContents& contents, std::string* errorMessage = nullptr);
+}

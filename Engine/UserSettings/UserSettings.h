@@ -1,0 +1,15 @@
+#pragma once
+
+#include <Results/Results.h>
+
+#include <cstdint>
+
+namespace tevrak::UserSettings
+{
+    // "settings.ini" in the working directory is run once per process, on the first call of either getter.
+    // On success of the load and of that setting, the value is written; otherwise it is left alone.
+    cResult GetResolutionWidth(uint16_t& width);
+    cResult GetResolutionHeight(uint16_t& height);
+
+    inline constexpr const char* kFileName = "settings.ini";
+}

@@ -1,0 +1,164 @@
+#include <Logging/Logging.h>
+#include <Support/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tevrak;
+using tevrak::test::cScopedWorkingDirectory;
+using tevrak::test::ReadWholeFile;
+using tevrak::test::SplitLines;
+using tevrak::test::WriteWholeFile;
+
+namespace
+{
+    std::vector<std::string> RunProbe(const char* scenario)
+    {
+        const std::string command = std::string(TEVRAK_LOGGING_PROBE) + " " + scenario;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return SplitLines(ReadWholeFile(Logging::kFileName));
+    }
+
+    // Each test gets its own folder and starts with the log closed there.
+    class LoggingTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { Logging::CleanUp(); }
+        void TearDown() override { Logging::CleanUp(); }
+
+        std::vector<std::string> Lines() const { return SplitLines(ReadWholeFile(Logging::kFileName)); }
+
+        cScopedWorkingDirectory directory;
+    };
+}
+
+TEST(LoggingRun, FirstOpenTruncatesAndExitStepCloses)
+{
+    cScopedWorkingDirectory directory;
+    WriteWholeFile(Logging::kFileName, "left over from an earlier run\n");
+    EXPECT_EQ(RunProbe("basic"),
+              (std::vector<std::string>{"Opened log file \"tevrak.log\"", "hello 42", "Closing log file"}));
+}
+
+TEST(LoggingRun, WriteAfterCleanUpReopensForAppending)
+{
+    cScopedWorkingDirectory directory;
+    EXPECT_EQ(RunProbe("reopen"),
+              (std::vector<std::string>{"Opened log file \"tevrak.log\"", "before clean-up", "Closing log file",
+                                        "Re-opened log file", "after clean-up", "Closing log file"}));
+}
+
+TEST(LoggingRun, InitializeOnOpenLogWritesNothing)
+{
+    cScopedWorkingDirectory directory;
+    EXPECT_EQ(RunProbe("initialize-twice"),
+              (std::vector<std::string>{"Opened log file \"tevrak.log\"", "Closing log file", "Re-opened log file",
+                                        "Closing log file"}));
+}
+
+TEST(LoggingRun, MessageAfterExitStepRebuildsTheLogAndClosesIt)
+{
+    cScopedWorkingDirectory directory;
+    EXPECT_EQ(RunProbe("after-exit"),
+              (std::vector<std::string>{"Opened log file \"tevrak.log\"", "running", "Closing log file",
+                                        "Re-opened log file after it had been destroyed", "late message from exit",
+                                        "Closing log file"}));
+}
+
+TEST_F(LoggingTest, MessageOf511CharactersIsWrittenWhole)
+{
+    const std::string text(511, 'a');
+    EXPECT_EQ(Logging::WriteMessage("%s", text.c_str()), Results::Success);
+    Logging::CleanUp();
+    const auto lines = Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], text);
+}
+
+TEST_F(LoggingTest, MessageOf512CharactersGivesTheFormattingErrorLine)
+{
+    const std::string text = std::string(511, 'b') + "X";
+    EXPECT_EQ(Logging::WriteMessage("%s", text.c_str()), Results::Failure);
+    Logging::CleanUp();
+    const auto lines = Lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 3],
+              "FORMATTING ERROR! (The internal logging buffer of size 512 was not big enough to hold the formatted "
+              "message of length 513.) Cut-off message is:");
+    EXPECT_EQ(lines[lines.size() - 2], "\t" + std::string(511, 'b'));
+}
+
+TEST_F(LoggingTest, UnconvertibleArgumentGivesTheEncodingErrorLineWithTheRawFormat)
+{
+    const wchar_t unconvertible[] = {static_cast<wchar_t>(0xD800), 0};
+    EXPECT_EQ(Logging::WriteError("wide: %ls!", unconvertible), Results::Failure);
+    const auto lines = Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], "ENCODING ERROR! Unformatted message was:");
+    EXPECT_EQ(lines[lines.size() - 1], "\twide: %ls!");
+}
+
+TEST_F(LoggingTest, ErrorLineFlushesEarlierMessages)
+{
+    ASSERT_EQ(Logging::WriteMessage("buffered message"), Results::Success);
+    EXPECT_EQ(ReadWholeFile(Logging::kFileName).find("buffered message"), std::string::npos);
+    ASSERT_EQ(Logging::WriteError("an error %s", "happened"), Results::Success);
+    const auto lines = Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "buffered message");
+    EXPECT_EQ(lines[lines.size() - 1], "an error happened");
+}
+
+TEST_F(LoggingTest, CleanUpOfAClosedLogSucceeds)
+{
+    Logging::CleanUp();
+    EXPECT_EQ(Logging::GetCleanUpResult(), Results::Success);
+    Logging::WriteMessage("x");
+    Logging::CleanUp();
+    EXPECT_EQ(Logging::GetCleanUpResult(), Results::Success);
+}
+
+TEST_F(LoggingTest, TwoThreadsLoggingAtOnceLeaveOnlyWholeLines)
+{
+    constexpr int kLinesPerThread = 20000;
+    auto writer = [](char tag) {
+        for (int i = 0; i < kLinesPerThread; ++i)
+        {
+            if (i % 1000 == 999)
+            {
+                Logging::WriteError("%c%c%c line %d of thread %c", tag, tag, tag, i, tag);
+            }
+            else
+            {
+                Logging::WriteMessage("%c%c%c line %d of thread %c", tag, tag, tag, i, tag);
+            }
+        }
+    };
+    std::thread a(writer, 'A');
+    std::thread b(writer, 'B');
+    a.join();
+    b.join();
+    Logging::CleanUp();
+
+    int counts[2] = {0, 0};
+    int next[2] = {0, 0};
+    for (const auto& line : Lines())
+    {
+        if (line.rfind("AAA", 0) != 0 && line.rfind("BBB", 0) != 0)
+        {
+            continue;
+        }
+        const int which = line[0] == 'A' ? 0 : 1;
+        const std::string expected = std::string(3, line[0]) + " line " + std::to_string(next[which]) +
+                                     " of thread " + line[0];
+        ASSERT_EQ(line, expected);
+        ++next[which];
+        ++counts[which];
+    }
+    EXPECT_EQ(counts[0], kLinesPerThread);
+    EXPECT_EQ(counts[1], kLinesPerThread);
+}

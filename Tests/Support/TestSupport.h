@@ -1,0 +1,72 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace tevrak::test
+{
+    // A fresh temporary folder made the working directory for the lifetime of the object, so that
+    // "tevrak.log", "settings.ini" and relative "data/..." paths of one test never meet another's.
+    class cScopedWorkingDirectory
+    {
+    public:
+        cScopedWorkingDirectory()
+        {
+            m_previous = std::filesystem::current_path();
+            std::string pattern = (std::filesystem::temp_directory_path() / "tevrak-test-XXXXXX").string();
+            std::vector<char> buffer(pattern.begin(), pattern.end());
+            buffer.push_back('\0');
+            m_path = ::mkdtemp(buffer.data());
+            std::filesystem::current_path(m_path);
+        }
+        ~cScopedWorkingDirectory()
+        {
+            std::error_code ignored;
+            std::filesystem::current_path(m_previous, ignored);
+            std::filesystem::remove_all(m_path, ignored);
+        }
+        cScopedWorkingDirectory(const cScopedWorkingDirectory&) = delete;
+        cScopedWorkingDirectory& operator=(const cScopedWorkingDirectory&) = delete;
+
+        const std::filesystem::path& Path() const { return m_path; }
+
+    private:
+        std::filesystem::path m_previous;
+        std::filesystem::path m_path;
+    };
+
+    inline std::string ReadWholeFile(const std::filesystem::path& path)
+    {
+        std::ifstream stream(path, std::ios::binary);
+        std::ostringstream contents;
+        contents << stream.rdbuf();
+        return contents.str();
+    }
+
+    inline void WriteWholeFile(const std::filesystem::path& path, const std::string& contents)
+    {
+        if (path.has_parent_path())
+        {
+            std::filesystem::create_directories(path.parent_path());
+        }
+        std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+        stream << contents;
+    }
+
+    inline std::vector<std::string> SplitLines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream stream(text);
+        for (std::string line; std::getline(stream, line);)
+        {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+}

@@ -1,0 +1,42 @@
+# Shared compile settings for every target of the project.
+function(tevrak_target_settings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    # The duel must compute the same results on every compiler: no fused multiply-add contraction.
+    -ffp-contract=off)
+  if(TEVRAK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# tevrak_module(NAME SOURCES... [POSIX src...] [WIN src...] [DEPS lib...])
+# A static library of one engine module; the back end's files are picked here, not with #ifdef.
+function(tevrak_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;POSIX;WIN;DEPS" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  if(TEVRAK_BACKEND STREQUAL "posix")
+    list(APPEND sources ${ARG_POSIX})
+  else()
+    list(APPEND sources ${ARG_WIN})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/Engine ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tevrak_target_settings(${name})
+endfunction()
+
+# tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...])
+# One GoogleTest executable; every test case becomes a CTest test that runs in the build folder.
+# Label "threads" marks tests that use more than one thread (they also run under ThreadSanitizer);
+# label "display" marks tests that need an X display.
+function(tevrak_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
+  tevrak_target_settings(${name})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS "${ARG_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
