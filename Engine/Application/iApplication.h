@@ -1,0 +1,70 @@
+#pragma once
+
+#include <Concurrency/cThread.h>
+#include <Platform/sWindow.h>
+#include <Results/Results.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace tevrak::Application
+{
+    // Opaque stand-in for the module that started the program; the Linux back end has none and passes null.
+    struct sInstance;
+
+    struct sStartupArguments
+    {
+        sInstance* instance = nullptr;
+        const char* commandLine = "";  // kept for the record's shape; nothing reads it
+        int32_t showCommand = 0;       // kept for the record's shape; a new window is always shown
+    };
+
+    class iApplication
+    {
+    public:
+        uint64_t simulatedTickCount = 0;
+        Concurrency::cThread loopThread;
+        float timeScale = 1.0f;
+        // Written by the main thread and by the game's exit request on the loop thread.
+        std::atomic<bool> isExiting{false};
+        // Written by the main thread as the window comes and goes; read by the loop thread.
+        std::atomic<Platform::sWindow*> mainWindow{nullptr};
+        uint16_t windowClass = 0;
+        sInstance* instance = nullptr;
+        // Set by the game's exit request on the loop thread while the close button may be read on the main one.
+        std::atomic<int32_t> exitCode{0};
+        uint16_t resolutionWidth = 0;
+        uint16_t resolutionHeight = 0;
+
+        iApplication() = default;
+        iApplication(const iApplication&) = delete;
+        iApplication& operator=(const iApplication&) = delete;
+
+        // Removes a window and class that are still there and forgets the loop thread.
+        virtual ~iApplication() = 0;
+
+        virtual void GetDesiredResolution(uint16_t& width, uint16_t& height) const
+        {
+            width = 512;
+            height = 512;
+        }
+        virtual float GetSimulationPeriod() const { return 1.0f / 15.0f; }
+        virtual void OnFrameInput() {}
+        virtual void OnFrameTime(float /*elapsedSeconds*/) {}
+        virtual void OnStepsDone() {}
+        virtual void OnSimulationStep(float /*periodSeconds*/) {}
+        virtual void OnSubmitFrame(float /*systemSeconds*/, float /*secondsSinceLastStep*/) {}
+        virtual cResult Initialize() = 0;
+        virtual cResult CleanUp() = 0;
+        virtual const char* GetWindowTitle() const = 0;
+        virtual const char* GetWindowClassName() const = 0;
+        // A null icon resource means the system's standard application icon.
+        virtual const uint16_t* GetLargeIconResource() const { return nullptr; }
+        virtual const uint16_t* GetSmallIconResource() const { return nullptr; }
+
+        // Main thread, once. Stops at the first failure and undoes nothing: StopApplication() does that.
+        cResult StartApplication(const sStartupArguments& arguments);
+        // Main thread, once, also after a failed start. Runs every step; returns the first failure.
+        cResult StopApplication();
+    };
+}
