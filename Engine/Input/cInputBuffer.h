@@ -1,0 +1,69 @@
+#pragma once
+
+#include "InputTypes.h"
+
+#include <Results/Results.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tevrak::Input
+{
+    // One input as stored in an input buffer file (8 bytes, little-endian).
+    struct sInputDefinition
+    {
+        float expiry = 0.0f;     // seconds a queued press stays valid; dropped once its age is greater
+        int16_t priority = 0;    // the greatest wins among eligible presses
+        uint16_t nameOffset = 0; // where the zero-terminated name starts in the names region
+    };
+    static_assert(sizeof(sInputDefinition) == 8);
+
+    // One queued press.
+    struct sInputEntry
+    {
+        uint8_t input = kNoInput;
+        float age = 0.0f;  // seconds since the press
+    };
+
+    // Recent presses of buffered actions, each valid for a short time, so that a press made while the
+    // fighter is busy still counts when it is free.
+    class cInputBuffer
+    {
+    public:
+        // Reads an input buffer file; logs every failure itself (with the path) and returns
+        // Results::InvalidFile (Results::OutOfMemory if memory runs out). A failed load leaves no inputs.
+        // Reserves the queue's room, so queueing never allocates afterwards.
+        cResult Load(const char* path);
+
+        // The index of the first input named exactly so, or kNoInput (logged).
+        uint8_t FindInput(const char* name) const;
+
+        // Queue operations; none allocates and none logs.
+        // Queues a press; false (and nothing changes) when the index is not an input's.
+        bool Push(uint8_t input);
+        // The position in the queue of the best entry whose input is in the filter (an empty filter lets
+        // every entry through): the greatest priority, the oldest among equals; -1 if none.
+        int32_t FindBest(std::span<const uint8_t> filter) const;
+        // Removes one entry and keeps the order of the others; an invalid position is ignored.
+        void Erase(int32_t position);
+        void Clear();
+        // Ages every entry and drops those whose age has grown greater than their input's expiry.
+        void Age(float seconds);
+
+        const std::vector<sInputDefinition>& GetInputs() const { return m_inputs; }
+        // The zero-terminated name of an input; "" for an invalid index.
+        const char* GetInputName(uint8_t input) const;
+        // Oldest first.
+        const std::vector<sInputEntry>& GetQueue() const { return m_queue; }
+        uint8_t GetCapacity() const { return m_capacity; }
+        bool AreDuplicatesAllowed() const { return m_areDuplicatesAllowed; }
+
+    private:
+        std::vector<sInputDefinition> m_inputs;  // file order
+        std::vector<char> m_names;               // the names region, final zero included
+        std::vector<sInputEntry> m_queue;        // oldest first; room for m_capacity reserved by Load
+        uint8_t m_capacity = 0;
+        bool m_areDuplicatesAllowed = false;
+    };
+}
