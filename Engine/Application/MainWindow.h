@@ -1,0 +1,36 @@
+#pragma once
+
+#include <Application/iApplication.h>
+#include <Platform/sWindow.h>
+#include <Results/Results.h>
+
+#include <cstdint>
+
+namespace tevrak::Application
+{
+    // Main thread: the window class, the main window and their removal.
+    cResult RegisterWindowClass(sInstance* instance, const char* className, const uint16_t* largeIconResource,
+        const uint16_t* smallIconResource, uint16_t& windowClass);
+    // Creates the window with a client area of exactly width x height and shows it; sets the application's
+    // mainWindow. A window that cannot be finished is destroyed again.
+    cResult MakeMainWindow(sInstance* instance, const char* title, uint16_t windowClass, uint16_t width,
+        uint16_t height, iApplication& application, Platform::sWindow*& window);
+    cResult DestroyMainWindow(Platform::sWindow*& window);
+    // Destroys the window if mainWindow is set, then unregisters the class if windowClass is set.
+    cResult ReleaseMainWindow(iApplication& application);
+
+    // Any thread. What the game asks of its window while it runs on the loop thread.
+    // The window registered with that class name, or null.
+    Platform::sWindow* FindMainWindow(const char* className);
+    // True when the window has the keyboard focus.
+    bool IsForegroundWindow(const Platform::sWindow* window);
+    // Asks the main thread to close the window, as its close button does, and waits until the window is
+    // gone: Results::Success, Results::TimeOut when the main thread did not handle it within
+    // kCloseTimeLimitInMilliseconds, Results::Failure when there is no such window.
+    cResult CloseMainWindow(Platform::sWindow* window);
+    // Asks the main thread to set the title and waits at most timeLimitInMilliseconds for it:
+    // Results::Success when it was applied, Results::TimeOut, or Results::Failure when there is no such window.
+    cResult SetMainWindowTitle(Platform::sWindow* window, const char* title, uint32_t timeLimitInMilliseconds);
+
+    inline constexpr uint32_t kCloseTimeLimitInMilliseconds = 5000;
+}
