@@ -66,6 +66,15 @@ namespace tevrak::Input
     };
     static_assert(sizeof(sKeyCombo) == 2);
 
+    // A key code below 50 with modifier bits 0 to 7; the modifier keys themselves take no modifier bits.
+    constexpr bool IsValidKeyCombo(sKeyCombo combo)
+    {
+        const auto key = static_cast<uint8_t>(combo.key);
+        const auto modifiers = static_cast<uint8_t>(combo.modifiers);
+        const bool isModifierKey = combo.key == eKey::Control || combo.key == eKey::Shift || combo.key == eKey::Alt;
+        return key < kKeyCount && (modifiers & ~kAllModifierBits) == 0 && !(modifiers != 0 && isModifierKey);
+    }
+
     // The index of an input of an input buffer that means "no input"; never a valid index.
     inline constexpr uint8_t kNoInput = 255;
 }

@@ -1,0 +1,37 @@
+#include "KeyNames.h"
+
+#include <array>
+
+namespace tevrak::Input
+{
+    namespace
+    {
+        constexpr std::array<const char*, kKeyCount> kKeyNames = {
+            "Space",
+            "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+            "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+            "Digit0", "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
+            "Escape", "Enter", "Tab", "Left", "Right", "Up", "Down",
+            "MouseLeft", "MouseRight", "MouseMiddle",
+            "Control", "Shift", "Alt",
+        };
+    }
+
+    const char* GetKeyName(eKey key)
+    {
+        const auto code = static_cast<uint8_t>(key);
+        return code < kKeyCount ? kKeyNames[code] : "";
+    }
+
+    eKey FindKey(std::string_view name)
+    {
+        for (unsigned code = 0; code < kKeyCount; ++code)
+        {
+            if (name == kKeyNames[code])
+            {
+                return static_cast<eKey>(code);
+            }
+        }
+        return eKey::Count;
+    }
+}
