@@ -1,0 +1,42 @@
+#pragma once
+
+#include <Graphics/sRenderData.h>
+#include <Platform/sWindow.h>
+#include <Results/Results.h>
+
+#include <cstdint>
+
+namespace tevrak::Graphics
+{
+    struct sGraphicsParameters
+    {
+        Platform::sWindow* mainWindow = nullptr;
+        uint16_t resolutionWidth = 0;
+        uint16_t resolutionHeight = 0;
+    };
+
+    // Main thread only: brings up the device on the main window, the constant buffers, the hand-over events
+    // and the render target. Stops at the first failure; CleanUp() undoes whatever was made.
+    cResult Initialize(const sGraphicsParameters& parameters);
+
+    // Main thread only. Waits a short slice (10 ms) for a submitted frame; if one came, takes it over, lets
+    // the application thread fill the other buffer, draws and presents it and releases its draw calls.
+    // Success also when nothing was submitted in time (nothing is drawn then): the caller pumps its window
+    // messages and calls again. Every submitted frame is drawn exactly once.
+    cResult RenderFrame();
+
+    // Main thread only: releases the draw calls both buffers still hold and every device object. Always
+    // Success; safe after a failed or missing Initialize() and when run twice.
+    cResult CleanUp();
+
+    // Application thread, once per frame, in this order:
+    // Success when a buffer is free to fill, Results::TimeOut when the limit ran out, else a failure.
+    cResult WaitUntilSubmittable(uint32_t timeLimitInMilliseconds);
+    // The buffer being filled: the game writes clearColor, worldToCamera and cameraToProjected directly and
+    // adds draw calls only through sRenderObject::Submit().
+    sRenderData& GetRenderDataBeingSubmitted();
+    void SetElapsedTimes(float systemSeconds, float simulationSeconds);
+    // Hands the filled buffer to the render thread; from here until the next successful
+    // WaitUntilSubmittable() the application thread must not touch render data.
+    cResult SignalSubmissionComplete();
+}

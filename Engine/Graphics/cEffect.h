@@ -1,0 +1,55 @@
+#pragma once
+
+#include <Graphics/cRenderState.h>
+#include <Results/Results.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace tevrak::Graphics
+{
+    class cShader;
+
+    // What a mesh is drawn with: the standard vertex and fragment shaders and render state 6 (depth tested
+    // and written, no blending, back faces culled). Shared by counted reference; the creator allocates it
+    // without throwing (it starts with one reference, the creator's), calls Load() and releases it if the
+    // load fails.
+    class cEffect
+    {
+    public:
+        static constexpr const char* kVertexShaderPath = "data/Shaders/Vertex/standard.shader";
+        static constexpr const char* kFragmentShaderPath = "data/Shaders/Fragment/standard.shader";
+        static constexpr uint8_t kRenderStateBits = cRenderState::DepthTesting | cRenderState::DepthWriting;
+
+        cEffect() = default;
+        cEffect(const cEffect&) = delete;
+        cEffect& operator=(const cEffect&) = delete;
+
+        // Main thread, on a fresh effect. Logs its own errors; on failure holds no shader.
+        cResult Load();
+
+        void AddReference();
+        // Gives the new count; at 0 the effect is destroyed. The last release must happen on the main thread.
+        uint16_t Release();
+
+        // Binds the shaders and the render state for the next draw (main thread).
+        void Bind() const;
+
+        cShader* GetVertexShader() const { return m_vertexShader; }
+        cShader* GetFragmentShader() const { return m_fragmentShader; }
+        const cRenderState& GetRenderState() const { return m_renderState; }
+
+    private:
+        ~cEffect();
+
+        // OpenGL draws with the two shaders linked into one program.
+        cResult LinkShaders();
+        void ReleaseLinkedShaders();
+
+        cShader* m_vertexShader = nullptr;
+        cShader* m_fragmentShader = nullptr;
+        cRenderState m_renderState;
+        uintptr_t m_linkedShaders = 0;
+        std::atomic<uint16_t> m_referenceCount{1};
+    };
+}
