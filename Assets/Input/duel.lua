@@ -1,0 +1,14 @@
+-- The duel's key bindings: layout A (the window title's "Layout A: A/D move, J light, K heavy, L dodge,
+-- Space jump"), with the mouse buttons, Shift and W as extra fighting keys. Movement is acted on while held;
+-- everything else once per press.
+return {
+    { action = "MoveLeft",    events = { "Held" },    keys = { "A", "Left" } },
+    { action = "MoveRight",   events = { "Held" },    keys = { "D", "Right" } },
+    { action = "LightAttack", events = { "Pressed" }, keys = { "J", "MouseLeft" } },
+    { action = "HeavyAttack", events = { "Pressed" }, keys = { "K", "MouseRight" } },
+    { action = "Dodge",       events = { "Pressed" }, keys = { "L", "Shift" } },
+    { action = "Jump",        events = { "Pressed" }, keys = { "Space", "W" } },
+    { action = "Restart",     events = { "Pressed" }, keys = { "R" } },
+    { action = "SwapLayout",  events = { "Pressed" }, keys = { "Tab" } },
+    { action = "Quit",        events = { "Pressed" }, keys = { "Escape" } },
+}
