@@ -35,6 +35,8 @@ namespace tevrak::Graphics
         // Binds the shaders and the render state for the next draw (main thread).
         void Bind() const;
 
+        // False until Load() succeeded: such an effect draws nothing.
+        bool IsLoaded() const { return m_linkedShaders != 0; }
         cShader* GetVertexShader() const { return m_vertexShader; }
         cShader* GetFragmentShader() const { return m_fragmentShader; }
         const cRenderState& GetRenderState() const { return m_renderState; }

@@ -1,0 +1,251 @@
+#include "Device.gl.h"
+
+#include "FrameHandOver.h"
+#include "Graphics.h"
+#include "OpenGl.gl.h"
+#include "cConstantBuffer.h"
+#include "cEffect.h"
+#include "cMesh.h"
+#include "cVertexFormat.h"
+
+#include <Logging/Logging.h>
+
+namespace tevrak::Graphics
+{
+    namespace
+    {
+        struct sDevice
+        {
+            SDL_Window* mainWindow = nullptr;
+            SDL_GLContext context = nullptr;
+            GLuint colorBuffer = 0;
+            GLuint depthBuffer = 0;
+            GLuint framebuffer = 0;
+            GLsizei width = 0;
+            GLsizei height = 0;
+            bool isDepthRemapped = false;
+        };
+        sDevice s_device;
+
+        __attribute__((init_priority(120))) cConstantBuffer s_frameConstantBuffer(
+            static_cast<uint8_t>(eConstantBufferType::Frame));
+        __attribute__((init_priority(120))) cConstantBuffer s_drawCallConstantBuffer(
+            static_cast<uint8_t>(eConstantBufferType::DrawCall));
+
+        // The first thing to go when the program ends: a context that CleanUp() never saw takes every object
+        // made on it along. Its buffers and views need no release of their own after that.
+        struct sContextHolder
+        {
+            ~sContextHolder()
+            {
+                if (s_device.context != nullptr)
+                {
+                    SDL_GL_DeleteContext(s_device.context);
+                    s_device.context = nullptr;
+                }
+            }
+        };
+        __attribute__((init_priority(150))) sContextHolder s_contextHolder;
+
+        cResult CreateContext()
+        {
+            s_device.context = SDL_GL_CreateContext(s_device.mainWindow);
+            if (s_device.context == nullptr)
+            {
+                Logging::WriteError("SDL failed to create an OpenGL context: %s", SDL_GetError());
+                return Results::Failure;
+            }
+            const int version = epoxy_gl_version();
+            if (version < 33)
+            {
+                Logging::WriteError("OpenGL failed to create a device: the context offers version %d.%d, but 3.3 "
+                                    "is needed",
+                                    version / 10, version % 10);
+                return Results::Failure;
+            }
+            // Presenting never waits for the display; where the driver can't turn that off, it just waits.
+            SDL_GL_SetSwapInterval(0);
+
+            // Depth runs from 0 at the near plane to 1 at the far plane, as the projection makes it.
+            if (version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))
+            {
+                glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+                s_device.isDepthRemapped = false;
+            }
+            else
+            {
+                s_device.isDepthRemapped = true;
+            }
+            glDisable(GL_STENCIL_TEST);
+            glDisable(GL_SCISSOR_TEST);
+            return Results::Success;
+        }
+
+        cResult CreateViews()
+        {
+            OpenGl::ClearErrors();
+            glGenRenderbuffers(1, &s_device.colorBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, s_device.colorBuffer);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s_device.width, s_device.height);
+            if (const GLenum error = OpenGl::TakeError(); error != GL_NO_ERROR)
+            {
+                Logging::WriteError("OpenGL failed to create the back buffer (GL error %#010x)", error);
+                return Results::Failure;
+            }
+
+            glGenFramebuffers(1, &s_device.framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s_device.colorBuffer);
+            if (const GLenum error = OpenGl::TakeError(); error != GL_NO_ERROR)
+            {
+                Logging::WriteError("OpenGL failed to create the render target view (GL error %#010x)", error);
+                return Results::Failure;
+            }
+
+            glGenRenderbuffers(1, &s_device.depthBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, s_device.depthBuffer);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s_device.width, s_device.height);
+            if (const GLenum error = OpenGl::TakeError(); error != GL_NO_ERROR)
+            {
+                Logging::WriteError("OpenGL failed to create the depth buffer resource (GL error %#010x)", error);
+                return Results::Failure;
+            }
+
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      s_device.depthBuffer);
+            const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+            OpenGl::ClearErrors();
+            if (status != GL_FRAMEBUFFER_COMPLETE)
+            {
+                Logging::WriteError("OpenGL failed to create the depth stencil view (framebuffer status %#010x)",
+                                    status);
+                return Results::Failure;
+            }
+
+            glViewport(0, 0, s_device.width, s_device.height);
+            glDepthRange(0.0, 1.0);
+            return Results::Success;
+        }
+
+        void BindMesh(const cMesh& mesh)
+        {
+            glBindVertexArray(OpenGl::ToName(mesh.GetVertexFormat()->GetInputLayout()));
+        }
+
+        void Present()
+        {
+            int drawableWidth = 0;
+            int drawableHeight = 0;
+            SDL_GL_GetDrawableSize(s_device.mainWindow, &drawableWidth, &drawableHeight);
+            const bool isSameSize = drawableWidth == s_device.width && drawableHeight == s_device.height;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, s_device.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, s_device.width, s_device.height, 0, 0, drawableWidth, drawableHeight,
+                              GL_COLOR_BUFFER_BIT, isSameSize ? GL_NEAREST : GL_LINEAR);
+            SDL_GL_SwapWindow(s_device.mainWindow);
+            glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
+        }
+
+        void DeleteRenderbuffer(GLuint& name)
+        {
+            if (name != 0)
+            {
+                glDeleteRenderbuffers(1, &name);
+                name = 0;
+            }
+        }
+    }
+
+    cResult Initialize(const sGraphicsParameters& parameters)
+    {
+        s_device.mainWindow = reinterpret_cast<SDL_Window*>(parameters.mainWindow);
+        s_device.width = parameters.resolutionWidth;
+        s_device.height = parameters.resolutionHeight;
+
+        if (const cResult result = CreateContext(); result.IsFailure())
+        {
+            return result;
+        }
+        if (const cResult result = s_frameConstantBuffer.Initialize(); result.IsFailure())
+        {
+            return result;
+        }
+        if (const cResult result = s_drawCallConstantBuffer.Initialize(); result.IsFailure())
+        {
+            return result;
+        }
+        if (const cResult result = CreateHandOverEvents(); result.IsFailure())
+        {
+            return Results::Failure;
+        }
+        return CreateViews();
+    }
+
+    void DrawFrame(const sRenderData& renderData)
+    {
+        if (s_device.context == nullptr)
+        {
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
+        // Clearing obeys the write masks in OpenGL; the last effect may have turned them off.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(renderData.clearColor.red, renderData.clearColor.green, renderData.clearColor.blue, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        s_frameConstantBuffer.Update(&renderData.frameConstants);
+        for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
+        {
+            const sDrawCall& drawCall = renderData.drawCalls[i];
+            // Objects that were never loaded have nothing to draw.
+            if (drawCall.mesh->GetVertexFormat() == nullptr || !drawCall.effect->IsLoaded())
+            {
+                continue;
+            }
+            s_drawCallConstantBuffer.Update(&drawCall.localToWorld);
+            drawCall.effect->Bind();
+            BindMesh(*drawCall.mesh);
+            glDrawElements(GL_TRIANGLES, drawCall.mesh->GetIndexCount(), GL_UNSIGNED_SHORT, nullptr);
+        }
+        glBindVertexArray(0);
+        Present();
+    }
+
+    cResult CleanUp()
+    {
+        ReleaseDrawCallsOfBothBuffers();
+        if (s_device.context != nullptr)
+        {
+            SDL_GL_MakeCurrent(s_device.mainWindow, s_device.context);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (s_device.framebuffer != 0)
+            {
+                glDeleteFramebuffers(1, &s_device.framebuffer);
+                s_device.framebuffer = 0;
+            }
+            DeleteRenderbuffer(s_device.colorBuffer);
+            DeleteRenderbuffer(s_device.depthBuffer);
+            s_drawCallConstantBuffer.CleanUp();
+            s_frameConstantBuffer.CleanUp();
+            SDL_GL_DeleteContext(s_device.context);
+            s_device.context = nullptr;
+        }
+        s_device.mainWindow = nullptr;
+        return Results::Success;
+    }
+
+    namespace Device
+    {
+        GLuint GetRenderTargetFramebuffer()
+        {
+            return s_device.framebuffer;
+        }
+
+        bool IsDepthRemapped()
+        {
+            return s_device.isDepthRemapped;
+        }
+    }
+}

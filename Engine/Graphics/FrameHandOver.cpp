@@ -1,0 +1,123 @@
+#include "FrameHandOver.h"
+
+#include "Graphics.h"
+#include "cEffect.h"
+#include "cMesh.h"
+
+#include <Concurrency/cEvent.h>
+#include <Logging/Logging.h>
+#include <UserOutput/UserOutput.h>
+
+#include <utility>
+
+namespace tevrak::Graphics
+{
+    namespace
+    {
+        // The render thread waits for a submission in short slices so that window messages (among them the
+        // loop thread's close and title requests) are never kept waiting behind it.
+        constexpr uint32_t kSubmissionWaitSliceInMilliseconds = 10;
+
+        // Both buffers start filled with identities, zero times, black and no draw calls, before main runs.
+        constinit sRenderData s_renderData[2];
+        sRenderData* s_renderDataBeingSubmitted = &s_renderData[0];
+        sRenderData* s_renderDataBeingRendered = &s_renderData[1];
+
+        // Closed when the program ends, after the live-shader check and before the constant buffers go.
+        __attribute__((init_priority(130))) Concurrency::cEvent s_newRenderDataSubmitted;
+        __attribute__((init_priority(130))) Concurrency::cEvent s_renderDataCanBeSubmitted;
+    }
+
+    cResult CreateHandOverEvents()
+    {
+        s_renderDataBeingSubmitted = &s_renderData[0];
+        s_renderDataBeingRendered = &s_renderData[1];
+        if (const cResult result = s_newRenderDataSubmitted.Create(Concurrency::eResetKind::Automatic,
+                                                                   Concurrency::eInitialState::NotSignalled);
+            result.IsFailure())
+        {
+            return result;
+        }
+        return s_renderDataCanBeSubmitted.Create(Concurrency::eResetKind::Automatic,
+                                                 Concurrency::eInitialState::Signalled);
+    }
+
+    void ReleaseDrawCalls(sRenderData& renderData)
+    {
+        for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
+        {
+            sDrawCall& drawCall = renderData.drawCalls[i];
+            if (drawCall.mesh != nullptr)
+            {
+                drawCall.mesh->Release();
+                drawCall.mesh = nullptr;
+            }
+            if (drawCall.effect != nullptr)
+            {
+                drawCall.effect->Release();
+                drawCall.effect = nullptr;
+            }
+        }
+        renderData.drawCallCount = 0;
+    }
+
+    void ReleaseDrawCallsOfBothBuffers()
+    {
+        ReleaseDrawCalls(s_renderData[0]);
+        ReleaseDrawCalls(s_renderData[1]);
+    }
+
+    cResult WaitUntilSubmittable(const uint32_t timeLimitInMilliseconds)
+    {
+        return s_renderDataCanBeSubmitted.Wait(timeLimitInMilliseconds);
+    }
+
+    sRenderData& GetRenderDataBeingSubmitted()
+    {
+        return *s_renderDataBeingSubmitted;
+    }
+
+    void SetElapsedTimes(const float systemSeconds, const float simulationSeconds)
+    {
+        s_renderDataBeingSubmitted->frameConstants.elapsedSystemSeconds = systemSeconds;
+        s_renderDataBeingSubmitted->frameConstants.elapsedSimulationSeconds = simulationSeconds;
+    }
+
+    cResult SignalSubmissionComplete()
+    {
+        // A failed signal has been logged by the event.
+        return s_newRenderDataSubmitted.Signal().IsSuccess() ? Results::Success : Results::Failure;
+    }
+
+    cResult RenderFrame()
+    {
+        const cResult waitResult = s_newRenderDataSubmitted.Wait(kSubmissionWaitSliceInMilliseconds);
+        if (waitResult == Results::TimeOut)
+        {
+            return Results::Success;
+        }
+        if (waitResult.IsFailure())
+        {
+            Logging::WriteError("Waiting for the application loop to submit data to be rendered failed");
+            UserOutput::ShowMessage("The renderer failed to wait for the application to submit data to be "
+                                    "rendered. The application is probably in a bad state and should be exited");
+            return waitResult;
+        }
+
+        std::swap(s_renderDataBeingSubmitted, s_renderDataBeingRendered);
+
+        if (s_renderDataCanBeSubmitted.Signal().IsFailure())
+        {
+            Logging::WriteError("Failed to signal that new render data can be submitted");
+            UserOutput::ShowMessage("The renderer failed to signal to the application that new graphics data "
+                                    "can be submitted. The application is probably in a bad state and should "
+                                    "be exited");
+            return Results::Failure;
+        }
+
+        sRenderData& renderData = *s_renderDataBeingRendered;
+        DrawFrame(renderData);
+        ReleaseDrawCalls(renderData);
+        return Results::Success;
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <Graphics/sRenderData.h>
+#include <Results/Results.h>
+
+// The Graphics module's own hand-over steps, shared by its files.
+namespace tevrak::Graphics
+{
+    // newRenderDataSubmitted (automatic, not signalled), then renderDataCanBeSubmitted (automatic,
+    // signalled); the buffers return to their first roles. Stops at the first failure.
+    cResult CreateHandOverEvents();
+
+    // Releases each draw call's mesh and effect and empties the list; matrices, times and colour stay.
+    void ReleaseDrawCalls(sRenderData& renderData);
+    // The first buffer's, then the second's.
+    void ReleaseDrawCallsOfBothBuffers();
+
+    // The back end: clears, uploads the constants, draws every draw call and presents.
+    void DrawFrame(const sRenderData& renderData);
+}

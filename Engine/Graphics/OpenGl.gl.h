@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+// Small helpers every OpenGL file of the Graphics module shares.
+namespace tevrak::Graphics::OpenGl
+{
+    // Device objects are kept in platform-free fields as uintptr_t.
+    inline GLuint ToName(const uintptr_t deviceObject)
+    {
+        return static_cast<GLuint>(deviceObject);
+    }
+
+    // OpenGL keeps errors until they are read; a lost context can report one for ever, hence the bound.
+    inline void ClearErrors()
+    {
+        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
+        {
+        }
+    }
+
+    // The first error since the last ClearErrors() (0 when none), leaving no error behind.
+    inline GLenum TakeError()
+    {
+        const GLenum error = glGetError();
+        ClearErrors();
+        return error;
+    }
+
+    // Objects released after the context is gone died with it: there is nothing left to delete.
+    inline bool HasCurrentContext()
+    {
+        return SDL_GL_GetCurrentContext() != nullptr;
+    }
+}
