@@ -1,0 +1,12 @@
+#include "UserSettings.internal.h"
+
+#include <sys/stat.h>
+
+namespace tevrak::UserSettings::Internal
+{
+    bool DoesFileExist(const char* const path)
+    {
+        struct stat status;
+        return ::stat(path, &status) == 0;
+    }
+}

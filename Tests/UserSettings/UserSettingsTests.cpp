@@ -1,0 +1,211 @@
+#include <Logging/Logging.h>
+#include <Support/TestSupport.h>
+#include <UserSettings/UserSettings.h>
+#include <UserSettings/UserSettings.test.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tevrak;
+
+namespace
+{
+    constexpr uint16_t kDefaultWidth = 1280;
+    constexpr uint16_t kDefaultHeight = 960;
+
+    struct sOutcome
+    {
+        cResult widthResult;
+        uint16_t width;
+        cResult heightResult;
+        uint16_t height;
+        std::vector<std::string> log;
+    };
+
+    // Each test starts as a fresh process would: no load yet, the log closed, its own working directory.
+    class UserSettingsTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            Logging::CleanUp();
+            UserSettings::Internal::ResetForTests();
+        }
+        void TearDown() override { Logging::CleanUp(); }
+
+        // Asks for the width and then the height, as start-up does, and collects what the log says.
+        sOutcome Run()
+        {
+            sOutcome outcome{{}, kDefaultWidth, {}, kDefaultHeight, {}};
+            outcome.widthResult = UserSettings::GetResolutionWidth(outcome.width);
+            outcome.heightResult = UserSettings::GetResolutionHeight(outcome.height);
+            outcome.log = LogLines();
+            return outcome;
+        }
+
+        // The log's lines between its own opening and closing lines.
+        std::vector<std::string> LogLines()
+        {
+            Logging::CleanUp();
+            auto lines = test::SplitLines(test::ReadWholeFile(Logging::kFileName));
+            if (lines.size() >= 2)
+            {
+                lines.erase(lines.begin());
+                lines.pop_back();
+            }
+            return lines;
+        }
+
+        test::cScopedWorkingDirectory directory;
+    };
+
+    struct sSettingsCase
+    {
+        const char* name;
+        std::optional<std::string> file;
+        sOutcome expected;
+    };
+
+    std::string NotAnInteger(const char* type, const char* key)
+    {
+        return std::string("The user settings file settings.ini specifies a ") + type + " for " + key +
+               " instead of an integer";
+    }
+}
+
+TEST_F(UserSettingsTest, EachSettingIsJudgedOnItsOwn)
+{
+    const cResult ok = Results::Success;
+    const cResult bad = Results::InvalidFile;
+    const std::string widthOf1024 = "User settings defined resolution width of 1024";
+    const std::string heightOf768 = "User settings defined resolution height of 768";
+    const sSettingsCase cases[] = {
+        {"no file", std::nullopt,
+         {Results::FileDoesntExist, kDefaultWidth, Results::FileDoesntExist, kDefaultHeight,
+          {"The user settings file \"settings.ini\" doesn't exist. Using default settings instead."}}},
+        {"empty file", "",
+         {bad, kDefaultWidth, bad, kDefaultHeight,
+          {NotAnInteger("nil", "resolutionWidth"), NotAnInteger("nil", "resolutionHeight")}}},
+        {"both valid", "resolutionWidth = 1024\nresolutionHeight = 768\n",
+         {ok, 1024, ok, 768, {widthOf1024, heightOf768}}},
+        {"operators and locals work", "local base = 512\nresolutionWidth = base * 2\nresolutionHeight = 700 + 68",
+         {ok, 1024, ok, 768, {widthOf1024, heightOf768}}},
+        {"whole number with a decimal point", "resolutionWidth = 1024.0\nresolutionHeight = 768",
+         {bad, kDefaultWidth, ok, 768, {NotAnInteger("number", "resolutionWidth"), heightOf768}}},
+        {"quoted number", "resolutionWidth = \"1024\"\nresolutionHeight = 768",
+         {bad, kDefaultWidth, ok, 768, {NotAnInteger("string", "resolutionWidth"), heightOf768}}},
+        {"zero and negative", "resolutionWidth = 0\nresolutionHeight = -1",
+         {bad, kDefaultWidth, bad, kDefaultHeight,
+          {"The user settings file settings.ini specifies a non-positive resolution width (0)",
+           "The user settings file settings.ini specifies a non-positive resolution height (-1)"}}},
+        {"largest and one past it", "resolutionWidth = 65535\nresolutionHeight = 65536",
+         {ok, 65535, bad, kDefaultHeight,
+          {"User settings defined resolution width of 65535",
+           "The user settings file settings.ini specifies a resolution height (65536) that is bigger than the "
+           "maximum (65535)"}}},
+        {"values past 32 bits are printed whole", "resolutionWidth = 1 << 40\nresolutionHeight = -(1 << 40)",
+         {bad, kDefaultWidth, bad, kDefaultHeight,
+          {"The user settings file settings.ini specifies a resolution width (1099511627776) that is bigger than "
+           "the maximum (65535)",
+           "The user settings file settings.ini specifies a non-positive resolution height (-1099511627776)"}}},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        UserSettings::Internal::ResetForTests();
+        std::filesystem::remove(Logging::kFileName);
+        std::filesystem::remove(UserSettings::kFileName);
+        if (testCase.file)
+        {
+            test::WriteWholeFile(UserSettings::kFileName, *testCase.file);
+        }
+        const sOutcome outcome = Run();
+        EXPECT_EQ(outcome.widthResult, testCase.expected.widthResult);
+        EXPECT_EQ(outcome.width, testCase.expected.width);
+        EXPECT_EQ(outcome.heightResult, testCase.expected.heightResult);
+        EXPECT_EQ(outcome.height, testCase.expected.height);
+        EXPECT_EQ(outcome.log, testCase.expected.log);
+    }
+}
+
+TEST_F(UserSettingsTest, BrokenFilesKeepBothDefaultsAndLogLuasOwnText)
+{
+    struct sBrokenCase
+    {
+        const char* name;
+        std::string file;
+        std::string logLine;
+    };
+    const sBrokenCase cases[] = {
+        {"a call of a global function", "resolutionWidth = 1024\nprint(\"hi\")\n",
+         "Error in the user settings file \"settings.ini\": settings.ini:2: attempt to call a nil value (global "
+         "'print')"},
+        {"a syntax error", "resolutionWidth = = 3",
+         "Syntax error in the user settings file \"settings.ini\": settings.ini:1: unexpected symbol near '='"},
+        // Only source text is run: a precompiled chunk is refused before Lua looks at its bytes.
+        {"a precompiled chunk", std::string("\x1bLua\x54\x00", 6) + "whatever follows",
+         "Syntax error in the user settings file \"settings.ini\": attempt to load a binary chunk (mode is 't')"},
+        {"an endless loop", "resolutionWidth = 1024\nwhile true do end\n",
+         "Error in the user settings file \"settings.ini\": settings.ini:2: the file ran for more than 100000000 "
+         "instructions without finishing"},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        UserSettings::Internal::ResetForTests();
+        std::filesystem::remove(Logging::kFileName);
+        test::WriteWholeFile(UserSettings::kFileName, testCase.file);
+        const sOutcome outcome = Run();
+        EXPECT_EQ(outcome.widthResult, Results::InvalidFile);
+        EXPECT_EQ(outcome.width, kDefaultWidth);
+        EXPECT_EQ(outcome.heightResult, Results::InvalidFile);
+        EXPECT_EQ(outcome.height, kDefaultHeight);
+        EXPECT_EQ(outcome.log, std::vector<std::string>{testCase.logLine});
+    }
+}
+
+TEST_F(UserSettingsTest, AFolderOfThatNameCantBeRead)
+{
+    std::filesystem::create_directory(UserSettings::kFileName);
+    const sOutcome outcome = Run();
+    EXPECT_EQ(outcome.widthResult, Results::InvalidFile);
+    EXPECT_EQ(outcome.heightResult, Results::InvalidFile);
+    ASSERT_EQ(outcome.log.size(), 1u);
+    EXPECT_EQ(outcome.log[0].rfind(
+                  "Error opening or reading the user settings file \"settings.ini\" even though it exists: ", 0),
+              0u)
+        << outcome.log[0];
+}
+
+TEST_F(UserSettingsTest, TheFileRunsOncePerProcess)
+{
+    test::WriteWholeFile(UserSettings::kFileName, "resolutionWidth = 1024\nresolutionHeight = 768\n");
+    uint16_t width = kDefaultWidth;
+    ASSERT_EQ(UserSettings::GetResolutionWidth(width), Results::Success);
+
+    // A change after the first load is not seen: the height comes from the same run of the file.
+    test::WriteWholeFile(UserSettings::kFileName, "resolutionWidth = 640\nresolutionHeight = 480\n");
+    uint16_t height = kDefaultHeight;
+    ASSERT_EQ(UserSettings::GetResolutionHeight(height), Results::Success);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    ASSERT_EQ(UserSettings::GetResolutionWidth(width), Results::Success);
+    EXPECT_EQ(width, 1024);
+
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"User settings defined resolution width of 1024",
+                                                     "User settings defined resolution height of 768"}));
+}
+
+TEST_F(UserSettingsTest, AFailedLoadIsNotRetried)
+{
+    uint16_t width = kDefaultWidth;
+    ASSERT_EQ(UserSettings::GetResolutionWidth(width), Results::FileDoesntExist);
+    test::WriteWholeFile(UserSettings::kFileName, "resolutionWidth = 1024\n");
+    EXPECT_EQ(UserSettings::GetResolutionWidth(width), Results::FileDoesntExist);
+    EXPECT_EQ(width, kDefaultWidth);
+    EXPECT_EQ(LogLines().size(), 1u);
+}
