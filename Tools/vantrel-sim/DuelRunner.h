@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DuelScript.h"
+
+#include <Game/cVantrel.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+namespace tevrak::Sim
+{
+    // Runs frameCount frames of one simulation step each. A frame clears the held movement, delivers the
+    // script's events of that frame in script order, carries out a pending layout swap and runs one step;
+    // after the step the duel's state goes to output as one line of JSON. Quit requests are ignored.
+    void RunDuel(cVantrel& game, std::span<const sScriptEvent> script, uint64_t frameCount, std::FILE* output);
+
+    // One line: the step number (from 1), both fighters, the hit effects, the score and the queued inputs
+    // by name, oldest first. Floats with 9 significant digits, enough to tell every f32 apart.
+    void WriteDuelState(std::FILE* output, uint64_t step, const cVantrel& game);
+}
