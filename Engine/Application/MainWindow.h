@@ -11,10 +11,11 @@ namespace tevrak::Application
     // Main thread: the window class, the main window and their removal.
     cResult RegisterWindowClass(sInstance* instance, const char* className, const uint16_t* largeIconResource,
         const uint16_t* smallIconResource, uint16_t& windowClass);
-    // Creates the window with a client area of exactly width x height and shows it; sets the application's
+    // Creates the window, hidden, with a client area of exactly width x height; sets the application's
     // mainWindow. A window that cannot be finished is destroyed again.
     cResult MakeMainWindow(sInstance* instance, const char* title, uint16_t windowClass, uint16_t width,
         uint16_t height, iApplication& application, Platform::sWindow*& window);
+    void ShowMainWindow(Platform::sWindow* window);
     cResult DestroyMainWindow(Platform::sWindow*& window);
     // Destroys the window if mainWindow is set, then unregisters the class if windowClass is set.
     cResult ReleaseMainWindow(iApplication& application);
@@ -31,6 +32,16 @@ namespace tevrak::Application
     // Asks the main thread to set the title and waits at most timeLimitInMilliseconds for it:
     // Results::Success when it was applied, Results::TimeOut, or Results::Failure when there is no such window.
     cResult SetMainWindowTitle(Platform::sWindow* window, const char* title, uint32_t timeLimitInMilliseconds);
+
+    // Main thread: what the message loop takes. The quit message comes when a main window has been destroyed
+    // and carries its application's exitCode.
+    struct sWindowMessage
+    {
+        bool isQuit = false;
+        int32_t exitCode = 0;
+    };
+    // Takes one pending window message and handles it; false when none was waiting.
+    bool TakeAndDispatchWindowMessage(sWindowMessage& message);
 
     inline constexpr uint32_t kCloseTimeLimitInMilliseconds = 5000;
 }

@@ -1,0 +1,84 @@
+#include "ApplicationLoop.h"
+
+#include <Application/MainWindow.h>
+#include <Logging/Logging.h>
+#include <Time/Time.h>
+#include <UserOutput/UserOutput.h>
+
+namespace tevrak::Application
+{
+    sLoopClock sLoopClock::Start(float periodSeconds, uint64_t ticksPerSecond, uint64_t now)
+    {
+        sLoopClock clock;
+        clock.periodTicks =
+            static_cast<uint64_t>(static_cast<double>(periodSeconds) * static_cast<double>(ticksPerSecond) + 0.5);
+        clock.maxTicks = static_cast<uint64_t>(static_cast<double>(ticksPerSecond) * 0.5 + 0.5);
+        clock.previous = now;
+        return clock;
+    }
+
+    uint64_t sLoopClock::Advance(uint64_t now, float timeScale)
+    {
+        // A reading below the previous one wraps to a huge difference, which the clamp turns into half a second.
+        uint64_t elapsed = now - previous;
+        if (elapsed > maxTicks)
+        {
+            elapsed = maxTicks;
+        }
+        previous = now;
+        totalTicks += elapsed;
+        pendingTicks += static_cast<uint64_t>(static_cast<float>(elapsed) * timeScale);
+        return elapsed;
+    }
+
+    void RunApplicationLoop(iApplication& application, const sRendererHandOver& renderer)
+    {
+        const uint64_t start = Time::GetCurrentTickCount();
+        const float period = application.GetSimulationPeriod();
+        sLoopClock clock = sLoopClock::Start(period, Time::GetTicksPerSecond(), start);
+
+        while (!application.isExiting.load())
+        {
+            const uint64_t elapsed = clock.Advance(Time::GetCurrentTickCount(), application.timeScale);
+            application.OnFrameTime(Time::ConvertTicksToSeconds(elapsed));
+            application.OnFrameInput();
+
+            uint32_t stepCount = 0;
+            while (clock.pendingTicks >= clock.periodTicks && stepCount < kMaxStepsPerIteration)
+            {
+                application.OnSimulationStep(period);
+                ++stepCount;
+                application.simulatedTickCount += clock.periodTicks;
+                clock.pendingTicks -= clock.periodTicks;
+            }
+            if (stepCount > 0)
+            {
+                application.OnStepsDone();
+            }
+
+            cResult result = renderer.waitUntilSubmittable(kRendererWaitSliceInMilliseconds);
+            while (result == Results::TimeOut && !application.isExiting.load())
+            {
+                result = renderer.waitUntilSubmittable(kRendererWaitSliceInMilliseconds);
+            }
+            if (result.IsFailure())
+            {
+                if (!application.isExiting.load())
+                {
+                    Logging::WriteError("Failed to wait for graphics data for a new frame to be submittable");
+                    UserOutput::ShowMessage(
+                        "Something unexpected went wrong and rendering can't continue (the application will now exit)");
+                    // Nothing else would end the program: the main thread would go on waiting for frames.
+                    CloseMainWindow(application.mainWindow.load());
+                }
+                return;
+            }
+
+            const float systemSeconds = Time::ConvertTicksToSeconds(clock.totalTicks);
+            application.OnSubmitFrame(systemSeconds, Time::ConvertTicksToSeconds(clock.pendingTicks));
+            renderer.setElapsedTimes(
+                systemSeconds, Time::ConvertTicksToSeconds(application.simulatedTickCount + clock.pendingTicks));
+            renderer.signalSubmissionComplete();
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#include "RunApplication.h"
+
+#include <Application/MainWindow.h>
+#include <Graphics/Graphics.h>
+#include <Logging/Logging.h>
+#include <UserOutput/UserOutput.h>
+
+namespace tevrak::Application
+{
+    namespace
+    {
+        int32_t RunMessageLoop()
+        {
+            sWindowMessage message;
+            for (;;)
+            {
+                // A frame is drawn only when no message waits, so a burst of messages is handled first.
+                if (!TakeAndDispatchWindowMessage(message))
+                {
+                    Graphics::RenderFrame();
+                }
+                if (message.isQuit)
+                {
+                    return message.exitCode;
+                }
+            }
+        }
+    }
+
+    int RunApplication(iApplication& application, const sStartupArguments& arguments)
+    {
+        if (application.StartApplication(arguments).IsFailure())
+        {
+            Logging::WriteError("Application initialization failed!");
+            UserOutput::ShowMessage(
+                "Initialization failed! (Check the log file for details.) This program will now exit.");
+            application.StopApplication();
+            return 1;
+        }
+        Logging::WriteMessage("The application was successfully initialized");
+        const int32_t exitCode = RunMessageLoop();
+        application.StopApplication();
+        return exitCode;
+    }
+}

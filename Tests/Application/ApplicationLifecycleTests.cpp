@@ -1,0 +1,198 @@
+#include <Application/RunApplication.h>
+#include <Concurrency/cEvent.h>
+#include <Logging/Logging.h>
+#include <Support/TestSupport.h>
+#include <Time/Time.h>
+#include <UserOutput/UserOutput.h>
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace tevrak;
+using namespace tevrak::Application;
+using tevrak::test::cScopedWorkingDirectory;
+using tevrak::test::ReadWholeFile;
+using tevrak::test::SplitLines;
+
+namespace
+{
+    class cCountingApplication final : public iApplication
+    {
+    public:
+        cResult cleanUpResult = Results::Success;
+        int initializeCalls = 0;
+        int cleanUpCalls = 0;
+
+        cResult Initialize() override
+        {
+            ++initializeCalls;
+            return Results::Success;
+        }
+        cResult CleanUp() override
+        {
+            ++cleanUpCalls;
+            return cleanUpResult;
+        }
+        const char* GetWindowTitle() const override { return "Lifecycle"; }
+        const char* GetWindowClassName() const override { return "Lifecycle Test Window Class"; }
+    };
+
+    class cZeroRateSource final : public Time::iTickSource
+    {
+    public:
+        cResult QueryTicksPerSecond(uint64_t& ticksPerSecond) override
+        {
+            ticksPerSecond = 0;
+            return Results::Success;
+        }
+        uint64_t ReadTicks() override { return 0; }
+    };
+
+    struct sShownMessages
+    {
+        std::vector<std::string> texts;
+        static void Sink(const char*, const char* text, void* userData)
+        {
+            static_cast<sShownMessages*>(userData)->texts.push_back(text);
+        }
+    };
+
+    class ApplicationLifecycleTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { UserOutput::SetMessageSink(sShownMessages::Sink, &shown); }
+        void TearDown() override
+        {
+            UserOutput::SetMessageSink(nullptr, nullptr);
+            Time::SetTickSource(nullptr);
+            Logging::CleanUp();
+        }
+
+        std::vector<std::string> LogLines() const { return SplitLines(ReadWholeFile(Logging::kFileName)); }
+
+        // True when the lines appear in the log in this order, others possibly between them.
+        static bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+        {
+            size_t next = 0;
+            for (const std::string& line : lines)
+            {
+                if (next < expected.size() && line == expected[next])
+                {
+                    ++next;
+                }
+            }
+            return next == expected.size();
+        }
+
+        static std::string Join(const std::vector<std::string>& lines)
+        {
+            std::string text;
+            for (const std::string& line : lines)
+            {
+                text += line + "\n";
+            }
+            return text;
+        }
+
+        cScopedWorkingDirectory directory;
+        sShownMessages shown;
+    };
+
+    const char* const kInitializationFailedText =
+        "Initialization failed! (Check the log file for details.) This program will now exit.";
+}
+
+TEST_F(ApplicationLifecycleTest, FailedStartRunsTheWholeShutDownAndExitsWithOne)
+{
+    struct sCase
+    {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<std::string> expectedLines;
+    };
+    static cZeroRateSource zeroRate;
+    const std::vector<sCase> cases = {
+        {"the clock", [] { Time::SetTickSource(&zeroRate); },
+         {"This hardware doesn't support high resolution performance counters!", "Application initialization failed!",
+          "Closing log file"}},
+        {"the window system", [] { setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1); },
+         {"Initialized time", "Application initialization failed!", "Closing log file"}},
+    };
+    for (const sCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        cScopedWorkingDirectory caseDirectory;
+        shown.texts.clear();
+        testCase.arrange();
+        int exitCode = 0;
+        {
+            cCountingApplication application;
+            exitCode = RunApplication(application, {});
+            EXPECT_EQ(application.initializeCalls, 0);
+            EXPECT_EQ(application.cleanUpCalls, 1);
+            EXPECT_TRUE(application.isExiting.load());
+            EXPECT_EQ(application.mainWindow.load(), nullptr);
+        }
+        unsetenv("SDL_VIDEODRIVER");
+        Time::SetTickSource(nullptr);
+
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_EQ(shown.texts, std::vector<std::string>{kInitializationFailedText});
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_TRUE(ContainsInOrder(lines, testCase.expectedLines)) << Join(lines);
+    }
+}
+
+TEST_F(ApplicationLifecycleTest, LogThatCannotBeOpenedFailsTheStart)
+{
+    std::filesystem::create_directory(Logging::kFileName);
+    cCountingApplication application;
+    EXPECT_EQ(RunApplication(application, {}), 1);
+    EXPECT_EQ(application.cleanUpCalls, 1);
+    EXPECT_EQ(shown.texts, std::vector<std::string>{kInitializationFailedText});
+}
+
+TEST_F(ApplicationLifecycleTest, StopWithoutStartCleansUpAndReturnsTheFirstFailure)
+{
+    ASSERT_EQ(Logging::Initialize(), Results::Success);
+    cCountingApplication application;
+    EXPECT_EQ(application.StopApplication(), Results::Success);
+    EXPECT_EQ(application.cleanUpCalls, 1);
+
+    ASSERT_EQ(Logging::Initialize(), Results::Success);
+    cCountingApplication failing;
+    failing.cleanUpResult = Results::InvalidFile;
+    EXPECT_EQ(failing.StopApplication(), Results::InvalidFile);
+    EXPECT_EQ(failing.cleanUpCalls, 1);
+}
+
+TEST_F(ApplicationLifecycleTest, LoopThreadThatDoesNotEndTimesOutAndShutDownGoesOn)
+{
+    ASSERT_EQ(Logging::Initialize(), Results::Success);
+    // Outlives the test: the loop thread is forgotten, not waited for, and may still be waking up.
+    static Concurrency::cEvent release;
+    ASSERT_EQ(release.Create(Concurrency::eResetKind::Manual, Concurrency::eInitialState::NotSignalled),
+              Results::Success);
+    {
+        cCountingApplication application;
+        application.cleanUpResult = Results::Failure;
+        ASSERT_EQ(application.loopThread.Start(
+                      [](void* event) { static_cast<Concurrency::cEvent*>(event)->Wait(20000); }, &release),
+                  Results::Success);
+
+        EXPECT_EQ(application.StopApplication(), Results::TimeOut);
+        EXPECT_EQ(application.cleanUpCalls, 1);
+        EXPECT_TRUE(application.loopThread.IsHeld());
+        release.Signal();
+    }
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(ContainsInOrder(
+        lines, {"The application loop thread didn't exit after waiting 5000 milliseconds", "Closing log file"}))
+        << Join(lines);
+}

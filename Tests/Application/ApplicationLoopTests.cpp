@@ -1,0 +1,342 @@
+#include <Application/ApplicationLoop.h>
+#include <Logging/Logging.h>
+#include <Support/TestSupport.h>
+#include <Time/Time.h>
+#include <UserOutput/UserOutput.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace tevrak;
+using namespace tevrak::Application;
+using tevrak::test::cScopedWorkingDirectory;
+using tevrak::test::ReadWholeFile;
+using tevrak::test::SplitLines;
+
+namespace
+{
+    constexpr uint64_t kMicroseconds = 1000000;
+
+    // Gives the loop one reading per call: first the loop's start, then one per iteration.
+    class cScriptedTicks final : public Time::iTickSource
+    {
+    public:
+        std::vector<uint64_t> readings;
+        size_t next = 0;
+
+        cResult QueryTicksPerSecond(uint64_t& ticksPerSecond) override
+        {
+            ticksPerSecond = kMicroseconds;
+            return Results::Success;
+        }
+        uint64_t ReadTicks() override { return next < readings.size() ? readings[next++] : readings.back(); }
+    };
+
+    struct sIteration
+    {
+        float frameSeconds = 0.0f;
+        int steps = 0;
+        int stepsDoneCalls = 0;
+        bool isSubmitted = false;
+        float submitSystemSeconds = 0.0f;
+        float submitSinceLastStep = 0.0f;
+        float elapsedSystemSeconds = 0.0f;
+        float elapsedSimulationSeconds = 0.0f;
+    };
+
+    class cRecordingApplication final : public iApplication
+    {
+    public:
+        float period = 1.0f / 60.0f;
+        size_t iterationLimit = 0;
+        std::vector<sIteration> iterations;
+        std::vector<float> stepPeriods;
+
+        float GetSimulationPeriod() const override { return period; }
+        void OnFrameTime(float elapsedSeconds) override
+        {
+            iterations.push_back({});
+            iterations.back().frameSeconds = elapsedSeconds;
+        }
+        void OnFrameInput() override {}
+        void OnSimulationStep(float periodSeconds) override
+        {
+            ++iterations.back().steps;
+            stepPeriods.push_back(periodSeconds);
+        }
+        void OnStepsDone() override { ++iterations.back().stepsDoneCalls; }
+        void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override
+        {
+            iterations.back().isSubmitted = true;
+            iterations.back().submitSystemSeconds = systemSeconds;
+            iterations.back().submitSinceLastStep = secondsSinceLastStep;
+        }
+        cResult Initialize() override { return Results::Success; }
+        cResult CleanUp() override { return Results::Success; }
+        const char* GetWindowTitle() const override { return "loop test"; }
+        const char* GetWindowClassName() const override { return "loop test class"; }
+    };
+
+    // The renderer's side: every wait answers from a script (Success when it runs out), and the loop is told
+    // to exit once the application has run its iterations.
+    struct sFakeRenderer
+    {
+        static inline cRecordingApplication* application = nullptr;
+        static inline std::vector<cResult> waitAnswers;
+        static inline size_t waitCount = 0;
+        static inline size_t exitAfterWaits = 0;
+        static inline int signalCount = 0;
+
+        static cResult Wait(uint32_t timeLimit)
+        {
+            EXPECT_EQ(timeLimit, 250u);
+            const size_t index = waitCount++;
+            if (exitAfterWaits != 0 && waitCount >= exitAfterWaits)
+            {
+                application->isExiting.store(true);
+            }
+            return index < waitAnswers.size() ? waitAnswers[index] : Results::Success;
+        }
+        static void SetTimes(float systemSeconds, float simulationSeconds)
+        {
+            application->iterations.back().elapsedSystemSeconds = systemSeconds;
+            application->iterations.back().elapsedSimulationSeconds = simulationSeconds;
+        }
+        static cResult Signal()
+        {
+            ++signalCount;
+            if (application->iterations.size() >= application->iterationLimit)
+            {
+                application->isExiting.store(true);
+            }
+            return Results::Success;
+        }
+    };
+
+    struct sShownMessages
+    {
+        std::vector<std::string> texts;
+        static void Sink(const char*, const char* text, void* userData)
+        {
+            static_cast<sShownMessages*>(userData)->texts.push_back(text);
+        }
+    };
+
+    class ApplicationLoopTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            Logging::Initialize();
+            Time::SetTickSource(&ticks);
+            ASSERT_EQ(Time::Initialize(), Results::Success);
+            UserOutput::SetMessageSink(sShownMessages::Sink, &shown);
+            sFakeRenderer::application = &application;
+            sFakeRenderer::waitAnswers.clear();
+            sFakeRenderer::waitCount = 0;
+            sFakeRenderer::exitAfterWaits = 0;
+            sFakeRenderer::signalCount = 0;
+        }
+        void TearDown() override
+        {
+            UserOutput::SetMessageSink(nullptr, nullptr);
+            Time::SetTickSource(nullptr);
+            Logging::CleanUp();
+        }
+
+        // Runs the loop over readings taken every given number of microseconds after a start at 1000.
+        void RunWithIterationTimes(const std::vector<uint64_t>& iterationMicroseconds)
+        {
+            uint64_t now = 1000;
+            ticks.readings = {now};
+            for (const uint64_t elapsed : iterationMicroseconds)
+            {
+                now += elapsed;
+                ticks.readings.push_back(now);
+            }
+            application.iterationLimit = iterationMicroseconds.size();
+            RunApplicationLoop(application, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal});
+        }
+
+        // The log's lines up to, not including, the line that closes it.
+        std::vector<std::string> LogLines()
+        {
+            Logging::CleanUp();
+            std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+            EXPECT_EQ(lines.back(), "Closing log file");
+            lines.pop_back();
+            return lines;
+        }
+
+        cScopedWorkingDirectory directory;
+        cScriptedTicks ticks;
+        cRecordingApplication application;
+        sShownMessages shown;
+    };
+
+    std::vector<int> StepsPerIteration(const cRecordingApplication& application)
+    {
+        std::vector<int> steps;
+        for (const sIteration& iteration : application.iterations)
+        {
+            steps.push_back(iteration.steps);
+        }
+        return steps;
+    }
+}
+
+// With a 1/60 s period the loop counts 16667 ticks of a microsecond clock per step.
+TEST_F(ApplicationLoopTest, StepsFollowTheScaledTimeAtMostFivePerIteration)
+{
+    struct sCase
+    {
+        const char* name;
+        float timeScale;
+        std::vector<uint64_t> iterationMicroseconds;
+        std::vector<int> steps;
+        uint64_t pendingAfter;
+    };
+    const std::vector<sCase> cases = {
+        {"40 ms gives two steps", 1.0f, {40000}, {2}, 40000 - 2 * 16667},
+        {"a short first frame gives none", 1.0f, {120}, {0}, 120},
+        {"200 ms gives five now and the rest later", 1.0f, {200000, 0, 0}, {5, 5, 1}, 200000 - 11 * 16667},
+        {"a stall counts half a second", 1.0f, {2000000, 0, 0, 0, 0, 0}, {5, 5, 5, 5, 5, 4},
+         500000 - 29 * 16667},
+        {"half speed", 0.5f, {40000, 40000}, {1, 1}, 40000 - 2 * 16667},
+        {"stopped time", 0.0f, {40000}, {0}, 0},
+    };
+    for (const sCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        cRecordingApplication fresh;
+        fresh.timeScale = testCase.timeScale;
+        sFakeRenderer::application = &fresh;
+        uint64_t now = 1000;
+        ticks.readings = {now};
+        ticks.next = 0;
+        for (const uint64_t elapsed : testCase.iterationMicroseconds)
+        {
+            now += elapsed;
+            ticks.readings.push_back(now);
+        }
+        fresh.iterationLimit = testCase.iterationMicroseconds.size();
+        RunApplicationLoop(fresh, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal});
+
+        EXPECT_EQ(StepsPerIteration(fresh), testCase.steps);
+        int totalSteps = 0;
+        for (const int steps : testCase.steps)
+        {
+            totalSteps += steps;
+        }
+        EXPECT_EQ(fresh.simulatedTickCount, static_cast<uint64_t>(totalSteps) * 16667u);
+        EXPECT_FLOAT_EQ(fresh.iterations.back().submitSinceLastStep,
+                        static_cast<float>(static_cast<double>(testCase.pendingAfter) / 1e6));
+    }
+}
+
+TEST_F(ApplicationLoopTest, FortyMillisecondsReportSixPointSevenPending)
+{
+    RunWithIterationTimes({40000});
+    ASSERT_EQ(application.iterations.size(), 1u);
+    const sIteration& iteration = application.iterations[0];
+    EXPECT_FLOAT_EQ(iteration.frameSeconds, 0.04f);
+    EXPECT_EQ(iteration.steps, 2);
+    EXPECT_NEAR(iteration.submitSinceLastStep, 0.0067f, 0.0001f);
+    EXPECT_FLOAT_EQ(iteration.submitSystemSeconds, 0.04f);
+    EXPECT_FLOAT_EQ(iteration.elapsedSystemSeconds, 0.04f);
+    // The simulation time includes the part of a step not yet simulated.
+    EXPECT_FLOAT_EQ(iteration.elapsedSimulationSeconds, 0.04f);
+    // Steps get the application's period, not the rounded tick count.
+    EXPECT_EQ(application.stepPeriods, (std::vector<float>{1.0f / 60.0f, 1.0f / 60.0f}));
+}
+
+TEST_F(ApplicationLoopTest, StallIsClampedForTheHooksAndTheTotals)
+{
+    RunWithIterationTimes({2000000, 10000});
+    ASSERT_EQ(application.iterations.size(), 2u);
+    EXPECT_FLOAT_EQ(application.iterations[0].frameSeconds, 0.5f);
+    EXPECT_FLOAT_EQ(application.iterations[0].submitSystemSeconds, 0.5f);
+    EXPECT_FLOAT_EQ(application.iterations[1].submitSystemSeconds, 0.51f);
+}
+
+TEST_F(ApplicationLoopTest, CounterGoingBackwardsCountsHalfASecond)
+{
+    ticks.readings = {5000000, 4000000};
+    application.iterationLimit = 1;
+    RunApplicationLoop(application, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal});
+    ASSERT_EQ(application.iterations.size(), 1u);
+    EXPECT_FLOAT_EQ(application.iterations[0].frameSeconds, 0.5f);
+    EXPECT_EQ(application.iterations[0].steps, 5);
+}
+
+TEST_F(ApplicationLoopTest, StepsDoneOnceForAnIterationWithStepsAndNeverWithout)
+{
+    RunWithIterationTimes({200000, 1000, 0, 0});
+    std::vector<int> calls;
+    for (const sIteration& iteration : application.iterations)
+    {
+        calls.push_back(iteration.stepsDoneCalls);
+    }
+    EXPECT_EQ(StepsPerIteration(application), (std::vector<int>{5, 5, 2, 0}));
+    EXPECT_EQ(calls, (std::vector<int>{1, 1, 1, 0}));
+}
+
+TEST_F(ApplicationLoopTest, SimulatedTicksCarryOverFromEarlierRuns)
+{
+    application.simulatedTickCount = 1000000;
+    RunWithIterationTimes({20000});
+    EXPECT_EQ(application.simulatedTickCount, 1000000u + 16667u);
+    EXPECT_FLOAT_EQ(application.iterations[0].elapsedSimulationSeconds, 1.02f);
+}
+
+TEST_F(ApplicationLoopTest, TimeOutsAreWaitedOutUntilTheRendererTakesTheFrame)
+{
+    sFakeRenderer::waitAnswers = {Results::TimeOut, Results::TimeOut, Results::Success};
+    RunWithIterationTimes({1000});
+    EXPECT_EQ(sFakeRenderer::waitCount, 3u);
+    EXPECT_TRUE(application.iterations[0].isSubmitted);
+    EXPECT_EQ(sFakeRenderer::signalCount, 1);
+    EXPECT_TRUE(shown.texts.empty());
+}
+
+TEST_F(ApplicationLoopTest, ExitingWhileTheRendererTakesNoFrameEndsQuietly)
+{
+    sFakeRenderer::waitAnswers = {Results::TimeOut, Results::TimeOut, Results::TimeOut, Results::TimeOut};
+    sFakeRenderer::exitAfterWaits = 2;
+    RunWithIterationTimes({1000, 1000});
+    EXPECT_EQ(sFakeRenderer::waitCount, 2u);
+    ASSERT_EQ(application.iterations.size(), 1u);
+    EXPECT_FALSE(application.iterations[0].isSubmitted);
+    EXPECT_EQ(sFakeRenderer::signalCount, 0);
+    EXPECT_TRUE(shown.texts.empty());
+    for (const std::string& line : LogLines())
+    {
+        EXPECT_EQ(line.find("Failed to wait"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ApplicationLoopTest, FailedWaitTellsTheUserAndEndsTheLoop)
+{
+    sFakeRenderer::waitAnswers = {Results::Success, Results::Failure};
+    RunWithIterationTimes({1000, 1000, 1000});
+    ASSERT_EQ(application.iterations.size(), 2u);
+    EXPECT_TRUE(application.iterations[0].isSubmitted);
+    EXPECT_FALSE(application.iterations[1].isSubmitted);
+    EXPECT_EQ(sFakeRenderer::signalCount, 1);
+    EXPECT_EQ(shown.texts,
+              (std::vector<std::string>{
+                  "Something unexpected went wrong and rendering can't continue (the application will now exit)"}));
+    EXPECT_EQ(LogLines().back(), "Failed to wait for graphics data for a new frame to be submittable");
+}
+
+TEST_F(ApplicationLoopTest, FailedWaitAfterExitIsSetSaysNothing)
+{
+    sFakeRenderer::waitAnswers = {Results::Failure};
+    sFakeRenderer::exitAfterWaits = 1;
+    RunWithIterationTimes({1000, 1000});
+    EXPECT_EQ(application.iterations.size(), 1u);
+    EXPECT_TRUE(shown.texts.empty());
+}
