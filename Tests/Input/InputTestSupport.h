@@ -1,0 +1,101 @@
+#pragma once
+
+#include <Input/cKeyBindings.h>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tevrak::test
+{
+    // Key states set by the test; counts the queries the bindings make.
+    class cFakeKeyStates final : public Input::iKeyStateSource
+    {
+    public:
+        bool IsKeyDown(Input::eKey key) const override
+        {
+            ++queryCount;
+            return isDown[static_cast<uint8_t>(key)];
+        }
+
+        void Set(std::initializer_list<Input::eKey> keys, bool down)
+        {
+            for (const auto key : keys)
+            {
+                isDown[static_cast<uint8_t>(key)] = down;
+            }
+        }
+        void Press(std::initializer_list<Input::eKey> keys) { Set(keys, true); }
+        void Release(std::initializer_list<Input::eKey> keys) { Set(keys, false); }
+
+        std::array<bool, Input::kKeyCount> isDown = {};
+        mutable int queryCount = 0;
+    };
+
+    using tEvent = std::pair<int32_t, Input::eEvent>;
+
+    // The events of every callback, in the order they came.
+    struct sEventLog
+    {
+        std::vector<tEvent> events;
+
+        static void Record(int32_t id, Input::eEvent event, void* userData)
+        {
+            static_cast<sEventLog*>(userData)->events.emplace_back(id, event);
+        }
+
+        // The events since the last call.
+        std::vector<tEvent> Take() { return std::exchange(events, {}); }
+    };
+
+    // Bytes of a key-bindings asset, built record by record.
+    struct sAssetBytes
+    {
+        std::string bytes;
+
+        static sAssetBytes WithHeader(uint16_t count, uint16_t version = 2, uint16_t platform = 1,
+                                      const char* magic = "INPT")
+        {
+            sAssetBytes asset;
+            asset.bytes.append(magic, 4);
+            asset.U16(version).U16(platform).U16(count);
+            return asset;
+        }
+
+        sAssetBytes& U16(uint16_t value)
+        {
+            bytes.push_back(static_cast<char>(value & 0xFF));
+            bytes.push_back(static_cast<char>(value >> 8));
+            return *this;
+        }
+
+        sAssetBytes& Record(const std::string& name, uint8_t eventMask,
+                            std::initializer_list<std::pair<uint8_t, uint8_t>> keys)
+        {
+            bytes.push_back(static_cast<char>(name.size()));
+            bytes.push_back(static_cast<char>(keys.size()));
+            bytes.push_back(static_cast<char>(eventMask));
+            bytes += name;
+            for (const auto& [key, modifiers] : keys)
+            {
+                bytes.push_back(static_cast<char>(key));
+                bytes.push_back(static_cast<char>(modifiers));
+            }
+            return *this;
+        }
+
+        sAssetBytes& Raw(std::initializer_list<uint8_t> raw)
+        {
+            for (const auto byte : raw)
+            {
+                bytes.push_back(static_cast<char>(byte));
+            }
+            return *this;
+        }
+    };
+
+    inline constexpr uint8_t Code(Input::eKey key) { return static_cast<uint8_t>(key); }
+}

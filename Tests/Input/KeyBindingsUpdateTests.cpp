@@ -1,0 +1,320 @@
+#include "InputTestSupport.h"
+
+#include <Support/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace tevrak;
+using Input::eEvent;
+using Input::eKey;
+using Input::eModifier;
+using Input::sKeyCombo;
+using test::Code;
+using test::tEvent;
+
+// Counts heap allocations of this test program, to show that Update makes none.
+namespace
+{
+    std::atomic<long> g_allocationCount{0};
+}
+
+void* operator new(std::size_t size)
+{
+    g_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size != 0 ? size : 1))
+    {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace
+{
+    constexpr auto Pressed = eEvent::Pressed;
+    constexpr auto Released = eEvent::Released;
+    constexpr auto Held = eEvent::Held;
+
+    class KeyBindingsUpdate : public ::testing::Test
+    {
+    protected:
+        void Register(const char* name, int32_t id, std::vector<sKeyCombo> combos)
+        {
+            ASSERT_EQ(bindings.RegisterAction(name, id, &test::sEventLog::Record, &log), Results::Success);
+            ASSERT_EQ(bindings.RebindAction(id, combos), Results::Success);
+        }
+
+        std::vector<tEvent> Update(bool isInForeground = true)
+        {
+            bindings.Update(isInForeground);
+            return log.Take();
+        }
+
+        test::cFakeKeyStates keys;
+        test::sEventLog log;
+        Input::cKeyBindings bindings{keys};
+    };
+
+    using Events = std::vector<tEvent>;
+}
+
+TEST_F(KeyBindingsUpdate, EventMasksChooseTheEventsAndKeysHeldAtTheFirstUpdateCount)
+{
+    test::cScopedWorkingDirectory directory;
+    for (const auto& [name, id] : {std::pair{"HeldOnly", 1}, {"PressedAndHeld", 2}, {"ReleasedOnly", 3}, {"All", 4}})
+    {
+        ASSERT_EQ(bindings.RegisterAction(name, id, &test::sEventLog::Record, &log), Results::Success);
+    }
+    const auto asset = test::sAssetBytes::WithHeader(4)
+                           .Record("HeldOnly", 4, {{Code(eKey::A), 0}})
+                           .Record("PressedAndHeld", 5, {{Code(eKey::B), 0}})
+                           .Record("ReleasedOnly", 2, {{Code(eKey::C), 0}})
+                           .Record("All", 7, {{Code(eKey::D), 0}});
+    test::WriteWholeFile("keys.input", asset.bytes);
+    ASSERT_EQ(bindings.LoadBindings("keys.input"), Results::Success);
+
+    keys.Press({eKey::A, eKey::B, eKey::C, eKey::D});
+    EXPECT_EQ(Update(), (Events{{1, Held}, {2, Pressed}, {2, Held}, {4, Pressed}, {4, Held}}));
+    EXPECT_EQ(Update(), (Events{{1, Held}, {2, Held}, {4, Held}}));
+    keys.Release({eKey::A, eKey::B, eKey::C, eKey::D});
+    EXPECT_EQ(Update(), (Events{{3, Released}, {4, Released}}));
+    EXPECT_EQ(Update(), Events{});
+}
+
+TEST_F(KeyBindingsUpdate, InTheBackgroundKeysCountAsUpAndHeldKeysMustBeReleasedOnReturn)
+{
+    Register("Walk", 1, {{eKey::A}});
+    Register("Jump", 2, {{eKey::Space}});
+
+    keys.Press({eKey::A});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Held}}));
+
+    keys.queryCount = 0;
+    EXPECT_EQ(Update(false), (Events{{1, Released}}));
+    keys.Press({eKey::Space});
+    EXPECT_EQ(Update(false), Events{});
+    EXPECT_EQ(keys.queryCount, 0) << "the keys are not sampled in the background";
+
+    // Back in front: A and Space are still held from before and count only once released.
+    keys.Release({eKey::Space});
+    EXPECT_EQ(Update(), Events{});
+    EXPECT_EQ(keys.queryCount, static_cast<int>(Input::kKeyCount));
+    keys.Press({eKey::Space});
+    EXPECT_EQ(Update(), (Events{{2, Pressed}, {2, Held}})) << "Space was seen up once, so it counts again";
+    EXPECT_EQ(Update(), (Events{{2, Held}})) << "A is still held from before the window lost the focus";
+    keys.Release({eKey::A});
+    EXPECT_EQ(Update(), (Events{{2, Held}}));
+    keys.Press({eKey::A});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Held}, {2, Held}}));
+}
+
+TEST_F(KeyBindingsUpdate, ACombinationWithModifiersShadowsTheBareKey)
+{
+    Register("Restart", 1, {{eKey::R}});
+    Register("ControlRestart", 2, {{eKey::R, eModifier::Control}});
+
+    keys.Press({eKey::Control, eKey::R});
+    EXPECT_EQ(Update(), (Events{{2, Pressed}, {2, Held}}));
+    keys.Release({eKey::Control});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Held}, {2, Released}}));
+    keys.Press({eKey::Shift});
+    EXPECT_EQ(Update(), (Events{{1, Held}})) << "a modifier that no combination names changes nothing";
+}
+
+TEST_F(KeyBindingsUpdate, MoreModifierBitsWinNotInclusionAndEqualCombinationsFireTogether)
+{
+    Register("ShiftR", 1, {{eKey::R, eModifier::Shift}});
+    Register("ControlAltR", 2, {{eKey::R, eModifier::Control | eModifier::Alt}});
+    Register("AlsoControlAltR", 3, {{eKey::R, eModifier::Control | eModifier::Alt}});
+
+    keys.Press({eKey::Control, eKey::Alt, eKey::Shift, eKey::R});
+    EXPECT_EQ(Update(), (Events{{2, Pressed}, {2, Held}, {3, Pressed}, {3, Held}}));
+    keys.Release({eKey::Alt});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Held}, {2, Released}, {3, Released}}));
+}
+
+TEST_F(KeyBindingsUpdate, AnActionWaitingForReleaseShadowsNothing)
+{
+    Register("Restart", 1, {{eKey::R}});
+    Register("ControlRestart", 2, {{eKey::R, eModifier::Control}});
+    keys.Press({eKey::R});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Held}}));
+
+    // Rebound while R is down, the Control+R action waits; meanwhile it does not take R from the other.
+    ASSERT_EQ(bindings.RebindAction(2, std::vector<sKeyCombo>{{eKey::R, eModifier::Control}, {eKey::T}}),
+              Results::Success);
+    keys.Press({eKey::Control});
+    EXPECT_EQ(Update(), (Events{{1, Held}}));
+}
+
+TEST_F(KeyBindingsUpdate, AnActionStaysActiveWhileAnyOfItsCombinationsIs)
+{
+    Register("Walk", 1, {{eKey::A}, {eKey::Left}});
+    keys.Press({eKey::A, eKey::Left});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Held}}));
+    keys.Release({eKey::A});
+    EXPECT_EQ(Update(), (Events{{1, Held}}));
+    keys.Release({eKey::Left});
+    EXPECT_EQ(Update(), (Events{{1, Released}}));
+}
+
+TEST_F(KeyBindingsUpdate, RebindingWhileKeysAreHeldWaitsUntilTheyAreAllReleased)
+{
+    Register("MoveLeft", 0, {{eKey::A}, {eKey::Left}});
+    keys.Press({eKey::A, eKey::Left});
+    EXPECT_EQ(Update(), (Events{{0, Pressed}, {0, Held}}));
+
+    // The same list again changes nothing.
+    ASSERT_EQ(bindings.RebindAction(0, std::vector<sKeyCombo>{{eKey::A}, {eKey::Left}}), Results::Success);
+    EXPECT_EQ(Update(), (Events{{0, Held}}));
+
+    // Swapping layouts while Left is held: the fighter must not keep walking on the new layout's key.
+    ASSERT_EQ(bindings.RebindAction(0, std::vector<sKeyCombo>{{eKey::Left}}), Results::Success);
+    EXPECT_EQ(Update(), (Events{{0, Released}}));
+    keys.Release({eKey::A});
+    EXPECT_EQ(Update(), Events{});
+    keys.Release({eKey::Left});
+    EXPECT_EQ(Update(), Events{});
+    keys.Press({eKey::Left});
+    EXPECT_EQ(Update(), (Events{{0, Pressed}, {0, Held}}));
+
+    // Keys that are up at the rebind count at once.
+    keys.Release({eKey::Left});
+    EXPECT_EQ(Update(), (Events{{0, Released}}));
+    ASSERT_EQ(bindings.RebindAction(0, std::vector<sKeyCombo>{{eKey::Left}, {eKey::A}}), Results::Success);
+    keys.Press({eKey::A});
+    EXPECT_EQ(Update(), (Events{{0, Pressed}, {0, Held}}));
+}
+
+TEST_F(KeyBindingsUpdate, InvalidRebindsFailAndKeepTheOldKeys)
+{
+    Register("Jump", 5, {{eKey::Space}});
+    std::vector<sKeyCombo> tooMany;
+    for (unsigned key = 0; key < 47 && tooMany.size() < 256; ++key)
+    {
+        for (uint8_t modifiers = 0; modifiers < 8 && tooMany.size() < 256; ++modifiers)
+        {
+            tooMany.push_back({static_cast<eKey>(key), static_cast<eModifier>(modifiers)});
+        }
+    }
+    const std::vector<std::pair<const char*, std::vector<sKeyCombo>>> cases = {
+        {"empty", {}},
+        {"256 combinations", tooMany},
+        {"Shift with Control", {{eKey::Shift, eModifier::Control}}},
+        {"the same pair twice", {{eKey::W}, {eKey::Up}, {eKey::W}}},
+        {"key code 50", {{eKey::Count}}},
+        {"modifier bit 3", {{eKey::W, static_cast<eModifier>(8)}}},
+    };
+    for (const auto& [what, list] : cases)
+    {
+        EXPECT_EQ(bindings.RebindAction(5, list), Results::Failure) << what;
+    }
+    tooMany.pop_back();
+    EXPECT_EQ(bindings.RebindAction(4, tooMany), Results::Failure) << "no action has the id 4";
+    EXPECT_EQ(bindings.RebindAction(5, tooMany), Results::Success) << "255 combinations are allowed";
+    ASSERT_EQ(bindings.RebindAction(5, std::vector<sKeyCombo>{{eKey::Space}}), Results::Success);
+
+    keys.Press({eKey::Space});
+    EXPECT_EQ(Update(), (Events{{5, Pressed}, {5, Held}}));
+}
+
+TEST_F(KeyBindingsUpdate, RegisteringAnExistingIdOrNameOrNoNameFails)
+{
+    Register("Jump", 5, {{eKey::Space}});
+    EXPECT_EQ(bindings.RegisterAction("Jump", 6, &test::sEventLog::Record, &log), Results::Failure);
+    EXPECT_EQ(bindings.RegisterAction("Dodge", 5, &test::sEventLog::Record, &log), Results::Failure);
+    EXPECT_EQ(bindings.RegisterAction("", 7, &test::sEventLog::Record, &log), Results::Failure);
+    EXPECT_EQ(bindings.RegisterAction(nullptr, 8, &test::sEventLog::Record, &log), Results::Failure);
+    for (const int32_t id : {6, 7, 8})
+    {
+        EXPECT_EQ(bindings.RebindAction(id, std::vector<sKeyCombo>{{eKey::A}}), Results::Failure) << id;
+    }
+    // Names differ by their bytes: "jump" is another action.
+    EXPECT_EQ(bindings.RegisterAction("jump", 6, &test::sEventLog::Record, &log), Results::Success);
+}
+
+TEST_F(KeyBindingsUpdate, FromInsideACallbackNothingCanChangeTheBindings)
+{
+    struct sProbe
+    {
+        Input::cKeyBindings* bindings;
+        test::cFakeKeyStates* keys;
+        int queriesInNestedUpdate = -1;
+        cResult registerResult, rebindResult;
+    } probe{&bindings, &keys, -1, Results::Undefined, Results::Undefined};
+    const Input::ActionCallback meddle = [](int32_t, eEvent event, void* userData) {
+        auto& self = *static_cast<sProbe*>(userData);
+        if (event != eEvent::Pressed)
+        {
+            return;
+        }
+        const int before = self.keys->queryCount;
+        self.bindings->Update(true);
+        self.queriesInNestedUpdate = self.keys->queryCount - before;
+        self.registerResult = self.bindings->RegisterAction("Late", 9, nullptr, nullptr);
+        self.rebindResult = self.bindings->RebindAction(1, std::vector<sKeyCombo>{{eKey::B}});
+    };
+    ASSERT_EQ(bindings.RegisterAction("Meddle", 1, meddle, &probe), Results::Success);
+    ASSERT_EQ(bindings.RebindAction(1, std::vector<sKeyCombo>{{eKey::A}}), Results::Success);
+    Register("Watch", 2, {{eKey::A}});
+
+    keys.Press({eKey::A});
+    EXPECT_EQ(Update(), (Events{{2, Pressed}, {2, Held}})) << "the nested Update dispatched nothing";
+    EXPECT_EQ(probe.queriesInNestedUpdate, 0);
+    EXPECT_EQ(probe.registerResult, Results::Failure);
+    EXPECT_EQ(probe.rebindResult, Results::Failure);
+    EXPECT_EQ(bindings.RebindAction(9, std::vector<sKeyCombo>{{eKey::C}}), Results::Failure) << "Late is not there";
+    keys.Release({eKey::A});
+    EXPECT_EQ(Update(), (Events{{2, Released}})) << "Meddle still answers to A, not B";
+}
+
+TEST_F(KeyBindingsUpdate, ACallbackThatThrowsEndsTheUpdateAndTheNextOneRuns)
+{
+    const Input::ActionCallback fail = [](int32_t, eEvent event, void*) {
+        if (event == eEvent::Pressed)
+        {
+            throw std::runtime_error("callback failed");
+        }
+    };
+    ASSERT_EQ(bindings.RegisterAction("Fails", 1, fail, nullptr), Results::Success);
+    ASSERT_EQ(bindings.RebindAction(1, std::vector<sKeyCombo>{{eKey::A}}), Results::Success);
+    Register("After", 2, {{eKey::A}});
+
+    keys.Press({eKey::A});
+    EXPECT_THROW(bindings.Update(true), std::runtime_error);
+    EXPECT_EQ(log.Take(), Events{}) << "the actions after the failed callback are not evaluated";
+    EXPECT_EQ(Update(), (Events{{2, Pressed}, {2, Held}}));
+    EXPECT_EQ(bindings.RegisterAction("Later", 3, nullptr, nullptr), Results::Success);
+}
+
+TEST_F(KeyBindingsUpdate, UpdateAllocatesNothing)
+{
+    // The game's nine actions, with one or two combinations each.
+    const std::vector<std::vector<sKeyCombo>> layout = {
+        {{eKey::A}, {eKey::Left}}, {{eKey::D}, {eKey::Right}}, {{eKey::J}, {eKey::MouseLeft}},
+        {{eKey::K}, {eKey::MouseRight}}, {{eKey::L}, {eKey::Shift}}, {{eKey::Space}, {eKey::W}},
+        {{eKey::R}, {eKey::R, eModifier::Control}}, {{eKey::Tab}}, {{eKey::Escape}}};
+    for (size_t id = 0; id < layout.size(); ++id)
+    {
+        Register(("Action" + std::to_string(id)).c_str(), static_cast<int32_t>(id), layout[id]);
+    }
+    log.events.reserve(4096);
+
+    const long before = g_allocationCount.load();
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        keys.Set({static_cast<eKey>(frame % Input::kKeyCount)}, frame % 3 != 0);
+        keys.Set({eKey::Control}, frame % 7 < 3);
+        bindings.Update(frame % 50 != 49);
+        log.events.clear();
+    }
+    EXPECT_EQ(g_allocationCount.load() - before, 0);
+}
