@@ -1,0 +1,2 @@
+-- Either fighter, grey; the game lays it down.
+return require("Dovik").build("dead", "stand")

@@ -1,0 +1,1 @@
+return require("Dovik").build("enemy", "windup")
