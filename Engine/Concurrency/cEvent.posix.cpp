@@ -32,7 +32,8 @@ namespace tevrak::Concurrency
         auto* const state = new (std::nothrow) sEventState;
         if (state == nullptr)
         {
-            Logging::WriteError("The system failed to create an event: %s", Platform::GetSystemErrorText(ENOMEM).c_str());
+            Logging::WriteError("The system failed to create an event: %s",
+                                Platform::GetSystemErrorText(ENOMEM).c_str());
             return Results::Failure;
         }
         state->isManualReset = resetKind == eResetKind::Manual;
@@ -84,7 +85,8 @@ namespace tevrak::Concurrency
     {
         if (m_state == nullptr)
         {
-            Logging::WriteError("The system failed to signal an event: %s", Platform::GetSystemErrorText(EINVAL).c_str());
+            Logging::WriteError("The system failed to signal an event: %s",
+                                Platform::GetSystemErrorText(EINVAL).c_str());
             return Results::Failure;
         }
         try

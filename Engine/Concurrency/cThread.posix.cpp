@@ -100,7 +100,8 @@ namespace tevrak::Concurrency
         auto* const state = new (std::nothrow) sThreadState;
         if (state == nullptr)
         {
-            Logging::WriteError("The system failed to start a thread: %s", Platform::GetSystemErrorText(ENOMEM).c_str());
+            Logging::WriteError("The system failed to start a thread: %s",
+                                Platform::GetSystemErrorText(ENOMEM).c_str());
             return Results::OutOfMemory;
         }
         try
@@ -123,7 +124,8 @@ namespace tevrak::Concurrency
         catch (const std::bad_alloc&)
         {
             delete state;
-            Logging::WriteError("The system failed to start a thread: %s", Platform::GetSystemErrorText(ENOMEM).c_str());
+            Logging::WriteError("The system failed to start a thread: %s",
+                                Platform::GetSystemErrorText(ENOMEM).c_str());
             return Results::OutOfMemory;
         }
         m_state = state;

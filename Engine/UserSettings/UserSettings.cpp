@@ -43,7 +43,8 @@ namespace tevrak::UserSettings
         {
             // Level 0 inside a hook is the chunk itself, so the message names the line it had reached.
             luaL_where(luaState, 0);
-            lua_pushfstring(luaState, "the file ran for more than %d instructions without finishing", kInstructionBudget);
+            lua_pushfstring(luaState, "the file ran for more than %d instructions without finishing",
+                            kInstructionBudget);
             lua_concat(luaState, 2);
             lua_error(luaState);
         }
@@ -76,8 +77,9 @@ namespace tevrak::UserSettings
                 const char* const text = ErrorText(luaState);
                 if (loadStatus == LUA_ERRFILE)
                 {
-                    Logging::WriteError("Error opening or reading the user settings file \"%s\" even though it exists: %s",
-                                        kFileName, text);
+                    Logging::WriteError(
+                        "Error opening or reading the user settings file \"%s\" even though it exists: %s",
+                        kFileName, text);
                 }
                 else if (loadStatus == LUA_ERRSYNTAX)
                 {
@@ -94,9 +96,9 @@ namespace tevrak::UserSettings
             lua_pushvalue(luaState, -2);
             if (lua_setupvalue(luaState, -2, 1) == nullptr)
             {
-                Logging::WriteError(
-                    "Internal error setting the Lua environment for the user settings file \"%s\"! This should never happen",
-                    kFileName);
+                Logging::WriteError("Internal error setting the Lua environment for the user settings file \"%s\"! "
+                                    "This should never happen",
+                                    kFileName);
                 lua_pop(luaState, 2);
                 return Results::Failure;
             }
@@ -130,8 +132,8 @@ namespace tevrak::UserSettings
             if (!lua_isinteger(luaState, -1))
             {
                 result = Results::InvalidFile;
-                Logging::WriteMessage("The user settings file %s specifies a %s for %s instead of an integer", kFileName,
-                                      lua_typename(luaState, lua_type(luaState, -1)), key);
+                Logging::WriteMessage("The user settings file %s specifies a %s for %s instead of an integer",
+                                      kFileName, lua_typename(luaState, lua_type(luaState, -1)), key);
             }
             else
             {
@@ -139,17 +141,20 @@ namespace tevrak::UserSettings
                 if (setting <= 0)
                 {
                     result = Results::InvalidFile;
-                    Logging::WriteMessage(isWidth ? "The user settings file %s specifies a non-positive resolution width (%lld)"
-                                                  : "The user settings file %s specifies a non-positive resolution height (%lld)",
-                                          kFileName, static_cast<long long>(setting));
+                    Logging::WriteMessage(
+                        isWidth ? "The user settings file %s specifies a non-positive resolution width (%lld)"
+                                : "The user settings file %s specifies a non-positive resolution height (%lld)",
+                        kFileName, static_cast<long long>(setting));
                 }
                 else if (setting > kLargestResolution)
                 {
                     result = Results::InvalidFile;
-                    Logging::WriteMessage(
-                        isWidth ? "The user settings file %s specifies a resolution width (%lld) that is bigger than the maximum (%u)"
-                                : "The user settings file %s specifies a resolution height (%lld) that is bigger than the maximum (%u)",
-                        kFileName, static_cast<long long>(setting), static_cast<unsigned>(kLargestResolution));
+                    Logging::WriteMessage(isWidth ? "The user settings file %s specifies a resolution width (%lld) "
+                                                    "that is bigger than the maximum (%u)"
+                                                  : "The user settings file %s specifies a resolution height (%lld) "
+                                                    "that is bigger than the maximum (%u)",
+                                          kFileName, static_cast<long long>(setting),
+                                          static_cast<unsigned>(kLargestResolution));
                 }
                 else
                 {

@@ -84,7 +84,8 @@ TEST_F(ReadFileContentsTest, FailuresGiveTheirResultAndMessageAndLeaveNothingToF
         {"plain.txt/x.mesh", Results::FileDoesntExist,
          "The system failed to open the file \"plain.txt/x.mesh\" for reading: Not a directory"},
         {"folder", Results::Failure, "The system failed to open the file \"folder\" for reading: Is a directory"},
-        {"", Results::FileDoesntExist, "The system failed to open the file \"\" for reading: No such file or directory"},
+        {"", Results::FileDoesntExist,
+         "The system failed to open the file \"\" for reading: No such file or directory"},
     };
     for (const auto& testCase : cases)
     {
