@@ -3,9 +3,9 @@ return {
     capacity = 4,
     allowDuplicates = false,
     inputs = {
-        { name = "LightAttack", expiry = 0.30, priority = 1 },
-        { name = "HeavyAttack", expiry = 0.30, priority = 0 },
-        { name = "Dodge",       expiry = 0.40, priority = 3 },
+        { name = "LightAttack", expiry = 0.32, priority = 1 },
+        { name = "HeavyAttack", expiry = 0.32, priority = 0 },
+        { name = "Dodge",       expiry = 0.42, priority = 3 },
         { name = "Jump",        expiry = 0.25, priority = 2 },
     },
 }

@@ -1,0 +1,124 @@
+#include <Support/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace tevrak;
+
+namespace
+{
+    struct sRun
+    {
+        int exitCode = -1;
+        std::string errors;
+    };
+
+    // Runs a builder on a source written into the current (temporary) folder.
+    sRun RunBuilder(const char* builder, const std::string& source, const char* output)
+    {
+        test::WriteWholeFile("source.lua", source);
+        const std::string command = std::string(builder) + " source.lua " + output + " 2> errors.txt";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::ReadWholeFile("errors.txt")};
+    }
+
+    struct sBadSource
+    {
+        const char* what;
+        std::string source;
+        std::string message;
+    };
+
+    void ExpectRejected(const char* builder, const std::vector<sBadSource>& cases)
+    {
+        for (const auto& testCase : cases)
+        {
+            SCOPED_TRACE(testCase.what);
+            const sRun run = RunBuilder(builder, testCase.source, "out.bin");
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.errors, testCase.message + "\n");
+            EXPECT_FALSE(std::filesystem::exists("out.bin"));
+            EXPECT_FALSE(std::filesystem::exists("out.bin.partial"));
+        }
+    }
+
+    std::string InputBufferSource(const std::string& inputs, const std::string& extra = "capacity = 4, ")
+    {
+        return "return { " + extra + "allowDuplicates = false, inputs = { " + inputs + " } }";
+    }
+}
+
+TEST(InputBufferBuilder, WritesTheExactFileFormat)
+{
+    test::cScopedWorkingDirectory directory;
+    const sRun run = RunBuilder(TEVRAK_BUILD_INPUT_BUFFER,
+                                InputBufferSource("{ name = 'Dodge', expiry = 0.25, priority = 3 }"), "out.bin");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string expected("\0\0\0\0\x04\0\x01\0\0\0\x80\x3E\x03\0\0\0Dodge\0", 22);
+    EXPECT_EQ(test::ReadWholeFile("out.bin"), expected);
+}
+
+TEST(InputBufferBuilder, RejectsBadSourcesNamingTheFileAndWritesNothing)
+{
+    test::cScopedWorkingDirectory directory;
+    const std::string dodge = "{ name = 'Dodge', expiry = 0.25, priority = 3 }";
+    ExpectRejected(TEVRAK_BUILD_INPUT_BUFFER, {
+        {"syntax", "return {", "source.lua:1: unexpected symbol near <eof>"},
+        {"not a table", "return 4", "source.lua: the file must return a table, not number"},
+        {"capacity 0", InputBufferSource(dodge, "capacity = 0, "),
+         "source.lua: the input buffer.capacity must be an integer from 1 to 255"},
+        {"no capacity", InputBufferSource(dodge, ""),
+         "source.lua: the input buffer needs the field \"capacity\" (an integer)"},
+        {"misspelt field", InputBufferSource("{ name = 'Dodge', expiry = 0.25, priority = 3, prority = 4 }"),
+         "source.lua: inputs[1] has an unknown field \"prority\""},
+        {"no inputs", InputBufferSource(""), "source.lua: the input buffer.inputs must be a list of 1 to 255 tables"},
+        {"zero expiry", InputBufferSource("{ name = 'Dodge', expiry = 0, priority = 3 }"),
+         "source.lua: inputs[1].expiry must be a number of seconds greater than 0"},
+        {"priority too big", InputBufferSource("{ name = 'Dodge', expiry = 1, priority = 40000 }"),
+         "source.lua: inputs[1].priority must be an integer from -32768 to 32767"},
+        {"name twice", InputBufferSource(dodge + ", " + dodge), "source.lua: inputs[2] repeats the name \"Dodge\""},
+    });
+}
+
+TEST(KeyBindingsBuilder, WritesTheExactFileFormat)
+{
+    test::cScopedWorkingDirectory directory;
+    const sRun run = RunBuilder(TEVRAK_BUILD_KEY_BINDINGS,
+                                "return { { action = 'Quit', events = { 'Pressed' }, keys = { 'Escape', 'Control+Q' } } }",
+                                "out.bin");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string expected("INPT\x02\0\x01\0\x01\0\x04\x02\x01Quit\x25\0\x11\x01", 21);
+    EXPECT_EQ(test::ReadWholeFile("out.bin"), expected);
+}
+
+TEST(KeyBindingsBuilder, RejectsBadSourcesNamingTheFileAndWritesNothing)
+{
+    test::cScopedWorkingDirectory directory;
+    const auto action = [](const std::string& name, const std::string& events, const std::string& keys) {
+        return "{ action = '" + name + "', events = { " + events + " }, keys = { " + keys + " } }";
+    };
+    const auto list = [](const std::string& actions) { return "return { " + actions + " }"; };
+    ExpectRejected(TEVRAK_BUILD_KEY_BINDINGS, {
+        {"run-time error", "error('no bindings here')", "source.lua:1: no bindings here"},
+        {"no actions", list(""), "source.lua: the list of actions must be a list of 1 to 65535 tables"},
+        {"unknown key", list(action("Quit", "'Pressed'", "'Esc'")),
+         "source.lua: action 1 (\"Quit\") has the key \"Esc\", which is not a key name with optional Control+, "
+         "Shift+ or Alt+ before it (a modifier key takes no modifiers)"},
+        {"modifier on a modifier key", list(action("Quit", "'Pressed'", "'Control+Shift'")),
+         "source.lua: action 1 (\"Quit\") has the key \"Control+Shift\", which is not a key name with optional "
+         "Control+, Shift+ or Alt+ before it (a modifier key takes no modifiers)"},
+        {"key twice", list(action("Quit", "'Pressed'", "'Control+Q', 'Escape', 'Control+Q'")),
+         "source.lua: action 1 (\"Quit\") has the key \"Control+Q\" twice"},
+        {"unknown event", list(action("Quit", "'Hold'", "'Escape'")),
+         "source.lua: action 1 (\"Quit\") has the event \"Hold\": events are Pressed, Released and Held, each at "
+         "most once"},
+        {"no events", list(action("Quit", "", "'Escape'")),
+         "source.lua: action 1.events must be a list of 1 to 3 strings"},
+        {"action twice", list(action("Quit", "'Pressed'", "'Escape'") + ", " + action("Quit", "'Held'", "'Q'")),
+         "source.lua: action 2 (\"Quit\") is listed twice"},
+    });
+}

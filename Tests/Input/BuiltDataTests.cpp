@@ -1,0 +1,101 @@
+#include "InputTestSupport.h"
+
+#include <Input/cInputBuffer.h>
+#include <Logging/Logging.h>
+#include <Support/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tevrak;
+using Input::eEvent;
+using Input::eKey;
+using test::tEvent;
+
+namespace
+{
+    const std::string kDataDirectory = TEVRAK_DATA_DIR;
+}
+
+TEST(BuiltData, TheCombatInputBufferHasTheFourInputsAndAQueueOfFour)
+{
+    test::cScopedWorkingDirectory directory;
+    Input::cInputBuffer buffer;
+    ASSERT_EQ(buffer.Load((kDataDirectory + "/InputBuffers/combat.inputbuffer").c_str()), Results::Success);
+    EXPECT_EQ(buffer.GetCapacity(), 4);
+    EXPECT_FALSE(buffer.AreDuplicatesAllowed());
+
+    const uint8_t light = buffer.FindInput("LightAttack");
+    const uint8_t heavy = buffer.FindInput("HeavyAttack");
+    const uint8_t dodge = buffer.FindInput("Dodge");
+    const uint8_t jump = buffer.FindInput("Jump");
+    for (const uint8_t input : {light, heavy, dodge, jump})
+    {
+        ASSERT_NE(input, Input::kNoInput);
+    }
+    // A waiting dodge is taken before a waiting attack, whichever was pressed first.
+    ASSERT_TRUE(buffer.Push(light));
+    ASSERT_TRUE(buffer.Push(heavy));
+    ASSERT_TRUE(buffer.Push(dodge));
+    EXPECT_EQ(buffer.GetQueue()[buffer.FindBest({})].input, dodge);
+
+    // At 60 steps a second the heavy attack hits in its 24th step and ends in its 42nd. A light press made as
+    // it hits is aged 19 times by its end and must still wait; a dodge pressed as the heavy starts is aged 24
+    // times by the hit, where it may cancel the rest.
+    const auto pressAndAge = [&](uint8_t input, int steps) {
+        buffer.Clear();
+        EXPECT_TRUE(buffer.Push(input));
+        for (int step = 0; step < steps; ++step)
+        {
+            buffer.Age(1.0f / 60.0f);
+        }
+        return buffer.GetQueue().size();
+    };
+    EXPECT_EQ(pressAndAge(light, 19), 1u);
+    EXPECT_EQ(pressAndAge(heavy, 19), 1u);
+    EXPECT_EQ(pressAndAge(dodge, 24), 1u);
+}
+
+TEST(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
+{
+    test::cScopedWorkingDirectory directory;
+    test::cFakeKeyStates keys;
+    test::sEventLog log;
+    Input::cKeyBindings bindings{keys};
+    const char* const names[] = {"MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge",
+                                 "Jump",     "Restart",   "SwapLayout",  "Quit"};
+    for (int32_t id = 0; id < 9; ++id)
+    {
+        ASSERT_EQ(bindings.RegisterAction(names[id], id, &test::sEventLog::Record, &log), Results::Success);
+    }
+    std::string message;
+    ASSERT_EQ(bindings.LoadBindings((kDataDirectory + "/Input/duel.input").c_str(), &message), Results::Success)
+        << message;
+
+    // Movement is delivered while held, everything else once per press; nothing reports a release.
+    const std::vector<std::pair<eKey, std::vector<tEvent>>> cases = {
+        {eKey::A, {{0, eEvent::Held}}},           {eKey::Left, {{0, eEvent::Held}}},
+        {eKey::D, {{1, eEvent::Held}}},           {eKey::Right, {{1, eEvent::Held}}},
+        {eKey::J, {{2, eEvent::Pressed}}},        {eKey::MouseLeft, {{2, eEvent::Pressed}}},
+        {eKey::K, {{3, eEvent::Pressed}}},        {eKey::MouseRight, {{3, eEvent::Pressed}}},
+        {eKey::L, {{4, eEvent::Pressed}}},        {eKey::Shift, {{4, eEvent::Pressed}}},
+        {eKey::Space, {{5, eEvent::Pressed}}},    {eKey::W, {{5, eEvent::Pressed}}},
+        {eKey::R, {{6, eEvent::Pressed}}},        {eKey::Tab, {{7, eEvent::Pressed}}},
+        {eKey::Escape, {{8, eEvent::Pressed}}},   {eKey::Up, {}},
+    };
+    for (const auto& [key, expected] : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(key));
+        keys.Press({key});
+        bindings.Update(true);
+        EXPECT_EQ(log.Take(), expected);
+        bindings.Update(true);
+        const bool isHeldEvent = !expected.empty() && expected[0].second == eEvent::Held;
+        EXPECT_EQ(log.Take(), isHeldEvent ? expected : std::vector<tEvent>{});
+        keys.Release({key});
+        bindings.Update(true);
+        EXPECT_EQ(log.Take(), std::vector<tEvent>{});
+    }
+}
