@@ -48,7 +48,9 @@ namespace tevrak
         char titleText[256] = {};
         bool isTitleDirty = true;
 
+        // The key bindings read the system's key states, or the given source (which must outlive the game).
         cVantrel() = default;
+        explicit cVantrel(const Input::iKeyStateSource& keyStates) : keyBindings(keyStates) {}
         ~cVantrel() override = default;
 
         void GetDesiredResolution(uint16_t& width, uint16_t& height) const override;

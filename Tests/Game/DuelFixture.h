@@ -1,0 +1,168 @@
+#pragma once
+
+#include <Game/cVantrel.h>
+#include <Input/iKeyStateSource.h>
+#include <Logging/Logging.h>
+#include <Support/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevrak::test
+{
+    inline constexpr float kPeriod = 1.0f / 60.0f;
+
+    struct sInputSpec
+    {
+        const char* name;
+        float expiry;
+        int16_t priority;
+    };
+
+    // The duel's four inputs with the shipped timing: dodge first, then jump, light, heavy.
+    inline const std::vector<sInputSpec> kDuelInputs = {
+        {"LightAttack", 0.3f, 1},
+        {"HeavyAttack", 0.3f, 0},
+        {"Dodge", 0.4f, 3},
+        {"Jump", 0.25f, 2},
+    };
+
+    // The bytes of an input buffer file.
+    inline std::string MakeInputBufferFile(uint8_t capacity, bool areDuplicatesAllowed,
+        const std::vector<sInputSpec>& inputs)
+    {
+        std::string bytes = {0, 0, 0, 0, static_cast<char>(capacity), static_cast<char>(areDuplicatesAllowed),
+            static_cast<char>(inputs.size()), 0};
+        std::string names;
+        for (const sInputSpec& input : inputs)
+        {
+            char expiry[4];
+            std::memcpy(expiry, &input.expiry, 4);
+            bytes.append(expiry, 4);
+            bytes.push_back(static_cast<char>(input.priority & 0xFF));
+            bytes.push_back(static_cast<char>((input.priority >> 8) & 0xFF));
+            bytes.push_back(static_cast<char>(names.size() & 0xFF));
+            bytes.push_back(static_cast<char>(names.size() >> 8));
+            names += input.name;
+            names.push_back('\0');
+        }
+        return bytes + names;
+    }
+
+    // The bytes of a key-bindings asset for the nine actions, one letter key each (A for MoveLeft, B for
+    // MoveRight, ...), every event kind delivered.
+    inline std::string MakeKeyBindingsFile()
+    {
+        std::string bytes = "INPT";
+        bytes += {2, 0, 1, 0, static_cast<char>(kActionCount), 0};
+        for (int32_t id = 0; id < kActionCount; ++id)
+        {
+            const std::string name = GetActionName(static_cast<eAction>(id));
+            bytes += {static_cast<char>(name.size()), 1, 7};
+            bytes += name;
+            bytes += {static_cast<char>(static_cast<uint8_t>(Input::eKey::A) + id), 0};
+        }
+        return bytes;
+    }
+
+    inline void WriteDuelData(const std::string& directory, const std::vector<sInputSpec>& inputs,
+        uint8_t capacity = 4, bool areDuplicatesAllowed = false)
+    {
+        WriteWholeFile(directory + "/InputBuffers/combat.inputbuffer",
+            MakeInputBufferFile(capacity, areDuplicatesAllowed, inputs));
+        WriteWholeFile(directory + "/Input/duel.input", MakeKeyBindingsFile());
+    }
+
+    class cFakeKeyStates final : public Input::iKeyStateSource
+    {
+    public:
+        bool IsKeyDown(Input::eKey key) const override { return isDown[static_cast<uint8_t>(key)]; }
+        void Set(Input::eKey key, bool down) { isDown[static_cast<uint8_t>(key)] = down; }
+
+        bool isDown[Input::kKeyCount] = {};
+    };
+
+    // Everything logged in this test so far; closes the log so that it reaches the file.
+    inline std::string ReadLog()
+    {
+        Logging::CleanUp();
+        return ReadWholeFile(Logging::kFileName);
+    }
+
+    // A game whose input data is loaded from fixture files in a private working folder, at the start of a
+    // round, stepped by hand.
+    class cDuelTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            // The log opens where the working folder is when it is first written: this test's own.
+            Logging::CleanUp();
+            LoadData(Inputs());
+        }
+        void TearDown() override { Logging::CleanUp(); }
+
+        // The inputs of the fixture's input buffer file.
+        virtual std::vector<sInputSpec> Inputs() const { return kDuelInputs; }
+
+        void LoadData(const std::vector<sInputSpec>& inputs, uint8_t capacity = 4, bool duplicates = false)
+        {
+            WriteDuelData("data", inputs, capacity, duplicates);
+            ASSERT_EQ(game.LoadInputData("data"), Results::Success);
+            game.ResetRound();
+        }
+
+        void Step(int count = 1)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                game.OnSimulationStep(kPeriod);
+            }
+        }
+
+        // Steps until the condition holds after a step; false if it did not within the limit.
+        bool StepUntil(const std::function<bool()>& condition, int stepLimit = 2000)
+        {
+            for (int i = 0; i < stepLimit; ++i)
+            {
+                Step();
+                if (condition())
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        void Press(eAction action)
+        {
+            cVantrel::OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, &game);
+        }
+
+        std::vector<std::string> QueueNames() const
+        {
+            std::vector<std::string> names;
+            for (const auto& entry : game.inputBuffer.GetQueue())
+            {
+                names.emplace_back(game.inputBuffer.GetInputName(entry.input));
+            }
+            return names;
+        }
+
+        // Places both fighters, keeping the enemy where it is unless told.
+        void Place(float playerX, float enemyX)
+        {
+            game.player.x = playerX;
+            game.enemy.x = enemyX;
+        }
+
+        cScopedWorkingDirectory directory;
+        cFakeKeyStates keys;
+        cVantrel game{keys};
+    };
+}
