@@ -59,7 +59,7 @@ namespace tevrak::Graphics
 
     void cMesh::ReleaseDeviceBuffers()
     {
-        if (OpenGl::HasCurrentContext())
+        if ((m_vertexBuffer != 0 || m_indexBuffer != 0) && OpenGl::HasCurrentContext())
         {
             const GLuint buffers[] = {OpenGl::ToName(m_vertexBuffer), OpenGl::ToName(m_indexBuffer)};
             glDeleteBuffers(2, buffers);
