@@ -35,6 +35,8 @@ namespace tevrak
         int32_t health = 0;
         bool isHitResolved = false;
         float hurtFlashTime = 0.0f;
+
+        bool operator==(const sPlayerFighter&) const = default;
     };
 
     struct sEnemyFighter
@@ -50,6 +52,8 @@ namespace tevrak
         bool stateFlag = false;
         float hurtFlashTime = 0.0f;
         uint32_t strikeCount = 0;  // finished strikes this round
+
+        bool operator==(const sEnemyFighter&) const = default;
     };
 
     const char* GetStateName(ePlayerState state);
