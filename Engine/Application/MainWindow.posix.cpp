@@ -35,6 +35,8 @@ namespace tevrak::Application
             uint16_t atom = 0;
             std::string name;
             SDL_Surface* icon = nullptr;
+            // Windows of the class that have been destroyed but whose native window is kept (see below).
+            std::vector<SDL_Window*> retiredWindows;
         };
 
         struct sWindowRecord
@@ -355,7 +357,27 @@ namespace tevrak::Application
         // Whoever waits for this window's close or title stops waiting now.
         s_changed.notify_all();
 
-        SDL_DestroyWindow(sdlWindow);
+        // The renderer's OpenGL context lives on this native window and stops being current when the native
+        // window goes, yet the renderer cleans up only after the message loop has ended. So the window is
+        // hidden and forgotten now, and its native window is freed with its class, after the renderer's clean-up.
+        SDL_HideWindow(sdlWindow);
+        bool isKept = false;
+        try
+        {
+            std::lock_guard lock(s_mutex);
+            if (sClassRecord* windowClass = FindClass(record->windowClass))
+            {
+                windowClass->retiredWindows.push_back(sdlWindow);
+                isKept = true;
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        if (!isKept)
+        {
+            SDL_DestroyWindow(sdlWindow);
+        }
         SDL_Window* focused = sdlWindow;
         s_keyboardFocus.compare_exchange_strong(focused, nullptr);
         Logging::WriteMessage("Destroyed main window");
@@ -384,6 +406,7 @@ namespace tevrak::Application
         {
             const char* failure = nullptr;
             SDL_Surface* icon = nullptr;
+            std::vector<SDL_Window*> retiredWindows;
             {
                 std::lock_guard lock(s_mutex);
                 const auto found = std::find_if(s_classes.begin(), s_classes.end(),
@@ -401,11 +424,16 @@ namespace tevrak::Application
                 else
                 {
                     icon = found->icon;
+                    retiredWindows.swap(found->retiredWindows);
                     s_classes.erase(found);
                 }
             }
             if (failure == nullptr)
             {
+                for (SDL_Window* retired : retiredWindows)
+                {
+                    SDL_DestroyWindow(retired);
+                }
                 SDL_FreeSurface(icon);
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 Logging::WriteMessage("Unregistered main window class");
