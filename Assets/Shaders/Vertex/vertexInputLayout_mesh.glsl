@@ -6,5 +6,6 @@ layout(location = 1) in vec4 i_color;
 
 void main()
 {
-    gl_Position = vec4(i_position, 1.0) + i_color * 0.0;
+    // Both inputs must stay in use, or the compiler would drop them.
+    gl_Position = vec4(i_position * i_color.rgb, i_color.a);
 }

@@ -1,0 +1,156 @@
+#pragma once
+
+// A hidden window with the renderer running on it, the standard effect loaded, and helpers to submit and draw
+// frames and read the drawn picture back.
+
+#include <Graphics/Device.gl.h>
+#include <Graphics/Graphics.h>
+#include <Graphics/cEffect.h>
+#include <Graphics/cMesh.h>
+#include <Graphics/cShader.h>
+#include <Graphics/sRenderObject.h>
+#include <Logging/Logging.h>
+#include <Support/TestSupport.h>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace tevrak::test
+{
+    using sPixel = std::array<int, 3>;
+
+    inline void StartVideo()
+    {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    }
+
+    class cRendererTest : public ::testing::Test
+    {
+    protected:
+        static constexpr int kSize = 64;
+        // Looking down -z from the origin, a quarter turn of view, so a point (x, y, z) lands at x / -z, y / -z.
+        static constexpr float kNear = 1.0f;
+        static constexpr float kFar = 10.0f;
+
+        void SetUp() override
+        {
+            Logging::CleanUp();
+            std::filesystem::create_directory_symlink(TEVRAK_TEST_DATA_DIR, "data");
+            ASSERT_NO_FATAL_FAILURE(StartVideo());
+            window = SDL_CreateWindow("renderer test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            ASSERT_NE(window, nullptr) << SDL_GetError();
+            ASSERT_EQ(Graphics::Initialize({reinterpret_cast<Platform::sWindow*>(window), kSize, kSize}),
+                      Results::Success);
+            effect = new Graphics::cEffect();
+            ASSERT_EQ(effect->Load(), Results::Success);
+        }
+
+        void TearDown() override
+        {
+            for (Graphics::sRenderObject& object : objects)
+            {
+                object.ReleaseReferences();
+            }
+            for (Graphics::cMesh* mesh : meshes)
+            {
+                mesh->Release();
+            }
+            if (effect != nullptr)
+            {
+                effect->Release();
+            }
+            EXPECT_EQ(Graphics::CleanUp(), Results::Success);
+            EXPECT_EQ(Graphics::cShader::GetLiveShaderCount(), 0u);
+            if (window != nullptr)
+            {
+                SDL_DestroyWindow(window);
+            }
+            SDL_Quit();
+            Logging::CleanUp();
+        }
+
+        // One of the meshes built for these tests: "triangle", "quad" or "cube".
+        Graphics::cMesh* LoadMesh(const std::string& name)
+        {
+            auto* const mesh = new Graphics::cMesh();
+            const std::string path = std::string(TEVRAK_TEST_MESH_DIR) + "/" + name + ".mesh";
+            EXPECT_EQ(mesh->Load(path.c_str()), Results::Success) << ReadWholeFile(Logging::kFileName);
+            meshes.push_back(mesh);
+            return mesh;
+        }
+
+        // A render object showing the mesh with the standard effect, at position with orientation.
+        Graphics::sRenderObject& Place(Graphics::cMesh* mesh, const Graphics::sVector& position,
+                                       const Graphics::sQuaternion& orientation = {})
+        {
+            Graphics::sRenderObject& object = objects[objectCount++];
+            object.SetMesh(mesh);
+            object.SetEffect(effect);
+            object.motionState.position = position;
+            object.motionState.orientation = orientation;
+            return object;
+        }
+
+        // Fills a frame as the application thread would (camera, clear colour, then fill) and draws it.
+        void DrawFrame(const Graphics::sColor& clearColor, const std::function<void()>& submit = {})
+        {
+            ASSERT_EQ(Graphics::WaitUntilSubmittable(1000), Results::Success);
+            FillFrame(clearColor);
+            if (submit)
+            {
+                submit();
+            }
+            ASSERT_EQ(Graphics::SignalSubmissionComplete(), Results::Success);
+            ASSERT_EQ(Graphics::RenderFrame(), Results::Success);
+        }
+
+        static void FillFrame(const Graphics::sColor& clearColor)
+        {
+            Graphics::sRenderData& data = Graphics::GetRenderDataBeingSubmitted();
+            data.clearColor = clearColor;
+            data.frameConstants.worldToCamera = Graphics::sMatrix{};
+            data.frameConstants.cameraToProjected =
+                Graphics::MakePerspectiveProjection(std::numbers::pi_v<float> / 2, 1.0f, kNear, kFar);
+        }
+
+        // The drawn pixel at x from the left and y from the top, as the window shows it.
+        static sPixel PixelAt(const int x, const int y)
+        {
+            unsigned char rgba[4] = {};
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, Graphics::Device::GetRenderTargetFramebuffer());
+            glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            return {rgba[0], rgba[1], rgba[2]};
+        }
+
+        // Where a point in front of the camera lands, in pixels from the left and from the top.
+        static sPixel PixelOf(const Graphics::sVector& point)
+        {
+            const float x = point.x / -point.z;
+            const float y = point.y / -point.z;
+            return PixelAt(static_cast<int>((x + 1.0f) * kSize / 2), static_cast<int>((1.0f - y) * kSize / 2));
+        }
+
+        static constexpr sPixel kRed{255, 0, 0};
+        static constexpr sPixel kGreen{0, 255, 0};
+        static constexpr Graphics::sColor kClearColor{0.2f, 0.4f, 0.6f};
+        static constexpr sPixel kClearPixel{51, 102, 153};
+
+        cScopedWorkingDirectory directory;
+        SDL_Window* window = nullptr;
+        Graphics::cEffect* effect = nullptr;
+        std::vector<Graphics::cMesh*> meshes;
+        Graphics::sRenderObject objects[8];
+        int objectCount = 0;
+    };
+}

@@ -1,0 +1,252 @@
+// Drawing through the real OpenGL device and reading the picture back.
+
+#include "RendererFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <sys/wait.h>
+
+using namespace tevrak;
+using namespace tevrak::Graphics;
+using namespace tevrak::test;
+
+namespace
+{
+    const float kHalf = std::sqrt(0.5f);
+    constexpr sQuaternion kHalfTurnAboutY{0, 0, 1, 0};
+
+    sVector Plus(const sVector& a, const sVector& b)
+    {
+        return {a.x + b.x, a.y + b.y, a.z + b.z};
+    }
+
+    class RendererTest : public cRendererTest
+    {
+    };
+}
+
+TEST_F(RendererTest, AFrameWithoutDrawCallsIsClearedToItsColour)
+{
+    DrawFrame(kClearColor);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kSize - 1, kSize - 1}, std::pair{kSize / 2, kSize / 3}})
+    {
+        EXPECT_EQ(PixelAt(x, y), kClearPixel) << x << ", " << y;
+    }
+    DrawFrame({1, 1, 1});
+    EXPECT_EQ(PixelAt(5, 5), (sPixel{255, 255, 255}));
+}
+
+TEST_F(RendererTest, ATriangleIsDrawnInItsColourWhereItsTransformPutsIt)
+{
+    struct sCase
+    {
+        const char* name;
+        sVector position;
+        sQuaternion orientation;
+        sVector inside;   // offsets from the position of a point on the triangle and of one beside it
+        sVector outside;
+    };
+    const sCase cases[] = {
+        {"left of the middle", {-1, 0, -2}, {}, {0, -0.2f, 0}, {0, -0.7f, 0}},
+        {"up and right, farther away", {1, 1, -3}, {}, {0, -0.2f, 0}, {0, -0.7f, 0}},
+        // A quarter turn about z takes the triangle's base from below it to its right.
+        {"turned a quarter about z", {0, 0, -2}, {kHalf, 0, 0, kHalf}, {0.2f, 0, 0}, {0.7f, 0, 0}},
+    };
+    cMesh* const triangle = LoadMesh("triangle");
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        objectCount = 0;
+        sRenderObject& object = Place(triangle, c.position, c.orientation);
+        DrawFrame(kClearColor, [&] { object.Submit(0); });
+        EXPECT_EQ(PixelOf(Plus(c.position, c.inside)), kRed);
+        EXPECT_EQ(PixelOf(Plus(c.position, c.outside)), kClearPixel);
+        // Nothing else is drawn: the opposite side of the picture keeps the clear colour.
+        EXPECT_EQ(PixelOf({-c.position.x - 0.3f, -c.position.y - 0.3f, c.position.z}), kClearPixel);
+    }
+}
+
+TEST_F(RendererTest, BackFacesAreCulled)
+{
+    cMesh* const triangle = LoadMesh("triangle");
+    sRenderObject& front = Place(triangle, {-1, 0, -2});
+    sRenderObject& back = Place(triangle, {1, 0, -2}, kHalfTurnAboutY);
+    DrawFrame(kClearColor, [&] {
+        front.Submit(0);
+        back.Submit(0);
+    });
+    EXPECT_EQ(PixelOf({-1, -0.2f, -2}), kRed);
+    EXPECT_EQ(PixelOf({1, -0.2f, -2}), kClearPixel);
+
+    // A closed shape shows the face that points at the camera.
+    cMesh* const cube = LoadMesh("cube");
+    sRenderObject& turnedCube = Place(cube, {0, 0, -3}, kHalfTurnAboutY);
+    DrawFrame(kClearColor, [&] { turnedCube.Submit(0); });
+    EXPECT_EQ(PixelOf({0, 0, -3}), kGreen);
+}
+
+TEST_F(RendererTest, NearerSurfacesHideFartherOnesWhateverTheOrder)
+{
+    cMesh* const quad = LoadMesh("quad");
+    cMesh* const triangle = LoadMesh("triangle");
+    struct sCase
+    {
+        const char* name;
+        float quadZ;
+        float triangleZ;
+        bool isTriangleFirst;
+        sPixel expected;
+    };
+    const sCase cases[] = {
+        {"triangle behind, drawn last", -2, -3, false, kGreen},
+        {"triangle behind, drawn first", -2, -3, true, kGreen},
+        {"triangle in front, drawn last", -3, -2, false, kRed},
+        {"triangle in front, drawn first", -3, -2, true, kRed},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        objectCount = 0;
+        sRenderObject& quadObject = Place(quad, {0, 0, c.quadZ});
+        sRenderObject& triangleObject = Place(triangle, {0, 0, c.triangleZ});
+        DrawFrame(kClearColor, [&] {
+            (c.isTriangleFirst ? triangleObject : quadObject).Submit(0);
+            (c.isTriangleFirst ? quadObject : triangleObject).Submit(0);
+        });
+        EXPECT_EQ(PixelOf({0, -0.1f, -2}), c.expected);
+    }
+}
+
+TEST_F(RendererTest, DepthRunsFromTheNearPlaneToTheFarPlane)
+{
+    // Only what lies between the near and the far plane is drawn.
+    cMesh* const quad = LoadMesh("quad");
+    struct sCase
+    {
+        float z;
+        sPixel expected;
+    };
+    const sCase cases[] = {{-0.8f, kClearPixel}, {-1.2f, kGreen}, {-9.5f, kGreen}, {-10.5f, kClearPixel}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.z);
+        objectCount = 0;
+        sRenderObject& object = Place(quad, {0, 0, c.z});
+        DrawFrame(kClearColor, [&] { object.Submit(0); });
+        EXPECT_EQ(PixelAt(kSize / 2, kSize / 2), c.expected);
+    }
+}
+
+TEST_F(RendererTest, DepthIsRemappedOnlyWhereTheContextCannotClipItItself)
+{
+    // The suite runs a second time on a context that lacks clip control.
+    EXPECT_EQ(Device::IsDepthRemapped(), std::getenv("TEVRAK_TEST_EXPECT_DEPTH_REMAP") != nullptr);
+}
+
+TEST_F(RendererTest, FramesHandOverBetweenTheTwoSides)
+{
+    // The first wait succeeds at once; then the buffer stays taken until a frame is drawn.
+    EXPECT_EQ(WaitUntilSubmittable(0), Results::Success);
+    EXPECT_EQ(WaitUntilSubmittable(0), Results::TimeOut);
+    sRenderData* const firstBuffer = &GetRenderDataBeingSubmitted();
+    FillFrame(kClearColor);
+
+    // Nothing submitted yet: the render side returns without taking a buffer.
+    EXPECT_EQ(RenderFrame(), Results::Success);
+    EXPECT_EQ(&GetRenderDataBeingSubmitted(), firstBuffer);
+    EXPECT_EQ(WaitUntilSubmittable(0), Results::TimeOut);
+
+    EXPECT_EQ(SignalSubmissionComplete(), Results::Success);
+    EXPECT_EQ(RenderFrame(), Results::Success);
+    EXPECT_EQ(PixelAt(1, 1), kClearPixel);
+    EXPECT_NE(&GetRenderDataBeingSubmitted(), firstBuffer);
+    EXPECT_EQ(WaitUntilSubmittable(0), Results::Success);
+    EXPECT_EQ(SignalSubmissionComplete(), Results::Success);
+    EXPECT_EQ(RenderFrame(), Results::Success);
+}
+
+TEST_F(RendererTest, AMeshReleasedRightAfterSubmittingIsStillDrawn)
+{
+    auto* const triangle = new cMesh();
+    ASSERT_EQ(triangle->Load(TEVRAK_TEST_MESH_DIR "/triangle.mesh"), Results::Success);
+    sRenderObject& object = Place(triangle, {0, 0, -2});
+    DrawFrame(kClearColor, [&] {
+        object.Submit(0);
+        // The game lets go of the mesh entirely while the frame waits to be drawn.
+        object.SetMesh(nullptr);
+        EXPECT_EQ(triangle->Release(), 1);
+    });
+    EXPECT_EQ(PixelOf({0, -0.2f, -2}), kRed);
+}
+
+TEST_F(RendererTest, TheGamesMeshesLoadEachWithItsOwnVertexFormat)
+{
+    const char* const names[] = {
+        "floor", "pillar", "shadow", "spark", "pip_player", "pip_enemy", "pip_empty", "slot_light", "slot_heavy",
+        "slot_dodge", "slot_jump", "slot_frame", "dovik_player", "dovik_player_attack", "dovik_player_dodge",
+        "dovik_player_hurt", "dovik_enemy", "dovik_enemy_windup", "dovik_enemy_strike", "dovik_enemy_hurt",
+        "dovik_dead"};
+    std::vector<const cVertexFormat*> formats;
+    for (const char* name : names)
+    {
+        auto* const mesh = new cMesh();
+        const std::string path = std::string("data/Meshes/") + name + ".mesh";
+        EXPECT_EQ(mesh->Load(path.c_str()), Results::Success) << ReadWholeFile(Logging::kFileName);
+        meshes.push_back(mesh);
+        EXPECT_NE(mesh->GetVertexFormat(), nullptr);
+        EXPECT_EQ(std::count(formats.begin(), formats.end(), mesh->GetVertexFormat()), 0) << path;
+        formats.push_back(mesh->GetVertexFormat());
+    }
+}
+
+TEST(RendererSetUp, FailuresAreLoggedAndCleanUpCopesWithThem)
+{
+    cScopedWorkingDirectory directory;
+    Logging::CleanUp();
+    ASSERT_NO_FATAL_FAILURE(StartVideo());
+    SDL_Window* const window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+
+    struct sCase
+    {
+        const char* name;
+        sGraphicsParameters parameters;
+        const char* messageStart;
+    };
+    const sCase cases[] = {
+        {"no window", {nullptr, 16, 16}, "SDL failed to create an OpenGL context: "},
+        {"no pixels", {reinterpret_cast<Platform::sWindow*>(window), 0, 0},
+         "OpenGL failed to create the depth stencil view (framebuffer status 0x"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Graphics::Initialize(c.parameters), Results::Failure);
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind(c.messageStart, 0), 0u) << lines.back();
+        EXPECT_EQ(Graphics::CleanUp(), Results::Success);
+        EXPECT_EQ(Graphics::CleanUp(), Results::Success);
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    Logging::CleanUp();
+}
+
+TEST(ShaderLeakCheck, AShaderAliveAtTheEndCrashesTheProgramAfterSayingSo)
+{
+    cScopedWorkingDirectory directory;
+    std::filesystem::create_directory_symlink(TEVRAK_TEST_DATA_DIR, "data");
+    const std::string probe = TEVRAK_SHADER_LEAK_PROBE;
+
+    EXPECT_EQ(std::system((probe + " clean").c_str()), 0);
+    const std::string cleanLog = ReadWholeFile(Logging::kFileName);
+    EXPECT_EQ(cleanLog.find("Not every shader was released"), std::string::npos) << cleanLog;
+
+    const int status = std::system((probe + " leak 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) << status;
+    const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Not every shader was released. The program will now crash!");
+}
