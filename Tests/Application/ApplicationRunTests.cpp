@@ -19,6 +19,7 @@
 
 // Last: Xlib's macros (None, Status, ...) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 extern char** environ;
@@ -123,6 +124,29 @@ namespace
             XGetWindowAttributes(m_display, window, &attributes);
             width = attributes.width;
             height = attributes.height;
+        }
+
+        // The width and height of the icon that the window offers to window managers; 0 x 0 without one.
+        void GetIconSize(Window window, long& width, long& height)
+        {
+            width = 0;
+            height = 0;
+            Atom type = 0;
+            int format = 0;
+            unsigned long itemCount = 0;
+            unsigned long bytesAfter = 0;
+            unsigned char* value = nullptr;
+            if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_ICON", False), 0, 2, False,
+                                   XA_CARDINAL, &type, &format, &itemCount, &bytesAfter, &value) == Success &&
+                value != nullptr)
+            {
+                if (itemCount == 2)
+                {
+                    width = reinterpret_cast<const long*>(value)[0];
+                    height = reinterpret_cast<const long*>(value)[1];
+                }
+                XFree(value);
+            }
         }
 
         // What a window manager sends when the user presses a window's close button.
@@ -282,7 +306,7 @@ TEST_F(ApplicationRunTest, QuitFromTheLoopThreadEndsWithItsExitCode)
     EXPECT_EQ(ReadWholeFile("stdout.txt"), "");
 }
 
-TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZero)
+TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAFixedSizeWindowWithTheIcon)
 {
     LinkData();
     cChild child({"--title", "Title From The Loop", "--message-sink"});
@@ -296,6 +320,11 @@ TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZero)
     display.GetSize(window, width, height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+    long iconWidth = 0;
+    long iconHeight = 0;
+    display.GetIconSize(window, iconWidth, iconHeight);
+    EXPECT_EQ(iconWidth, 32);
+    EXPECT_EQ(iconHeight, 32);
 
     display.PressCloseButton(window);
     ASSERT_EQ(child.WaitForExit(), 0) << Describe();

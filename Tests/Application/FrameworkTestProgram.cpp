@@ -25,6 +25,8 @@ using namespace tevrak;
 namespace
 {
     constexpr const char* kClassName = "Framework Test Window Class";
+    // The game's icon, from "data/Icons/101.bmp".
+    constexpr uint16_t kIconResource = 101;
 
     std::atomic<long> s_framesSubmitted{0};
     long s_failWaitAfter = -1;
@@ -109,6 +111,8 @@ namespace
 
         const char* GetWindowTitle() const override { return "Framework Test"; }
         const char* GetWindowClassName() const override { return kClassName; }
+        const uint16_t* GetLargeIconResource() const override { return &kIconResource; }
+        const uint16_t* GetSmallIconResource() const override { return &kIconResource; }
 
     private:
         void ReleaseEffect()
