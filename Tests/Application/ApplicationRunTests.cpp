@@ -67,6 +67,7 @@ namespace
         }
 
         bool IsStarted() const { return m_pid > 0; }
+        void Signal(int signalNumber) { kill(m_pid, signalNumber); }
 
         // The exit code, or kTimedOut once the child has been killed for running too long.
         int WaitForExit()
@@ -331,6 +332,18 @@ TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAFixedSizeWindowW
     const std::vector<std::string> lines = LogLines();
     EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kStartLines, kStopLines))) << Describe();
     EXPECT_GT(SubmittedFrames(lines), 0) << Describe();
+}
+
+TEST_F(ApplicationRunTest, TerminateSignalEndsLikeTheCloseButton)
+{
+    LinkData();
+    cChild child({"--title", "Running", "--message-sink"});
+    ASSERT_TRUE(child.IsStarted());
+    ASSERT_NE(display.WaitForWindow("Running"), 0u) << Describe();
+
+    child.Signal(SIGTERM);
+    ASSERT_EQ(child.WaitForExit(), 0) << Describe();
+    EXPECT_TRUE(ContainsInOrder(LogLines(), Concatenate(kStartLines, kStopLines))) << Describe();
 }
 
 TEST_F(ApplicationRunTest, RendererThatCanNoLongerTakeFramesEndsTheProgram)
