@@ -1,0 +1,256 @@
+#include "DuelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tevrak::test
+{
+    namespace
+    {
+        using Input::eEvent;
+        using Input::eKey;
+
+        class cActionsTest : public cDuelTest
+        {
+        protected:
+            // What the recorded requests and held flags are, then clears them.
+            std::string TakeRecorded()
+            {
+                std::string recorded;
+                const std::pair<bool*, const char*> flags[] = {{&game.isMoveLeftHeld, "left "},
+                    {&game.isMoveRightHeld, "right "}, {&game.isRestartRequested, "restart "},
+                    {&game.isLayoutSwapRequested, "swap "}, {&game.isQuitRequested, "quit "}};
+                for (const auto& [flag, name] : flags)
+                {
+                    if (*flag)
+                    {
+                        recorded += name;
+                        *flag = false;
+                    }
+                }
+                for (const std::string& name : QueueNames())
+                {
+                    recorded += name + " ";
+                }
+                game.inputBuffer.Clear();
+                return recorded;
+            }
+
+            // One frame of the key bindings with the fake keys.
+            std::string UpdateKeys()
+            {
+                game.keyBindings.Update(true);
+                return TakeRecorded();
+            }
+
+            int CountLines(const std::string& text, const std::string& line)
+            {
+                int count = 0;
+                for (const std::string& each : SplitLines(text))
+                {
+                    count += each == line ? 1 : 0;
+                }
+                return count;
+            }
+        };
+    }
+
+    TEST_F(cActionsTest, OnActionRecordsHeldMovementPressesAndRequestsAndNothingElse)
+    {
+        const std::map<std::pair<int32_t, eEvent>, std::string> effects = {
+            {{0, eEvent::Held}, "left "},
+            {{1, eEvent::Held}, "right "},
+            {{2, eEvent::Pressed}, "LightAttack "},
+            {{3, eEvent::Pressed}, "HeavyAttack "},
+            {{4, eEvent::Pressed}, "Dodge "},
+            {{5, eEvent::Pressed}, "Jump "},
+            {{6, eEvent::Pressed}, "restart "},
+            {{7, eEvent::Pressed}, "swap "},
+            {{8, eEvent::Pressed}, "quit "},
+        };
+        for (int32_t id = -1; id <= kActionCount; ++id)
+        {
+            for (const eEvent event : {eEvent::Pressed, eEvent::Released, eEvent::Held})
+            {
+                cVantrel::OnAction(id, event, &game);
+                const auto effect = effects.find({id, event});
+                EXPECT_EQ(TakeRecorded(), effect == effects.end() ? "" : effect->second)
+                    << "id " << id << ", event " << static_cast<int>(event);
+            }
+        }
+    }
+
+    TEST_F(cActionsTest, SwappingBindsLayoutBThenTheTableLayoutAAndKeepsTheOtherActionsKeys)
+    {
+        // The fixture's asset binds A to MoveLeft, C to LightAttack and G to Restart.
+        keys.Set(eKey::C, true);
+        EXPECT_EQ(UpdateKeys(), "LightAttack ");
+        keys.Set(eKey::C, false);
+        game.isTitleDirty = false;
+
+        // Held while swapping, as the frame's key update saw it: it must not start a walk.
+        keys.Set(eKey::Left, true);
+        EXPECT_EQ(UpdateKeys(), "");
+        game.SwapKeyLayout();
+        EXPECT_TRUE(game.isLayoutB);
+        EXPECT_TRUE(game.isTitleDirty);
+        EXPECT_EQ(UpdateKeys(), "");
+        keys.Set(eKey::Left, false);
+        EXPECT_EQ(UpdateKeys(), "");
+        keys.Set(eKey::Left, true);
+        EXPECT_EQ(UpdateKeys(), "left ");
+        keys.Set(eKey::Left, false);
+        for (const auto& [key, expected] : std::vector<std::pair<eKey, std::string>>{{eKey::Z, "LightAttack "},
+                 {eKey::X, "HeavyAttack "}, {eKey::C, "Dodge "}, {eKey::Up, "Jump "}, {eKey::Right, "right "},
+                 {eKey::A, ""}, {eKey::MouseLeft, ""}, {eKey::G, "restart "}})
+        {
+            keys.Set(key, true);
+            EXPECT_EQ(UpdateKeys(), expected) << "layout B, key " << static_cast<int>(key);
+            keys.Set(key, false);
+            UpdateKeys();
+        }
+
+        game.SwapKeyLayout();
+        EXPECT_FALSE(game.isLayoutB);
+        for (const auto& [key, expected] : std::vector<std::pair<eKey, std::string>>{{eKey::A, "left "},
+                 {eKey::Left, "left "}, {eKey::D, "right "}, {eKey::J, "LightAttack "},
+                 {eKey::MouseLeft, "LightAttack "}, {eKey::MouseRight, "HeavyAttack "}, {eKey::Shift, "Dodge "},
+                 {eKey::W, "Jump "}, {eKey::Z, ""}, {eKey::G, "restart "}})
+        {
+            keys.Set(key, true);
+            EXPECT_EQ(UpdateKeys(), expected) << "layout A, key " << static_cast<int>(key);
+            keys.Set(key, false);
+            UpdateKeys();
+        }
+
+        const std::string log = ReadLog();
+        EXPECT_EQ(CountLines(log, "Switched to key layout B"), 1);
+        EXPECT_EQ(CountLines(log, "Switched to key layout A"), 1);
+    }
+
+    TEST(cKeyLayoutSwap, AFailedRebindStopsAtThatRowAndChangesNeitherLayoutNorTitle)
+    {
+        cScopedWorkingDirectory directory;
+        Logging::CleanUp();
+        cFakeKeyStates keys;
+        cVantrel game{keys};
+        for (int32_t id = 0; id < 3; ++id)
+        {
+            ASSERT_EQ(game.keyBindings.RegisterAction(GetActionName(static_cast<eAction>(id)), id,
+                &cVantrel::OnAction, &game), Results::Success);
+        }
+        game.isTitleDirty = false;
+        game.SwapKeyLayout();
+        EXPECT_FALSE(game.isLayoutB);
+        EXPECT_FALSE(game.isTitleDirty);
+
+        keys.Set(eKey::Left, true);
+        game.keyBindings.Update(true);
+        EXPECT_TRUE(game.isMoveLeftHeld) << "the rows before the failure keep their new keys";
+
+        const std::vector<std::string> lines = SplitLines(ReadLog());
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1], "Rebinding action 3 failed");
+    }
+
+    class cMissingDodgeTest : public cActionsTest
+    {
+    protected:
+        std::vector<sInputSpec> Inputs() const override
+        {
+            return {{"LightAttack", 0.3f, 1}, {"HeavyAttack", 0.3f, 0}, {"Jump", 0.25f, 2}, {"LightAttack", 0.1f, 9}};
+        }
+    };
+
+    TEST_F(cMissingDodgeTest, AMissingInputIsLoggedAndItsActionDoesNothing)
+    {
+        EXPECT_EQ(game.dodgeInput, Input::kNoInput);
+        EXPECT_EQ(game.lightAttackInput, 0) << "the first of two inputs with one name";
+        EXPECT_EQ(game.jumpInput, 2);
+        Press(eAction::Dodge);
+        EXPECT_EQ(TakeRecorded(), "");
+        game.player.state = ePlayerState::LightAttack;
+        game.player.isHitResolved = true;
+        Step();
+        EXPECT_EQ(game.player.state, ePlayerState::LightAttack);
+        EXPECT_EQ(CountLines(ReadLog(), "There is no input named \"Dodge\" in the input buffer"), 1);
+    }
+
+    struct sLoadCase
+    {
+        const char* name;
+        bool writesInputBuffer;
+        bool writesValidBindings;
+        const char* expectedLogStart;
+
+        friend void PrintTo(const sLoadCase& load, std::ostream* stream) { *stream << load.name; }
+    };
+
+    class cInputDataTest : public ::testing::TestWithParam<sLoadCase>
+    {
+    };
+
+    TEST_P(cInputDataTest, AFailedLoadIsLoggedAndReturned)
+    {
+        const sLoadCase& load = GetParam();
+        cScopedWorkingDirectory directory;
+        Logging::CleanUp();
+        if (load.writesInputBuffer)
+        {
+            WriteWholeFile("data/InputBuffers/combat.inputbuffer", MakeInputBufferFile(4, false, kDuelInputs));
+        }
+        WriteWholeFile("data/Input/duel.input", load.writesValidBindings ? MakeKeyBindingsFile() : "INPT");
+
+        cVantrel game;
+        EXPECT_EQ(game.Initialize(), Results::InvalidFile);
+        const std::vector<std::string> lines = SplitLines(ReadLog());
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1].rfind(load.expectedLogStart, 0), 0u) << lines[1];
+        EXPECT_EQ(game.player.health, 0) << "no round was started";
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Failures, cInputDataTest, ::testing::Values(
+        sLoadCase{"NoInputBuffer", false, true,
+            "The input buffer file data/InputBuffers/combat.inputbuffer couldn't be loaded: "},
+        sLoadCase{"BadKeyBindings", true, false, "The key bindings couldn't be loaded: "}),
+        [](const auto& testCase) { return std::string(testCase.param.name); });
+
+    TEST(cVantrelStartUp, InitializeReadsTheDemoSwitchStartsARoundAndLogs)
+    {
+        const std::pair<const char*, bool> switches[] = {{"1", true}, {"10", true}, {"1abc", true}, {"0", false},
+            {"", false}, {"yes", false}, {nullptr, false}};
+        for (const auto& [value, isDemo] : switches)
+        {
+            cScopedWorkingDirectory directory;
+            Logging::CleanUp();
+            WriteDuelData("data", kDuelInputs);
+            if (value != nullptr)
+            {
+                ::setenv("VANTREL_AUTOPLAY", value, 1);
+            }
+            else
+            {
+                ::unsetenv("VANTREL_AUTOPLAY");
+            }
+            cVantrel game;
+            const std::string label = value != nullptr ? value : "(not set)";
+            ASSERT_EQ(game.Initialize(), Results::Success) << label;
+            EXPECT_EQ(game.isDemoMode, isDemo) << label;
+            EXPECT_EQ(game.player.health, 5);
+            EXPECT_EQ(game.enemy.decisionTime, 1.2f);
+            EXPECT_EQ(game.CleanUp(), Results::Success);
+            EXPECT_EQ(game.CleanUp(), Results::Success);
+            const std::vector<std::string> lines = SplitLines(ReadLog());
+            ASSERT_EQ(lines.size(), 5u) << label;
+            EXPECT_EQ(lines[1], isDemo ? "Vantrel was initialized (demo mode)" : "Vantrel was initialized") << label;
+            EXPECT_EQ(lines[2], "Vantrel was cleaned up");
+            EXPECT_EQ(lines[3], "Vantrel was cleaned up");
+        }
+        ::unsetenv("VANTREL_AUTOPLAY");
+    }
+}
