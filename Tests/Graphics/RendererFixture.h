@@ -8,6 +8,7 @@
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
 #include <Graphics/cShader.h>
+#include <Graphics/cVertexFormat.h>
 #include <Graphics/sRenderObject.h>
 #include <Logging/Logging.h>
 #include <Support/TestSupport.h>

@@ -250,3 +250,72 @@ TEST(ShaderLeakCheck, AShaderAliveAtTheEndCrashesTheProgramAfterSayingSo)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Not every shader was released. The program will now crash!");
 }
+
+TEST(RendererBrokenData, BadShaderFilesLeaveNoShaderAlive)
+{
+    cScopedWorkingDirectory directory;
+    Logging::CleanUp();
+    ASSERT_NO_FATAL_FAILURE(StartVideo());
+    SDL_Window* const window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    ASSERT_EQ(Graphics::Initialize({reinterpret_cast<Platform::sWindow*>(window), 16, 16}), Results::Success);
+
+    const std::filesystem::path fragmentShader = cEffect::kFragmentShaderPath;
+    const std::filesystem::path layoutShader = cVertexFormat::kLayoutShaderPath;
+    struct sCase
+    {
+        const char* name;
+        std::filesystem::path file;
+        const char* contents;  // null: the file is missing
+        cResult expected;
+        std::string messageStart;
+    };
+    const sCase cases[] = {
+        {"missing fragment shader", fragmentShader, nullptr, Results::FileDoesntExist,
+         "Failed to load shader from file data/Shaders/Fragment/standard.shader: "},
+        {"fragment shader the device rejects", fragmentShader, "this is no shader", Results::Failure,
+         "OpenGL failed to create the shader data/Shaders/Fragment/standard.shader: "},
+        {"layout shader reading the colour as three floats", layoutShader,
+         "#version 330 core\nlayout(location = 0) in vec3 p;\nlayout(location = 1) in vec3 c;\n"
+         "void main() { gl_Position = vec4(p * c, 1.0); }\n",
+         Results::Failure, "OpenGL failed to create the mesh vertex input layout (the layout shader doesn't read"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("data");
+        std::filesystem::create_directory("data");
+        std::filesystem::copy(std::filesystem::path(TEVRAK_TEST_DATA_DIR) / "Shaders", "data/Shaders",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove(c.file);
+        if (c.contents != nullptr)
+        {
+            WriteWholeFile(c.file, c.contents);
+        }
+
+        cResult result = Results::Undefined;
+        if (c.file == layoutShader)
+        {
+            auto* const mesh = new cMesh();
+            result = mesh->Load(TEVRAK_TEST_MESH_DIR "/triangle.mesh");
+            EXPECT_EQ(mesh->GetVertexFormat(), nullptr);
+            mesh->Release();
+        }
+        else
+        {
+            auto* const effect = new cEffect();
+            result = effect->Load();
+            EXPECT_EQ(effect->GetVertexShader(), nullptr);
+            effect->Release();
+        }
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(cShader::GetLiveShaderCount(), 0u);
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind(c.messageStart, 0), 0u) << lines.back();
+    }
+    Graphics::CleanUp();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    Logging::CleanUp();
+}
