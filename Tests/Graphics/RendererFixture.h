@@ -77,7 +77,8 @@ namespace tevrak::test
             {
                 SDL_DestroyWindow(window);
             }
-            SDL_Quit();
+            // SDL stays initialised until the process ends: SDL_Quit() unloads the D-Bus library after a
+            // presented frame has left a few of its blocks behind, which the leak checker then can't name.
             Logging::CleanUp();
         }
 
