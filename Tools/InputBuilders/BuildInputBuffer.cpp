@@ -66,7 +66,7 @@ namespace
             const auto expiry = name ? source.GetNumber(-1, "expiry", where) : std::nullopt;
             const auto priority = expiry ? source.GetInteger(-1, "priority", where, -32768, 32767) : std::nullopt;
             source.Pop();
-            if (!priority)
+            if (!name || !expiry || !priority)
             {
                 return false;
             }
