@@ -1,10 +1,10 @@
-// Counts every allocation made through operator new, which every container of the game and the engine uses,
-// to show that the duel allocates nothing once it runs. The replacements live in this test executable only.
+// Shows that the duel allocates nothing once it runs.
 
 #include "DuelFixture.h"
 
 #include <DuelRunner.h>
 #include <DuelScript.h>
+#include <Support/AllocationCounter.h>
 
 #include <gtest/gtest.h>
 
@@ -13,115 +13,8 @@
 #include <cstdlib>
 #include <new>
 
-namespace
-{
-    std::atomic<bool> s_isCounting{false};
-    std::atomic<uint64_t> s_allocationCount{0};
-
-    void* Allocate(std::size_t size, std::align_val_t alignment = std::align_val_t{alignof(std::max_align_t)})
-    {
-        if (s_isCounting.load(std::memory_order_relaxed))
-        {
-            s_allocationCount.fetch_add(1, std::memory_order_relaxed);
-        }
-        const auto align = static_cast<std::size_t>(alignment);
-        if (size == 0)
-        {
-            size = 1;
-        }
-        void* memory = align <= alignof(std::max_align_t)
-                           ? std::malloc(size)
-                           : std::aligned_alloc(align, (size + align - 1) / align * align);
-        return memory;
-    }
-}
-
-void* operator new(std::size_t size)
-{
-    if (void* memory = Allocate(size))
-    {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    if (void* memory = Allocate(size, alignment))
-    {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return operator new(size, alignment);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-
 namespace tevrak::test
 {
-    namespace
-    {
-        class cAllocationCount
-        {
-        public:
-            cAllocationCount()
-            {
-                s_allocationCount = 0;
-                s_isCounting = true;
-            }
-            ~cAllocationCount() { s_isCounting = false; }
-            uint64_t Stop()
-            {
-                s_isCounting = false;
-                return s_allocationCount;
-            }
-        };
-    }
-
     TEST(cDuelAllocations, TheCounterSeesAnAllocation)
     {
         cAllocationCount count;

@@ -1,12 +1,11 @@
 #include "InputTestSupport.h"
 
+#include <Support/AllocationCounter.h>
 #include <Support/TestSupport.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,24 +17,6 @@ using Input::eModifier;
 using Input::sKeyCombo;
 using test::Code;
 using test::tEvent;
-
-// Counts heap allocations of this test program, to show that Update makes none.
-namespace
-{
-    std::atomic<long> g_allocationCount{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size != 0 ? size : 1))
-    {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace
 {
@@ -308,7 +289,7 @@ TEST_F(KeyBindingsUpdate, UpdateAllocatesNothing)
     }
     log.events.reserve(4096);
 
-    const long before = g_allocationCount.load();
+    test::cAllocationCount allocations;
     for (int frame = 0; frame < 300; ++frame)
     {
         keys.Set({static_cast<eKey>(frame % Input::kKeyCount)}, frame % 3 != 0);
@@ -316,5 +297,5 @@ TEST_F(KeyBindingsUpdate, UpdateAllocatesNothing)
         bindings.Update(frame % 50 != 49);
         log.events.clear();
     }
-    EXPECT_EQ(g_allocationCount.load() - before, 0);
+    EXPECT_EQ(allocations.Stop(), 0u);
 }
