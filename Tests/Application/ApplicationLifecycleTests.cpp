@@ -175,21 +175,21 @@ TEST_F(ApplicationLifecycleTest, StopWithoutStartCleansUpAndReturnsTheFirstFailu
 TEST_F(ApplicationLifecycleTest, LoopThreadThatDoesNotEndTimesOutAndShutDownGoesOn)
 {
     ASSERT_EQ(Logging::Initialize(), Results::Success);
-    // Outlives the test: the loop thread is forgotten, not waited for, and may still be waking up.
-    static Concurrency::cEvent release;
-    ASSERT_EQ(release.Create(Concurrency::eResetKind::Manual, Concurrency::eInitialState::NotSignalled),
+    // Never destroyed: the forgotten loop thread may still be leaving its wait when the process ends.
+    static Concurrency::cEvent* const release = new Concurrency::cEvent;
+    ASSERT_EQ(release->Create(Concurrency::eResetKind::Manual, Concurrency::eInitialState::NotSignalled),
               Results::Success);
     {
         cCountingApplication application;
         application.cleanUpResult = Results::Failure;
         ASSERT_EQ(application.loopThread.Start(
-                      [](void* event) { static_cast<Concurrency::cEvent*>(event)->Wait(20000); }, &release),
+                      [](void* event) { static_cast<Concurrency::cEvent*>(event)->Wait(20000); }, release),
                   Results::Success);
 
         EXPECT_EQ(application.StopApplication(), Results::TimeOut);
         EXPECT_EQ(application.cleanUpCalls, 1);
         EXPECT_TRUE(application.loopThread.IsHeld());
-        release.Signal();
+        release->Signal();
     }
     const std::vector<std::string> lines = LogLines();
     EXPECT_TRUE(ContainsInOrder(
