@@ -44,4 +44,7 @@ function(tevrak_test name)
   file(WRITE ${labels_file}
     "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\nendforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  if("threads" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY TEVRAK_THREADED_TESTS ${name})
+  endif()
 endfunction()

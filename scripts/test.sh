@@ -16,17 +16,17 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 export LIBGL_ALWAYS_SOFTWARE=1
 
 run_suite() {
-  local preset=$1; shift
+  local preset=$1 target=$2; shift 2
   echo "=== ${preset}: configure and build"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --build --preset "$preset" -j "$jobs" --target "$target"
   echo "=== ${preset}: test"
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
     ctest --test-dir "build/${preset}" --output-on-failure -j "$jobs" --timeout 300 "$@"
 }
 
 status=0
-run_suite linux-debug || status=1
-run_suite linux-asan || status=1
-run_suite linux-tsan -L threads || status=1
+run_suite linux-debug all || status=1
+run_suite linux-asan all || status=1
+run_suite linux-tsan threaded_tests -L threads || status=1
 exit $status
