@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   liblua5.4-dev libsdl2-dev libepoxy-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   glslang-tools

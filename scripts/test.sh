@@ -18,7 +18,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 run_suite() {
   local preset=$1 target=$2; shift 2
   echo "=== ${preset}: configure and build"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
   cmake --build --preset "$preset" -j "$jobs" --target "$target"
   echo "=== ${preset}: test"
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
