@@ -1,11 +1,219 @@
 #include "cVantrel.h"
+#include "DuelTuning.h"
+
+#include <Graphics/Graphics.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tevrak
 {
+    namespace
+    {
+        using Graphics::sQuaternion;
+        using Graphics::sVector;
+
+        constexpr float kRadiansPerDegree = 0.017453292f;
+        constexpr float kFighterHeight = 0.75f;  // a standing fighter's middle above the floor
+        constexpr float kDeadHeight = 0.55f;
+        constexpr float kDeadTurn = 75.0f;
+        constexpr float kDodgeMeshTime = 0.25f;  // the dodge pose shows while the player cannot be hit
+        constexpr float kHeavyLeanPerLunge = -12.0f / 0.8f;
+        constexpr float kJumpTurnTime = 0.6f;
+        constexpr float kSparkDepth = 0.6f;  // in front of the fighters
+        constexpr float kSparkSpinSpeed = 12.0f;
+        constexpr float kSparkAxisComponent = 0.577f;
+
+        // A turn by degrees about z: positive tips the top toward -x.
+        sQuaternion TurnAboutZ(const float degrees)
+        {
+            const float half = degrees * kRadiansPerDegree * 0.5f;
+            return {std::cos(half), 0.0f, 0.0f, std::sin(half)};
+        }
+
+        // The Hamilton product a * b: b is applied first.
+        sQuaternion Multiply(const sQuaternion& a, const sQuaternion& b)
+        {
+            return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+                    a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                    a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                    a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+        }
+
+        // The enemy faces the player: half a turn about y.
+        sQuaternion EnemyFacing()
+        {
+            const float half = 180.0f * kRadiansPerDegree * 0.5f;
+            return {std::cos(half), 0.0f, std::sin(half), 0.0f};
+        }
+
+        Scene::eMesh PlayerMesh(const sPlayerFighter& player)
+        {
+            if (player.hurtFlashTime > 0.0f)
+            {
+                return Scene::PlayerHurt;
+            }
+            switch (player.state)
+            {
+            case ePlayerState::Dead:
+                return Scene::Dead;
+            case ePlayerState::LightAttack:
+            case ePlayerState::HeavyAttack:
+                return Scene::PlayerAttack;
+            case ePlayerState::Dodge:
+                return player.stateTime < kDodgeMeshTime ? Scene::PlayerDodge : Scene::PlayerStanding;
+            default:
+                return Scene::PlayerStanding;
+            }
+        }
+
+        // During a windup the standing pose flashes, 6 times a second at first and 42 at the end.
+        bool IsWindupBlinkOn(const sEnemyFighter& enemy)
+        {
+            const float t = enemy.stateTime;
+            const float cycles = (18.0f * t / enemy.windupDuration + 6.0f) * t;
+            return cycles - std::floor(cycles) > 0.7f;
+        }
+
+        Scene::eMesh EnemyMesh(const sEnemyFighter& enemy)
+        {
+            if (enemy.hurtFlashTime > 0.0f)
+            {
+                return Scene::EnemyHurt;
+            }
+            switch (enemy.state)
+            {
+            case eEnemyState::Dead:
+                return Scene::Dead;
+            case eEnemyState::Windup:
+                return IsWindupBlinkOn(enemy) ? Scene::EnemyStanding : Scene::EnemyWindup;
+            case eEnemyState::Strike:
+                return Scene::EnemyStrike;
+            default:
+                return Scene::EnemyStanding;
+            }
+        }
+    }
+
+    void cVantrel::PlaceFighters()
+    {
+        float height = player.jumpHeight + kFighterHeight;
+        sQuaternion turn;
+        switch (player.state)
+        {
+        case ePlayerState::Dead:
+            turn = TurnAboutZ(kDeadTurn);
+            height = kDeadHeight;
+            break;
+        case ePlayerState::HeavyAttack:
+            turn = TurnAboutZ(player.lunge * kHeavyLeanPerLunge);
+            break;
+        case ePlayerState::Jump:
+            turn = TurnAboutZ(Duel::Smoothstep(player.stateTime / kJumpTurnTime) * 360.0f);
+            break;
+        default:
+            break;
+        }
+        const float playerX = player.x + player.lunge;
+        playerObject.motionState.position = {playerX, height, 0.0f};
+        playerObject.motionState.orientation = turn;
+        playerShadowObject.motionState.position = {playerX, 0.0f, 0.0f};
+
+        height = kFighterHeight;
+        sQuaternion tilt;
+        if (enemy.state == eEnemyState::Dead)
+        {
+            tilt = TurnAboutZ(-kDeadTurn);
+            height = kDeadHeight;
+        }
+        else if (enemy.state == eEnemyState::Hurt)
+        {
+            // A recoil that straightens out; a heavy hit throws it back further and for longer.
+            const float duration = enemy.stateFlag ? 0.6f : 0.25f;
+            const float angle = enemy.stateFlag ? -25.0f : -10.0f;
+            tilt = TurnAboutZ((1.0f - Duel::Smoothstep(enemy.stateTime / duration)) * angle);
+        }
+        const float enemyX = enemy.x + enemy.lunge;
+        enemyObject.motionState.position = {enemyX, height, 0.0f};
+        enemyObject.motionState.orientation = Multiply(tilt, EnemyFacing());
+        enemyShadowObject.motionState.position = {enemyX, 0.0f, 0.0f};
+    }
+
     void cVantrel::UpdatePresentation()
     {
-        visibleSlotIconCount = std::min<uint64_t>(inputBuffer.GetQueue().size(), 4);
+        ShowMesh(playerObject, PlayerMesh(player));
+        ShowMesh(enemyObject, EnemyMesh(enemy));
+        PlaceFighters();
+
+        sparkObject.motionState.position = {sparkX, sparkY, kSparkDepth};
+        const float half = clock * kSparkSpinSpeed * 0.5f;
+        const float axis = kSparkAxisComponent * std::sin(half);
+        sparkObject.motionState.orientation = {std::cos(half), axis, axis, axis};
+
+        for (int32_t i = 0; i < 5; ++i)
+        {
+            ShowMesh(playerPipObjects[i], i < player.health ? Scene::PipPlayer : Scene::PipEmpty);
+        }
+        for (int32_t i = 0; i < 12; ++i)
+        {
+            ShowMesh(enemyPipObjects[i], i < enemy.health ? Scene::PipEnemy : Scene::PipEmpty);
+        }
+
+        const auto& queue = inputBuffer.GetQueue();
+        visibleSlotIconCount = std::min<uint64_t>(queue.size(), 4);
+        for (uint64_t i = 0; i < visibleSlotIconCount; ++i)
+        {
+            const uint8_t input = queue[i].input;
+            const Scene::eMesh icon = input == lightAttackInput   ? Scene::SlotLight
+                                      : input == heavyAttackInput ? Scene::SlotHeavy
+                                      : input == dodgeInput       ? Scene::SlotDodge
+                                                                  : Scene::SlotJump;
+            ShowMesh(slotIconObjects[i], icon);
+        }
+    }
+
+    void cVantrel::OnSubmitFrame(float /*systemSeconds*/, float /*secondsSinceLastStep*/)
+    {
+        Graphics::sRenderData& renderData = Graphics::GetRenderDataBeingSubmitted();
+        renderData.clearColor = {0.07f, 0.08f, 0.13f};
+
+        const float aspect = resolutionWidth != 0 && resolutionHeight != 0
+                                 ? static_cast<float>(resolutionWidth) / static_cast<float>(resolutionHeight)
+                                 : 1.0f;
+        const Graphics::sMatrix cameraToWorld =
+            Graphics::MakeTransform(camera.motion.PredictOrientation(0.0f), camera.motion.PredictPosition(0.0f));
+        renderData.frameConstants.worldToCamera = Graphics::MakeWorldToCamera(cameraToWorld);
+        renderData.frameConstants.cameraToProjected = Graphics::MakePerspectiveProjection(
+            camera.fieldOfViewY, aspect, camera.nearDistance, camera.farDistance);
+
+        floorObject.Submit(0.0f);
+        for (const Graphics::sRenderObject& pillar : pillarObjects)
+        {
+            pillar.Submit(0.0f);
+        }
+        playerShadowObject.Submit(0.0f);
+        enemyShadowObject.Submit(0.0f);
+        playerObject.Submit(0.0f);
+        enemyObject.Submit(0.0f);
+        if (sparkTime > 0.0f)
+        {
+            sparkObject.Submit(0.0f);
+        }
+        for (const Graphics::sRenderObject& pip : playerPipObjects)
+        {
+            pip.Submit(0.0f);
+        }
+        for (const Graphics::sRenderObject& pip : enemyPipObjects)
+        {
+            pip.Submit(0.0f);
+        }
+        for (const Graphics::sRenderObject& frame : slotFrameObjects)
+        {
+            frame.Submit(0.0f);
+        }
+        for (uint64_t i = 0; i < visibleSlotIconCount; ++i)
+        {
+            slotIconObjects[i].Submit(0.0f);
+        }
     }
 }

@@ -29,6 +29,10 @@ namespace tevrak
 
     cResult cVantrel::Initialize()
     {
+        if (const cResult result = SetUpScene(); result.IsFailure())
+        {
+            return result;
+        }
         if (const cResult result = LoadInputData("data"); result.IsFailure())
         {
             return result;
@@ -42,6 +46,7 @@ namespace tevrak
 
     cResult cVantrel::CleanUp()
     {
+        ReleaseScene();
         Logging::WriteMessage("Vantrel was cleaned up");
         return Results::Success;
     }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "Fighters.h"
+#include "SceneMeshes.h"
 #include "eAction.h"
+#include "sCamera.h"
+#include "sWindowServices.h"
 
 #include <Application/iApplication.h>
+#include <Graphics/sRenderObject.h>
 #include <Input/cInputBuffer.h>
 #include <Input/cKeyBindings.h>
 #include <Results/Results.h>
@@ -15,7 +19,7 @@ namespace tevrak
     // The duel: the player's fighter on the left against a computer enemy on the right, both on one
     // horizontal line. All timing is counted in simulation steps, and all arithmetic is single precision,
     // so the same inputs give the same duel everywhere.
-    class cVantrel final : public Application::iApplication
+    class cVantrel : public Application::iApplication
     {
     public:
         Input::cKeyBindings keyBindings;
@@ -39,7 +43,22 @@ namespace tevrak
         float clock = 0.0f;  // simulated seconds since construction; never reset
         int32_t playerRoundWins = 0;
         int32_t enemyRoundWins = 0;
+        sCamera camera;
+        Graphics::sRenderObject floorObject;
+        Graphics::sRenderObject pillarObjects[4];
+        Graphics::sRenderObject playerObject;
+        Graphics::sRenderObject enemyObject;
+        Graphics::sRenderObject playerShadowObject;
+        Graphics::sRenderObject enemyShadowObject;
+        Graphics::sRenderObject sparkObject;
+        Graphics::sRenderObject playerPipObjects[5];
+        Graphics::sRenderObject enemyPipObjects[12];
+        Graphics::sRenderObject slotFrameObjects[4];
+        Graphics::sRenderObject slotIconObjects[4];
         uint64_t visibleSlotIconCount = 0;  // queued entries shown, 0 to 4
+        // Counted references, released by CleanUp() and not by destruction.
+        Graphics::cMesh* meshes[Scene::kMeshCount] = {};
+        Graphics::cEffect* effect = nullptr;
         bool isDemoMode = false;
         float demoCooldownTime = 0.0f;
         float demoRoundOverTime = 0.0f;
@@ -48,14 +67,22 @@ namespace tevrak
         char titleText[256] = {};
         bool isTitleDirty = true;
 
-        // The key bindings read the system's key states, or the given source (which must outlive the game).
+        // The key bindings read the system's key states, or the given source, and the frame input talks to
+        // the framework's main window, or through the given services (both must outlive the game).
         cVantrel() = default;
         explicit cVantrel(const Input::iKeyStateSource& keyStates) : keyBindings(keyStates) {}
+        cVantrel(const Input::iKeyStateSource& keyStates, const sWindowServices& windowServices)
+            : keyBindings(keyStates), m_windowServices(&windowServices)
+        {
+        }
         ~cVantrel() override = default;
 
         void GetDesiredResolution(uint16_t& width, uint16_t& height) const override;
         float GetSimulationPeriod() const override;
+        void OnFrameInput() override;
         void OnSimulationStep(float periodSeconds) override;
+        // Draws the state after the last simulation step: the two times are not used.
+        void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override;
         cResult Initialize() override;
         cResult CleanUp() override;
         const char* GetWindowTitle() const override;
@@ -67,6 +94,12 @@ namespace tevrak
         // the four buffered inputs, registers the nine actions and loads the key bindings. Stops at the
         // first failure, which has been logged.
         cResult LoadInputData(const char* dataDirectory);
+
+        // The effect, the meshes, the camera and every scene object. Stops at the first failure, keeping
+        // what was loaded for ReleaseScene().
+        cResult SetUpScene();
+        // Lets go of every reference the scene holds; safe after a partial set-up and when run twice.
+        void ReleaseScene();
 
         void ResetRound();
 
@@ -83,12 +116,17 @@ namespace tevrak
         void UpdatePresentation();
 
     private:
+        void ShowMesh(Graphics::sRenderObject& object, Scene::eMesh mesh) { object.SetMesh(meshes[mesh]); }
+        void PlaceFighters();
+        void UpdateTitle();
         void HitPlayer();
         void ClampPlayerX();
         void ClampEnemyX();
         // Sets the state, restarts its time and clears the attack's hit moment.
         void SetPlayerState(ePlayerState state);
         void SetEnemyState(eEnemyState state);
+
+        const sWindowServices* m_windowServices = &GetSystemWindowServices();
     };
 
     // The demo switch's rule for the value of "VANTREL_AUTOPLAY" (null when it is not set).

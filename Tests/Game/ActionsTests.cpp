@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -179,78 +178,5 @@ namespace tevrak::test
         Step();
         EXPECT_EQ(game.player.state, ePlayerState::LightAttack);
         EXPECT_EQ(CountLines(ReadLog(), "There is no input named \"Dodge\" in the input buffer"), 1);
-    }
-
-    struct sLoadCase
-    {
-        const char* name;
-        bool writesInputBuffer;
-        bool writesValidBindings;
-        const char* expectedLogStart;
-
-        friend void PrintTo(const sLoadCase& load, std::ostream* stream) { *stream << load.name; }
-    };
-
-    class cInputDataTest : public ::testing::TestWithParam<sLoadCase>
-    {
-    };
-
-    TEST_P(cInputDataTest, AFailedLoadIsLoggedAndReturned)
-    {
-        const sLoadCase& load = GetParam();
-        cScopedWorkingDirectory directory;
-        Logging::CleanUp();
-        if (load.writesInputBuffer)
-        {
-            WriteWholeFile("data/InputBuffers/combat.inputbuffer", MakeInputBufferFile(4, false, kDuelInputs));
-        }
-        WriteWholeFile("data/Input/duel.input", load.writesValidBindings ? MakeKeyBindingsFile() : "INPT");
-
-        cVantrel game;
-        EXPECT_EQ(game.Initialize(), Results::InvalidFile);
-        const std::vector<std::string> lines = SplitLines(ReadLog());
-        ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[1].rfind(load.expectedLogStart, 0), 0u) << lines[1];
-        EXPECT_EQ(game.player.health, 0) << "no round was started";
-    }
-
-    INSTANTIATE_TEST_SUITE_P(Failures, cInputDataTest, ::testing::Values(
-        sLoadCase{"NoInputBuffer", false, true,
-            "The input buffer file data/InputBuffers/combat.inputbuffer couldn't be loaded: "},
-        sLoadCase{"BadKeyBindings", true, false, "The key bindings couldn't be loaded: "}),
-        [](const auto& testCase) { return std::string(testCase.param.name); });
-
-    TEST(cVantrelStartUp, InitializeReadsTheDemoSwitchStartsARoundAndLogs)
-    {
-        const std::pair<const char*, bool> switches[] = {{"1", true}, {"10", true}, {"1abc", true}, {"0", false},
-            {"", false}, {"yes", false}, {nullptr, false}};
-        for (const auto& [value, isDemo] : switches)
-        {
-            cScopedWorkingDirectory directory;
-            Logging::CleanUp();
-            WriteDuelData("data", kDuelInputs);
-            if (value != nullptr)
-            {
-                ::setenv("VANTREL_AUTOPLAY", value, 1);
-            }
-            else
-            {
-                ::unsetenv("VANTREL_AUTOPLAY");
-            }
-            cVantrel game;
-            const std::string label = value != nullptr ? value : "(not set)";
-            ASSERT_EQ(game.Initialize(), Results::Success) << label;
-            EXPECT_EQ(game.isDemoMode, isDemo) << label;
-            EXPECT_EQ(game.player.health, 5);
-            EXPECT_EQ(game.enemy.decisionTime, 1.2f);
-            EXPECT_EQ(game.CleanUp(), Results::Success);
-            EXPECT_EQ(game.CleanUp(), Results::Success);
-            const std::vector<std::string> lines = SplitLines(ReadLog());
-            ASSERT_EQ(lines.size(), 5u) << label;
-            EXPECT_EQ(lines[1], isDemo ? "Vantrel was initialized (demo mode)" : "Vantrel was initialized") << label;
-            EXPECT_EQ(lines[2], "Vantrel was cleaned up");
-            EXPECT_EQ(lines[3], "Vantrel was cleaned up");
-        }
-        ::unsetenv("VANTREL_AUTOPLAY");
     }
 }

@@ -1,0 +1,62 @@
+#include "cVantrel.h"
+
+#include <cstdio>
+
+namespace tevrak
+{
+    namespace
+    {
+        // The main thread may be busy; a title that doesn't go through is sent again in a later frame.
+        constexpr uint32_t kTitleTimeLimitInMilliseconds = 20;
+    }
+
+    void cVantrel::OnFrameInput()
+    {
+        // Set again by this frame's Held events (and later by the demo player).
+        isMoveLeftHeld = false;
+        isMoveRightHeld = false;
+
+        const sWindowServices& services = *m_windowServices;
+        Platform::sWindow* const window = services.FindMainWindow(GetWindowClassName());
+        keyBindings.Update(window != nullptr && services.IsForegroundWindow(window));
+
+        if (isQuitRequested)
+        {
+            isQuitRequested = false;
+            exitCode.store(0);
+            // Returns once the main thread has handled the close; the loop ends after this frame.
+            services.CloseMainWindow(mainWindow.load());
+            isExiting.store(true);
+        }
+        if (isLayoutSwapRequested)
+        {
+            isLayoutSwapRequested = false;
+            SwapKeyLayout();
+        }
+        if (isTitleDirty)
+        {
+            UpdateTitle();
+        }
+    }
+
+    void cVantrel::UpdateTitle()
+    {
+        const char* const result = enemy.state == eEnemyState::Dead    ? "  YOU WIN! (R: next round)"
+                                   : player.state == ePlayerState::Dead ? "  YOU LOSE (R: try again)"
+                                                                        : "";
+        const char* const layout = isLayoutB ? "Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump"
+                                             : "Layout A: A/D move, J light, K heavy, L dodge, Space jump";
+        std::snprintf(titleText, sizeof(titleText),
+                      "Vantrel  |  You %d - %d Enemy%s  |  %s  |  Tab: swap layout  R: restart", playerRoundWins,
+                      enemyRoundWins, result, layout);
+
+        // Until the text is delivered the title stays dirty and is rebuilt from the values of a later frame.
+        const sWindowServices& services = *m_windowServices;
+        Platform::sWindow* const window = services.FindMainWindow(GetWindowClassName());
+        if (window != nullptr &&
+            services.SetMainWindowTitle(window, titleText, kTitleTimeLimitInMilliseconds).IsSuccess())
+        {
+            isTitleDirty = false;
+        }
+    }
+}

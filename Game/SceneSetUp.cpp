@@ -1,0 +1,144 @@
+#include "cVantrel.h"
+
+#include <Graphics/cEffect.h>
+#include <Graphics/cMesh.h>
+#include <Logging/Logging.h>
+
+#include <cmath>
+#include <new>
+
+namespace tevrak
+{
+    namespace
+    {
+        using Graphics::sRenderObject;
+        using Graphics::sVector;
+
+        constexpr float kCameraTiltDegrees = -9.0f;  // looks slightly down
+        constexpr float kPipHeight = 4.15f;
+        constexpr float kPipSpacing = 0.3f;
+        constexpr float kSlotHeight = 3.55f;
+        constexpr float kFirstSlotX = -4.15f;
+    }
+
+    cResult cVantrel::SetUpScene()
+    {
+        effect = new (std::nothrow) Graphics::cEffect();
+        if (effect == nullptr)
+        {
+            Logging::WriteError("Failed to allocate memory for an effect");
+            return Results::OutOfMemory;
+        }
+        if (const cResult result = effect->Load(); result.IsFailure())
+        {
+            effect->Release();
+            effect = nullptr;
+            return result;
+        }
+
+        for (size_t i = 0; i < Scene::kMeshCount; ++i)
+        {
+            const char* const path = Scene::kMeshPaths[i];
+            cResult result = Results::Success;
+            meshes[i] = new (std::nothrow) Graphics::cMesh();
+            if (meshes[i] == nullptr)
+            {
+                Logging::WriteError("Failed to allocate memory for the mesh %s", path);
+                result = Results::OutOfMemory;
+            }
+            else if (result = meshes[i]->Load(path); result.IsFailure())
+            {
+                meshes[i]->Release();
+                meshes[i] = nullptr;
+            }
+            if (result.IsFailure())
+            {
+                Logging::WriteError("The mesh %s couldn't be loaded", path);
+                return result;
+            }
+        }
+
+        camera.motion.position = {0.0f, 2.4f, 9.0f};
+        const float half = kCameraTiltDegrees * 0.017453292f * 0.5f;
+        camera.motion.orientation = {std::cos(half), std::sin(half), 0.0f, 0.0f};
+
+        const auto place = [this](sRenderObject& object, const Scene::eMesh mesh, const sVector& position) {
+            ShowMesh(object, mesh);
+            object.SetEffect(effect);
+            object.motionState.position = position;
+        };
+        place(floorObject, Scene::Floor, {});
+        const sVector pillarPositions[4] = {{-4.8f, 0.0f, -1.6f}, {4.8f, 0.0f, -1.6f}, {-2.4f, 0.0f, -4.2f},
+                                            {2.4f, 0.0f, -4.2f}};
+        for (int i = 0; i < 4; ++i)
+        {
+            place(pillarObjects[i], Scene::Pillar, pillarPositions[i]);
+        }
+        // The moving objects are placed by the first presentation update.
+        place(playerObject, Scene::PlayerStanding, {});
+        place(enemyObject, Scene::EnemyStanding, {});
+        place(playerShadowObject, Scene::Shadow, {});
+        place(enemyShadowObject, Scene::Shadow, {});
+        place(sparkObject, Scene::Spark, {});
+        // The player's pips run from the far left toward the middle, the enemy's from the far right.
+        for (int i = 0; i < 5; ++i)
+        {
+            place(playerPipObjects[i], Scene::PipPlayer, {kPipSpacing * static_cast<float>(i) - 4.5f, kPipHeight, 0.0f});
+        }
+        for (int i = 0; i < 12; ++i)
+        {
+            place(enemyPipObjects[i], Scene::PipEnemy, {4.5f - kPipSpacing * static_cast<float>(i), kPipHeight, 0.0f});
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            const float x = static_cast<float>(i) + kFirstSlotX;
+            place(slotFrameObjects[i], Scene::SlotFrame, {x, kSlotHeight, -0.1f});
+            place(slotIconObjects[i], Scene::SlotLight, {x, kSlotHeight, 0.0f});
+        }
+        return Results::Success;
+    }
+
+    void cVantrel::ReleaseScene()
+    {
+        floorObject.ReleaseReferences();
+        for (sRenderObject& pillar : pillarObjects)
+        {
+            pillar.ReleaseReferences();
+        }
+        playerObject.ReleaseReferences();
+        enemyObject.ReleaseReferences();
+        playerShadowObject.ReleaseReferences();
+        enemyShadowObject.ReleaseReferences();
+        sparkObject.ReleaseReferences();
+        for (sRenderObject& pip : playerPipObjects)
+        {
+            pip.ReleaseReferences();
+        }
+        for (sRenderObject& pip : enemyPipObjects)
+        {
+            pip.ReleaseReferences();
+        }
+        for (sRenderObject& frame : slotFrameObjects)
+        {
+            frame.ReleaseReferences();
+        }
+        for (sRenderObject& icon : slotIconObjects)
+        {
+            icon.ReleaseReferences();
+        }
+
+        for (Graphics::cMesh*& mesh : meshes)
+        {
+            if (mesh != nullptr)
+            {
+                mesh->Release();
+                mesh = nullptr;
+            }
+        }
+        if (effect != nullptr)
+        {
+            effect->Release();
+            effect = nullptr;
+        }
+    }
+}

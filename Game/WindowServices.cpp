@@ -1,0 +1,17 @@
+#include "sWindowServices.h"
+
+#include <Application/MainWindow.h>
+
+namespace tevrak
+{
+    const sWindowServices& GetSystemWindowServices()
+    {
+        static constexpr sWindowServices kServices = {
+            Application::FindMainWindow,
+            Application::IsForegroundWindow,
+            Application::CloseMainWindow,
+            Application::SetMainWindowTitle,
+        };
+        return kServices;
+    }
+}

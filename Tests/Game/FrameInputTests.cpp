@@ -1,0 +1,238 @@
+// The per-frame input hook against fake window services: foreground test, quit, layout swap and the title.
+
+#include "DuelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tevrak::test
+{
+    namespace
+    {
+        using Input::eKey;
+
+        // One fake main window for the whole test program; the function table can't capture.
+        struct sFakeWindowState
+        {
+            bool exists = true;
+            bool isForeground = true;
+            bool acceptsTitle = true;
+            std::vector<std::string> calls;  // "close", "title <text>"
+            std::vector<uint32_t> titleTimeLimits;
+            Platform::sWindow* closedWindow = nullptr;
+            bool wasLayoutBAtClose = false;
+            const cVantrel* game = nullptr;
+        };
+        sFakeWindowState s_fake;
+        char s_windowObject;
+        Platform::sWindow* const kWindow = reinterpret_cast<Platform::sWindow*>(&s_windowObject);
+
+        const sWindowServices kFakeServices = {
+            [](const char* className) -> Platform::sWindow* {
+                return s_fake.exists && std::string(className) == "Halvi's Vantrel Main Window Class" ? kWindow
+                                                                                                    : nullptr;
+            },
+            [](const Platform::sWindow* window) { return window == kWindow && s_fake.isForeground; },
+            [](Platform::sWindow* window) -> cResult {
+                s_fake.calls.push_back("close");
+                s_fake.closedWindow = window;
+                s_fake.wasLayoutBAtClose = s_fake.game->isLayoutB;
+                s_fake.exists = false;
+                return Results::Success;
+            },
+            [](Platform::sWindow* window, const char* title, uint32_t timeLimit) -> cResult {
+                EXPECT_EQ(window, kWindow);
+                s_fake.titleTimeLimits.push_back(timeLimit);
+                if (!s_fake.acceptsTitle)
+                {
+                    return Results::TimeOut;
+                }
+                s_fake.calls.push_back(std::string("title ") + title);
+                return Results::Success;
+            },
+        };
+
+        const std::string kLayoutA = "Layout A: A/D move, J light, K heavy, L dodge, Space jump";
+        const std::string kLayoutB = "Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump";
+
+        std::string Title(int you, int enemy, const std::string& result, const std::string& layout)
+        {
+            return "title Vantrel  |  You " + std::to_string(you) + " - " + std::to_string(enemy) + " Enemy" +
+                   result + "  |  " + layout + "  |  Tab: swap layout  R: restart";
+        }
+
+        // The fixture's key-bindings asset binds one letter per action: A MoveLeft, B MoveRight, C LightAttack,
+        // ..., G Restart, H SwapLayout, I Quit.
+        class cFrameInputTest : public ::testing::Test
+        {
+        protected:
+            void SetUp() override
+            {
+                s_fake = {};
+                s_fake.game = &game;
+                Logging::CleanUp();
+                WriteDuelData("data", kDuelInputs);
+                ASSERT_EQ(game.LoadInputData("data"), Results::Success);
+                game.ResetRound();
+            }
+            void TearDown() override { Logging::CleanUp(); }
+
+            // One frame's input with the key held down, then released in the next frame's input.
+            void Tap(eKey key)
+            {
+                keys.Set(key, true);
+                game.OnFrameInput();
+                keys.Set(key, false);
+            }
+
+            cScopedWorkingDirectory directory;
+            cFakeKeyStates keys;
+            cVantrel game{keys, kFakeServices};
+        };
+    }
+
+    TEST_F(cFrameInputTest, TheFirstFrameSendsTheStartTitleOnceWithTheShortTimeLimit)
+    {
+        game.OnFrameInput();
+        game.OnFrameInput();
+        EXPECT_EQ(s_fake.calls, std::vector<std::string>{Title(0, 0, "", kLayoutA)});
+        EXPECT_EQ(s_fake.titleTimeLimits, std::vector<uint32_t>{20});
+        EXPECT_FALSE(game.isTitleDirty);
+        EXPECT_EQ("title " + std::string(game.titleText), Title(0, 0, "", kLayoutA));
+    }
+
+    TEST_F(cFrameInputTest, TheTitleShowsTheScoreTheRoundResultAndTheLayout)
+    {
+        struct sCase
+        {
+            const char* name;
+            ePlayerState player;
+            eEnemyState enemy;
+            bool isLayoutB;
+            std::string expected;
+        };
+        const sCase cases[] = {
+            {"won", ePlayerState::Idle, eEnemyState::Dead, false, Title(3, 12, "  YOU WIN! (R: next round)", kLayoutA)},
+            // Only the enemy's state decides a win: the player's is not looked at.
+            {"won, player dead too", ePlayerState::Dead, eEnemyState::Dead, true,
+                Title(3, 12, "  YOU WIN! (R: next round)", kLayoutB)},
+            {"lost", ePlayerState::Dead, eEnemyState::Strike, true, Title(3, 12, "  YOU LOSE (R: try again)", kLayoutB)},
+            {"in progress", ePlayerState::Jump, eEnemyState::Hurt, false, Title(3, 12, "", kLayoutA)},
+        };
+        game.playerRoundWins = 3;
+        game.enemyRoundWins = 12;
+        for (const sCase& c : cases)
+        {
+            s_fake.calls.clear();
+            game.player.state = c.player;
+            game.enemy.state = c.enemy;
+            game.isLayoutB = c.isLayoutB;
+            game.isTitleDirty = true;
+            game.OnFrameInput();
+            EXPECT_EQ(s_fake.calls, std::vector<std::string>{c.expected}) << c.name;
+        }
+    }
+
+    TEST_F(cFrameInputTest, ATitleThatIsNotDeliveredIsRebuiltAndSentInALaterFrame)
+    {
+        s_fake.acceptsTitle = false;
+        game.OnFrameInput();
+        EXPECT_TRUE(game.isTitleDirty);
+        s_fake.exists = false;
+        game.OnFrameInput();
+        EXPECT_TRUE(game.isTitleDirty);
+
+        // The score changed meanwhile without any new hit marking the title: the retry shows it.
+        game.playerRoundWins = 1;
+        s_fake.exists = true;
+        s_fake.acceptsTitle = true;
+        game.OnFrameInput();
+        EXPECT_FALSE(game.isTitleDirty);
+        EXPECT_EQ(s_fake.calls, std::vector<std::string>{Title(1, 0, "", kLayoutA)});
+    }
+
+    TEST_F(cFrameInputTest, KeysCountOnlyWhileTheWindowIsInFrontAndHeldKeysOnlyAfterARelease)
+    {
+        s_fake.isForeground = false;
+        keys.Set(eKey::A, true);
+        keys.Set(eKey::C, true);
+        game.OnFrameInput();
+        EXPECT_FALSE(game.isMoveLeftHeld);
+        EXPECT_TRUE(game.inputBuffer.GetQueue().empty());
+
+        // Back in front with the keys still down: nothing until they have been released.
+        s_fake.isForeground = true;
+        game.OnFrameInput();
+        EXPECT_FALSE(game.isMoveLeftHeld);
+        EXPECT_TRUE(game.inputBuffer.GetQueue().empty());
+        keys.Set(eKey::A, false);
+        keys.Set(eKey::C, false);
+        game.OnFrameInput();
+        keys.Set(eKey::A, true);
+        keys.Set(eKey::C, true);
+        game.OnFrameInput();
+        EXPECT_TRUE(game.isMoveLeftHeld);
+        EXPECT_EQ(game.inputBuffer.GetQueue().size(), 1u);
+
+        // Held movement is cleared at the start of every frame's input, so a window that goes to the back
+        // stops the walk.
+        s_fake.isForeground = false;
+        game.OnFrameInput();
+        EXPECT_FALSE(game.isMoveLeftHeld);
+
+        // Without a main window at all nothing counts either.
+        s_fake.exists = false;
+        s_fake.isForeground = true;
+        game.OnFrameInput();
+        EXPECT_FALSE(game.isMoveLeftHeld);
+    }
+
+    TEST_F(cFrameInputTest, QuitClosesTheWindowFirstThenSwapsAndEndsTheLoop)
+    {
+        game.OnFrameInput();
+        s_fake.calls.clear();
+        game.mainWindow.store(kWindow);
+        game.exitCode.store(7);
+        keys.Set(eKey::I, true);
+        keys.Set(eKey::H, true);
+        game.OnFrameInput();
+
+        EXPECT_EQ(s_fake.calls, std::vector<std::string>{"close"}) << "the window is gone: no title is sent";
+        EXPECT_EQ(s_fake.closedWindow, kWindow);
+        EXPECT_FALSE(s_fake.wasLayoutBAtClose) << "the close comes before the swap";
+        EXPECT_TRUE(game.isLayoutB) << "the rest of the frame's input still runs";
+        EXPECT_TRUE(game.isTitleDirty);
+        EXPECT_EQ(game.exitCode.load(), 0);
+        EXPECT_TRUE(game.isExiting.load());
+        EXPECT_FALSE(game.isQuitRequested);
+    }
+
+    TEST_F(cFrameInputTest, SwapPressesTakeEffectInTheirOwnFrameAndChangeTheTitle)
+    {
+        game.OnFrameInput();
+        s_fake.calls.clear();
+        Tap(eKey::H);
+        EXPECT_TRUE(game.isLayoutB);
+        EXPECT_FALSE(game.isLayoutSwapRequested);
+        // Two requests before one frame's input are one swap.
+        game.isLayoutSwapRequested = true;
+        cVantrel::OnAction(static_cast<int32_t>(eAction::SwapLayout), Input::eEvent::Pressed, &game);
+        game.OnFrameInput();
+        EXPECT_FALSE(game.isLayoutB);
+        EXPECT_EQ(s_fake.calls, (std::vector<std::string>{Title(0, 0, "", kLayoutB), Title(0, 0, "", kLayoutA)}));
+        EXPECT_FALSE(game.isExiting.load());
+    }
+
+    TEST_F(cFrameInputTest, ARestartPressedInAFrameIsTakenByThatFramesFirstStep)
+    {
+        game.player.health = 1;
+        game.enemy.state = eEnemyState::Dead;
+        Tap(eKey::G);
+        EXPECT_TRUE(game.isRestartRequested);
+        game.OnSimulationStep(kPeriod);
+        EXPECT_EQ(game.player.health, 5);
+        EXPECT_EQ(game.enemy.state, eEnemyState::Idle);
+    }
+}

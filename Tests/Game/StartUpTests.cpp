@@ -1,0 +1,246 @@
+// The game's start-up and shut-down with a real device: the scene's effect and 21 meshes, the input data, the
+// demo switch and what is logged.
+
+#include "SceneFixture.h"
+
+#include <Graphics/cEffect.h>
+#include <Graphics/cMesh.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tevrak::test
+{
+    namespace
+    {
+        using Graphics::sRenderObject;
+        using Graphics::sVector;
+
+        void ExpectAt(const sRenderObject& object, const sVector& position, const std::string& what)
+        {
+            EXPECT_FLOAT_EQ(object.motionState.position.x, position.x) << what;
+            EXPECT_FLOAT_EQ(object.motionState.position.y, position.y) << what;
+            EXPECT_FLOAT_EQ(object.motionState.position.z, position.z) << what;
+        }
+
+        // The count a counted object has now.
+        template <typename tCounted>
+        uint16_t CountOf(tCounted& object)
+        {
+            object.AddReference();
+            return object.Release();
+        }
+
+        bool Contains(const std::vector<std::string>& lines, const std::string& text)
+        {
+            for (const std::string& line : lines)
+            {
+                if (line.find(text) != std::string::npos)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+
+    TEST_F(cSceneTest, SetUpLoadsTheEffectAndMeshesAndPlacesCameraAndObjectsAndReleaseLetsGoOfAll)
+    {
+        LinkBuiltGraphicsData();
+        cVantrel game;
+        ASSERT_EQ(game.SetUpScene(), Results::Success) << ReadLog();
+        ASSERT_NE(game.effect, nullptr);
+        EXPECT_TRUE(game.effect->IsLoaded());
+        for (const Graphics::cMesh* mesh : game.meshes)
+        {
+            ASSERT_NE(mesh, nullptr);
+        }
+
+        ExpectAt(sRenderObject(), {}, "nothing");
+        EXPECT_FLOAT_EQ(game.camera.motion.position.y, 2.4f);
+        EXPECT_FLOAT_EQ(game.camera.motion.position.z, 9.0f);
+        EXPECT_FLOAT_EQ(game.camera.motion.orientation.w, std::cos(-4.5f * 0.017453292f));
+        EXPECT_FLOAT_EQ(game.camera.motion.orientation.x, std::sin(-4.5f * 0.017453292f));
+        EXPECT_FLOAT_EQ(game.camera.fieldOfViewY, 0.7853982f);
+
+        const std::pair<const sRenderObject*, Scene::eMesh> shows[] = {{&game.floorObject, Scene::Floor},
+            {&game.pillarObjects[3], Scene::Pillar}, {&game.playerObject, Scene::PlayerStanding},
+            {&game.enemyObject, Scene::EnemyStanding}, {&game.playerShadowObject, Scene::Shadow},
+            {&game.enemyShadowObject, Scene::Shadow}, {&game.sparkObject, Scene::Spark},
+            {&game.playerPipObjects[4], Scene::PipPlayer}, {&game.enemyPipObjects[11], Scene::PipEnemy},
+            {&game.slotFrameObjects[2], Scene::SlotFrame}, {&game.slotIconObjects[3], Scene::SlotLight}};
+        for (const auto& [object, mesh] : shows)
+        {
+            EXPECT_EQ(object->GetMesh(), game.meshes[mesh]) << Scene::kMeshPaths[mesh];
+            EXPECT_EQ(object->GetEffect(), game.effect);
+        }
+        ExpectAt(game.pillarObjects[0], {-4.8f, 0, -1.6f}, "pillar 0");
+        ExpectAt(game.pillarObjects[3], {2.4f, 0, -4.2f}, "pillar 3");
+        ExpectAt(game.playerPipObjects[0], {-4.5f, 4.15f, 0}, "player pip 0");
+        ExpectAt(game.playerPipObjects[1], {-4.2f, 4.15f, 0}, "player pip 1");
+        ExpectAt(game.enemyPipObjects[0], {4.5f, 4.15f, 0}, "enemy pip 0");
+        ExpectAt(game.enemyPipObjects[11], {1.2f, 4.15f, 0}, "enemy pip 11");
+        ExpectAt(game.slotFrameObjects[0], {-4.15f, 3.55f, -0.1f}, "slot frame 0");
+        ExpectAt(game.slotIconObjects[3], {-1.15f, 3.55f, 0}, "slot icon 3");
+
+        // One reference per object that shows it, besides the game's own.
+        EXPECT_EQ(CountOf(*game.meshes[Scene::Pillar]), 5);
+        EXPECT_EQ(CountOf(*game.meshes[Scene::PipEmpty]), 1);
+        EXPECT_EQ(CountOf(*game.effect), 1 + 35);
+
+        // Held here too, they show that the scene gave back every reference it had.
+        Graphics::cMesh* const pillar = game.meshes[Scene::Pillar];
+        Graphics::cEffect* const effect = game.effect;
+        pillar->AddReference();
+        effect->AddReference();
+        game.ReleaseScene();
+        game.ReleaseScene();
+        EXPECT_EQ(pillar->Release(), 0);
+        EXPECT_EQ(effect->Release(), 0);
+        EXPECT_EQ(game.effect, nullptr);
+        EXPECT_EQ(game.meshes[Scene::Floor], nullptr);
+        EXPECT_EQ(game.pillarObjects[2].GetMesh(), nullptr);
+        EXPECT_EQ(game.slotIconObjects[0].GetEffect(), nullptr);
+    }
+
+    TEST_F(cSceneTest, AMissingMeshStopsTheSetUpAndReleaseGivesBackWhatWasLoaded)
+    {
+        for (const auto& [file, loaded] : {std::pair{"pillar.mesh", 1}, std::pair{"shadow.mesh", 2}})
+        {
+            SCOPED_TRACE(file);
+            cScopedWorkingDirectory caseDirectory;
+            Logging::CleanUp();
+            LinkBuiltGraphicsData(file);
+            cVantrel game;
+            EXPECT_EQ(game.SetUpScene(), Results::InvalidFile);
+            for (int i = 0; i < static_cast<int>(Scene::kMeshCount); ++i)
+            {
+                EXPECT_EQ(game.meshes[i] != nullptr, i < loaded) << Scene::kMeshPaths[i];
+            }
+            EXPECT_EQ(game.floorObject.GetMesh(), nullptr) << "no object is given anything";
+
+            std::vector<Graphics::cMesh*> held(game.meshes, game.meshes + loaded);
+            Graphics::cEffect* const effect = game.effect;
+            ASSERT_NE(effect, nullptr);
+            effect->AddReference();
+            for (Graphics::cMesh* mesh : held)
+            {
+                mesh->AddReference();
+            }
+            game.ReleaseScene();
+            EXPECT_EQ(effect->Release(), 0);
+            for (Graphics::cMesh* mesh : held)
+            {
+                EXPECT_EQ(mesh->Release(), 0);
+            }
+
+            const std::vector<std::string> lines = SplitLines(ReadLog());
+            const std::string path = std::string("data/Meshes/") + file;
+            ASSERT_EQ(lines.size(), 4u);
+            EXPECT_EQ(lines[1].rfind("The mesh file " + path + " couldn't be loaded: ", 0), 0u) << lines[1];
+            EXPECT_EQ(lines[2], "The mesh " + path + " couldn't be loaded");
+        }
+    }
+
+    TEST_F(cSceneTest, ASceneThatCannotBeSetUpStopsTheStartBeforeTheInputDataAndCleanUpStillRuns)
+    {
+        // No input data at all: its loaders would log if they ran.
+        LinkBuiltGraphicsData("dovik_dead.mesh");
+        cVantrel game;
+        EXPECT_EQ(game.Initialize(), Results::InvalidFile);
+        EXPECT_EQ(game.lightAttackInput, Input::kNoInput);
+        EXPECT_EQ(game.player.health, 0) << "no round was started";
+        EXPECT_EQ(game.CleanUp(), Results::Success);
+        EXPECT_EQ(game.CleanUp(), Results::Success);
+        EXPECT_EQ(game.effect, nullptr);
+        EXPECT_EQ(game.meshes[Scene::Floor], nullptr);
+
+        const std::vector<std::string> lines = SplitLines(ReadLog());
+        EXPECT_TRUE(Contains(lines, "The mesh data/Meshes/dovik_dead.mesh couldn't be loaded"));
+        EXPECT_FALSE(Contains(lines, "input")) << "the input data was not read";
+        EXPECT_EQ(lines[lines.size() - 3], "Vantrel was cleaned up");
+        EXPECT_EQ(lines[lines.size() - 2], "Vantrel was cleaned up");
+    }
+
+    struct sLoadCase
+    {
+        const char* name;
+        bool writesInputBuffer;
+        bool writesValidBindings;
+        const char* expectedLogStart;
+
+        friend void PrintTo(const sLoadCase& load, std::ostream* stream) { *stream << load.name; }
+    };
+
+    class cInputDataTest : public cSceneTest, public ::testing::WithParamInterface<sLoadCase>
+    {
+    };
+
+    TEST_P(cInputDataTest, AFailedLoadIsLoggedAndReturned)
+    {
+        const sLoadCase& load = GetParam();
+        LinkBuiltGraphicsData();
+        if (load.writesInputBuffer)
+        {
+            WriteWholeFile("data/InputBuffers/combat.inputbuffer", MakeInputBufferFile(4, false, kDuelInputs));
+        }
+        WriteWholeFile("data/Input/duel.input", load.writesValidBindings ? MakeKeyBindingsFile() : "INPT");
+
+        cVantrel game;
+        EXPECT_EQ(game.Initialize(), Results::InvalidFile);
+        const std::vector<std::string> lines = SplitLines(ReadLog());
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1].rfind(load.expectedLogStart, 0), 0u) << lines[1];
+        EXPECT_EQ(game.player.health, 0) << "no round was started";
+        EXPECT_EQ(game.CleanUp(), Results::Success);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Failures, cInputDataTest, ::testing::Values(
+        sLoadCase{"NoInputBuffer", false, true,
+            "The input buffer file data/InputBuffers/combat.inputbuffer couldn't be loaded: "},
+        sLoadCase{"BadKeyBindings", true, false, "The key bindings couldn't be loaded: "}),
+        [](const auto& testCase) { return std::string(testCase.param.name); });
+
+    TEST_F(cSceneTest, InitializeReadsTheDemoSwitchStartsARoundAndLogs)
+    {
+        const std::pair<const char*, bool> switches[] = {{"1", true}, {"10", true}, {"1abc", true}, {"0", false},
+            {"", false}, {"yes", false}, {nullptr, false}};
+        for (const auto& [value, isDemo] : switches)
+        {
+            cScopedWorkingDirectory caseDirectory;
+            Logging::CleanUp();
+            LinkBuiltGraphicsData();
+            WriteDuelData("data", kDuelInputs);
+            if (value != nullptr)
+            {
+                ::setenv("VANTREL_AUTOPLAY", value, 1);
+            }
+            else
+            {
+                ::unsetenv("VANTREL_AUTOPLAY");
+            }
+            cVantrel game;
+            const std::string label = value != nullptr ? value : "(not set)";
+            ASSERT_EQ(game.Initialize(), Results::Success) << label;
+            EXPECT_EQ(game.isDemoMode, isDemo) << label;
+            EXPECT_EQ(game.player.health, 5);
+            EXPECT_EQ(game.enemy.decisionTime, 1.2f);
+            // The round's first presentation update has placed the fighters.
+            EXPECT_FLOAT_EQ(game.playerObject.motionState.position.x, -2.5f);
+            EXPECT_FLOAT_EQ(game.enemyObject.motionState.position.x, 2.5f);
+            EXPECT_EQ(game.CleanUp(), Results::Success);
+            EXPECT_EQ(game.CleanUp(), Results::Success);
+            const std::vector<std::string> lines = SplitLines(ReadLog());
+            ASSERT_EQ(lines.size(), 5u) << label;
+            EXPECT_EQ(lines[1], isDemo ? "Vantrel was initialized (demo mode)" : "Vantrel was initialized") << label;
+            EXPECT_EQ(lines[2], "Vantrel was cleaned up");
+            EXPECT_EQ(lines[3], "Vantrel was cleaned up");
+        }
+        ::unsetenv("VANTREL_AUTOPLAY");
+    }
+}
