@@ -40,9 +40,14 @@ function(tevrak_test name)
     DISCOVERY_TIMEOUT 60)
   # The labels are set once the tests are known: given to gtest_discover_tests, a second label would be read
   # as a property name and lost.
+  # Tests on the display take turns: keyboard focus and message boxes are shared by every window on it.
+  set(properties "LABELS \"${ARG_LABELS}\"")
+  if("display" IN_LIST ARG_LABELS)
+    string(APPEND properties " RESOURCE_LOCK x-display")
+  endif()
   set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   file(WRITE ${labels_file}
-    "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\nendforeach()\n")
+    "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES ${properties})\nendforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
   if("threads" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY TEVRAK_THREADED_TESTS ${name})

@@ -93,7 +93,12 @@ namespace
     class cDisplay
     {
     public:
-        cDisplay() : m_display(XOpenDisplay(nullptr)) {}
+        cDisplay() : m_display(XOpenDisplay(nullptr))
+        {
+            // Windows of other programs may vanish between listing them and asking for their names; Xlib's
+            // default handler would end the test for that.
+            XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        }
         ~cDisplay()
         {
             if (m_display != nullptr)
