@@ -9,8 +9,7 @@ cmake --build --preset linux-release -j "$(nproc)"
 
 game=build/linux-release/Game/vantrel
 if [ ! -x "$game" ]; then
-  echo "The game itself is not built yet: the engine, the duel and the renderer are landing piece by piece." >&2
-  echo "Try the duel without a window: build/linux-release/Tools/vantrel-sim --demo" >&2
+  echo "The build did not produce $game." >&2
   exit 1
 fi
 
@@ -23,7 +22,8 @@ if [ -z "${DISPLAY:-}" ]; then
     ../'"$game"' & pid=$!
     sleep 5
     import -window root screenshot.png
-    xdotool key --clearmodifiers Escape 2>/dev/null || kill $pid
+    window=$(xdotool search --onlyvisible --classname vantrel 2>/dev/null | head -n 1)
+    if [ -n "$window" ]; then xdotool windowfocus --sync "$window" key Escape; else kill $pid; fi
     wait $pid' || true
   echo "Screenshot: run/screenshot.png; log: run/tevrak.log" >&2
   exit 0
