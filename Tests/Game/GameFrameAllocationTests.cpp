@@ -1,0 +1,77 @@
+// Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
+// application on the X display, in demo mode, counted from a warmed-up frame until a round has been fought to
+// its end and the next one has begun.
+
+#include <Application/RunApplication.h>
+#include <Game/cVantrel.h>
+#include <Logging/Logging.h>
+#include <Support/AllocationCounter.h>
+#include <Support/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace tevrak::test
+{
+    namespace
+    {
+        constexpr uint64_t kWarmUpFrames = 200;
+        constexpr uint64_t kLeastCountedFrames = 600;
+        constexpr float kSimulatedTimeLimit = 60.0f;  // seconds; the demo ends a round long before
+
+        class cCountedVantrel final : public cVantrel
+        {
+        public:
+            void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override
+            {
+                cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
+                ++frameCount;
+                if (frameCount == kWarmUpFrames)
+                {
+                    count.emplace();
+                }
+                if (!count.has_value() || isQuitRequested)
+                {
+                    return;
+                }
+                // A round has ended and the demo has started the next one.
+                const bool isNextRoundOn = playerRoundWins + enemyRoundWins > 0 && player.state != ePlayerState::Dead &&
+                                           enemy.state != eEnemyState::Dead;
+                if ((isNextRoundOn && frameCount >= kWarmUpFrames + kLeastCountedFrames) || clock > kSimulatedTimeLimit)
+                {
+                    allocationCount = count->Stop();
+                    countedFrames = frameCount - kWarmUpFrames;
+                    isQuitRequested = true;
+                }
+            }
+
+            uint64_t frameCount = 0;
+            uint64_t countedFrames = 0;
+            uint64_t allocationCount = 0;
+            std::optional<cAllocationCount> count;
+        };
+    }
+
+    TEST(cGameFrameAllocations, FramesOfTheRunningDemoAllocateNothing)
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+        {
+            GTEST_SKIP() << "needs an X display";
+        }
+        cScopedWorkingDirectory directory;
+        Logging::CleanUp();
+        std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
+        ::setenv("VANTREL_AUTOPLAY", "1", 1);
+
+        cCountedVantrel game;
+        EXPECT_EQ(Application::RunApplication(game, {nullptr, "", 0}), 0) << ReadWholeFile(Logging::kFileName);
+        ::unsetenv("VANTREL_AUTOPLAY");
+
+        EXPECT_GE(game.countedFrames, kLeastCountedFrames);
+        EXPECT_GT(game.playerRoundWins + game.enemyRoundWins, 0) << "a whole round was counted";
+        EXPECT_EQ(game.allocationCount, 0u) << "over " << game.countedFrames << " frames";
+    }
+}
