@@ -1,6 +1,6 @@
 #include <Concurrency/cEvent.h>
 #include <Logging/Logging.h>
-#include <Support/TestSupport.h>
+#include <Support/LogTest.h>
 
 #include <gtest/gtest.h>
 
@@ -18,19 +18,8 @@ namespace
     // Long enough that a correct wait never runs out on a loaded machine, short enough to end a broken test.
     constexpr uint32_t kGenerousWait = 10000;
 
-    class cEventTest : public ::testing::Test
+    class cEventTest : public test::cLogTest
     {
-    protected:
-        void SetUp() override { Logging::CleanUp(); }
-        void TearDown() override { Logging::CleanUp(); }
-
-        std::vector<std::string> LogLines()
-        {
-            Logging::CleanUp();
-            return test::SplitLines(test::ReadWholeFile(Logging::kFileName));
-        }
-
-        test::cScopedWorkingDirectory directory;
     };
 
     struct sStateCase

@@ -1,7 +1,7 @@
 #include <Concurrency/cEvent.h>
 #include <Concurrency/cThread.h>
 #include <Logging/Logging.h>
-#include <Support/TestSupport.h>
+#include <Support/LogTest.h>
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,8 @@ namespace
 {
     constexpr uint32_t kGenerousWait = 10000;
 
-    class cThreadTest : public ::testing::Test
+    class cThreadTest : public test::cLogTest
     {
-    protected:
-        void SetUp() override { Logging::CleanUp(); }
-        void TearDown() override { Logging::CleanUp(); }
-
-        std::vector<std::string> LogLines()
-        {
-            Logging::CleanUp();
-            return test::SplitLines(test::ReadWholeFile(Logging::kFileName));
-        }
-
-        test::cScopedWorkingDirectory directory;
     };
 
     // What an entry works on: it waits for the test to open the gate, counts its run and says it has finished.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include <Logging/Logging.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tevrak::test
+{
+    // A test that reads what was logged: it runs in its own working folder, with the log closed before and
+    // after it, so each test's "tevrak.log" holds only its own lines.
+    class cLogTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { Logging::CleanUp(); }
+        void TearDown() override { Logging::CleanUp(); }
+
+        // Closes the log (a later line re-opens it) and gives back every line, its opening and closing included.
+        static std::vector<std::string> LogLines()
+        {
+            Logging::CleanUp();
+            return SplitLines(ReadWholeFile(Logging::kFileName));
+        }
+
+        cScopedWorkingDirectory directory;
+    };
+}
