@@ -54,14 +54,24 @@ namespace
     public:
         explicit cGame(const char* demoSwitch = nullptr)
         {
+            // Under the address sanitizer the game is checked for memory errors but not for leaks: once SDL has
+            // talked to D-Bus about the focused window, it unloads libdbus at shut-down and leaves blocks behind
+            // whose allocating library can no longer be named or suppressed. The game's own leaks are checked
+            // where it runs inside a test process (the frame allocation test).
+            std::string sanitizerOptions = "ASAN_OPTIONS=detect_leaks=0";
             std::vector<std::string> environment;
             for (char** variable = environ; *variable != nullptr; ++variable)
             {
-                if (std::strncmp(*variable, "VANTREL_AUTOPLAY=", 17) != 0)
+                if (std::strncmp(*variable, "ASAN_OPTIONS=", 13) == 0)
+                {
+                    sanitizerOptions = std::string(*variable) + ":detect_leaks=0";
+                }
+                else if (std::strncmp(*variable, "VANTREL_AUTOPLAY=", 17) != 0)
                 {
                     environment.emplace_back(*variable);
                 }
             }
+            environment.push_back(sanitizerOptions);
             if (demoSwitch != nullptr)
             {
                 environment.push_back(std::string("VANTREL_AUTOPLAY=") + demoSwitch);
