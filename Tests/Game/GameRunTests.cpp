@@ -3,43 +3,25 @@
 // killed and fails the test.
 
 #include <Graphics/Math.h>
-#include <Support/TestSupport.h>
+#include <Support/DesktopTest.posix.h>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-// Last: Xlib's macros (None, Status, ...) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
-extern char** environ;
-
-using tevrak::test::cScopedWorkingDirectory;
+using tevrak::test::cChildProcess;
+using tevrak::test::kTimedOut;
 using tevrak::test::ReadWholeFile;
-using tevrak::test::SplitLines;
+using tevrak::test::sPixel;
 
 namespace
 {
-    constexpr auto kTimeLimit = std::chrono::seconds(60);
     constexpr auto kRetryTime = std::chrono::seconds(3);
-    constexpr int kTimedOut = -1000;
     constexpr int kWidth = 1280;
     constexpr int kHeight = 960;
 
@@ -49,10 +31,13 @@ namespace
                                       "C dodge, Up jump  |  Tab: swap layout  R: restart";
 
     // The game started in the working folder, with VANTREL_AUTOPLAY set to demoSwitch or not set at all.
-    class cGame
+    class cGame : public cChildProcess
     {
     public:
-        explicit cGame(const char* demoSwitch = nullptr)
+        explicit cGame(const char* demoSwitch = nullptr) : cChildProcess({VANTREL_GAME_PATH}, Environment(demoSwitch)) {}
+
+    private:
+        static std::vector<std::string> Environment(const char* demoSwitch)
         {
             // Under the address sanitizer the game is checked for memory errors but not for leaks: once SDL has
             // talked to D-Bus about the focused window, it unloads libdbus at shut-down and leaves blocks behind
@@ -60,15 +45,15 @@ namespace
             // where it runs inside a test process (the frame allocation test).
             std::string sanitizerOptions = "ASAN_OPTIONS=detect_leaks=0";
             std::vector<std::string> environment;
-            for (char** variable = environ; *variable != nullptr; ++variable)
+            for (std::string& variable : tevrak::test::GetEnvironment())
             {
-                if (std::strncmp(*variable, "ASAN_OPTIONS=", 13) == 0)
+                if (variable.rfind("ASAN_OPTIONS=", 0) == 0)
                 {
-                    sanitizerOptions = std::string(*variable) + ":detect_leaks=0";
+                    sanitizerOptions = variable + ":detect_leaks=0";
                 }
-                else if (std::strncmp(*variable, "VANTREL_AUTOPLAY=", 17) != 0)
+                else if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0)
                 {
-                    environment.emplace_back(*variable);
+                    environment.push_back(std::move(variable));
                 }
             }
             environment.push_back(sanitizerOptions);
@@ -76,216 +61,8 @@ namespace
             {
                 environment.push_back(std::string("VANTREL_AUTOPLAY=") + demoSwitch);
             }
-            std::vector<char*> envp;
-            for (std::string& variable : environment)
-            {
-                envp.push_back(variable.data());
-            }
-            envp.push_back(nullptr);
-            char program[] = VANTREL_GAME_PATH;
-            char* argv[] = {program, nullptr};
-
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (posix_spawn(&m_pid, program, &actions, nullptr, argv, envp.data()) != 0)
-            {
-                m_pid = -1;
-            }
-            posix_spawn_file_actions_destroy(&actions);
+            return environment;
         }
-
-        ~cGame()
-        {
-            if (m_pid > 0)
-            {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-            }
-        }
-
-        bool IsStarted() const { return m_pid > 0; }
-        pid_t GetPid() const { return m_pid; }
-
-        // The exit code, or kTimedOut (the destructor then kills it).
-        int WaitForExit(std::chrono::milliseconds timeLimit = kTimeLimit)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-            int status = 0;
-            while (waitpid(m_pid, &status, WNOHANG) == 0)
-            {
-                if (std::chrono::steady_clock::now() > deadline)
-                {
-                    return kTimedOut;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            m_pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-
-    private:
-        pid_t m_pid = -1;
-    };
-
-    using sPixel = std::array<int, 3>;
-
-    class cDisplay
-    {
-    public:
-        cDisplay() : m_display(XOpenDisplay(nullptr)) {}
-        ~cDisplay()
-        {
-            if (m_display != nullptr)
-            {
-                XCloseDisplay(m_display);
-            }
-        }
-
-        bool IsOpen() const { return m_display != nullptr; }
-
-        // Waits for a top-level window of the process (any process for 0) whose name passes the test; 0 when
-        // none came within the time limit.
-        Window WaitForWindow(pid_t pid, const std::function<bool(const std::string&)>& isWanted,
-                             std::chrono::milliseconds timeLimit = kTimeLimit)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-            while (std::chrono::steady_clock::now() < deadline)
-            {
-                if (const Window window = FindWindow(pid, isWanted))
-                {
-                    return window;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            return 0;
-        }
-        Window WaitForWindow(pid_t pid, const std::string& name)
-        {
-            return WaitForWindow(pid, [&](const std::string& each) { return each == name; });
-        }
-
-        void GetSize(Window window, int& width, int& height)
-        {
-            XWindowAttributes attributes{};
-            XGetWindowAttributes(m_display, window, &attributes);
-            width = attributes.width;
-            height = attributes.height;
-        }
-
-        // What the window shows now; empty if it can't be read.
-        std::vector<sPixel> TakePicture(Window window)
-        {
-            std::vector<sPixel> pixels;
-            XImage* const image = XGetImage(m_display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-            if (image == nullptr)
-            {
-                return pixels;
-            }
-            pixels.reserve(static_cast<size_t>(kWidth) * kHeight);
-            for (int y = 0; y < kHeight; ++y)
-            {
-                for (int x = 0; x < kWidth; ++x)
-                {
-                    const unsigned long value = XGetPixel(image, x, y);
-                    pixels.push_back({Channel(value, image->red_mask), Channel(value, image->green_mask),
-                                      Channel(value, image->blue_mask)});
-                }
-            }
-            XDestroyImage(image);
-            return pixels;
-        }
-
-    private:
-        static int Channel(unsigned long value, unsigned long mask)
-        {
-            if (mask == 0)
-            {
-                return 0;
-            }
-            while ((mask & 1) == 0)
-            {
-                mask >>= 1;
-                value >>= 1;
-            }
-            return static_cast<int>(value & mask);
-        }
-
-        Window FindWindow(pid_t pid, const std::function<bool(const std::string&)>& isWanted)
-        {
-            Window root = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            Window found = 0;
-            if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count) == 0)
-            {
-                return 0;
-            }
-            for (unsigned i = 0; i < count && found == 0; ++i)
-            {
-                if ((pid == 0 || GetPid(children[i]) == pid) && isWanted(GetName(children[i])))
-                {
-                    found = children[i];
-                }
-            }
-            if (children != nullptr)
-            {
-                XFree(children);
-            }
-            return found;
-        }
-
-        pid_t GetPid(Window window)
-        {
-            pid_t pid = 0;
-            Atom type = 0;
-            int format = 0;
-            unsigned long itemCount = 0;
-            unsigned long bytesAfter = 0;
-            unsigned char* value = nullptr;
-            if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_PID", False), 0, 1, False,
-                                   XA_CARDINAL, &type, &format, &itemCount, &bytesAfter, &value) == Success &&
-                value != nullptr)
-            {
-                if (itemCount == 1)
-                {
-                    pid = static_cast<pid_t>(*reinterpret_cast<const long*>(value));
-                }
-                XFree(value);
-            }
-            return pid;
-        }
-
-        // The UTF-8 name that window managers show (SDL's message box sets only this one), else the old one.
-        std::string GetName(Window window)
-        {
-            std::string name;
-            Atom type = 0;
-            int format = 0;
-            unsigned long itemCount = 0;
-            unsigned long bytesAfter = 0;
-            unsigned char* value = nullptr;
-            if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_NAME", False), 0, 1024, False,
-                                   XInternAtom(m_display, "UTF8_STRING", False), &type, &format, &itemCount,
-                                   &bytesAfter, &value) == Success &&
-                value != nullptr)
-            {
-                name.assign(reinterpret_cast<const char*>(value), itemCount);
-                XFree(value);
-                return name;
-            }
-            char* oldName = nullptr;
-            if (XFetchName(m_display, window, &oldName) != 0 && oldName != nullptr)
-            {
-                name = oldName;
-                XFree(oldName);
-            }
-            return name;
-        }
-
-        Display* m_display;
     };
 
     // Where a point of the world appears in the game's window, from the game's camera.
@@ -329,44 +106,11 @@ namespace
 
     constexpr sPixel kClearPixel{18, 20, 33};  // 0.07, 0.08, 0.13
 
-    class cGameRunTest : public ::testing::Test
+    class cGameRunTest : public tevrak::test::cDesktopTest
     {
     protected:
-        void SetUp() override
-        {
-            if (std::getenv("DISPLAY") == nullptr)
-            {
-                GTEST_SKIP() << "needs an X display";
-            }
-            ASSERT_TRUE(display.IsOpen());
-        }
-
-        static void LinkData() { std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data"); }
-
-        static std::vector<std::string> LogLines() { return SplitLines(ReadWholeFile("tevrak.log")); }
-
-        // True when the lines appear in this order, others possibly between them.
-        static bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
-        {
-            size_t next = 0;
-            for (const std::string& line : lines)
-            {
-                if (next < expected.size() && line == expected[next])
-                {
-                    ++next;
-                }
-            }
-            return next == expected.size();
-        }
-
-        static std::string Describe()
-        {
-            return "log:\n" + ReadWholeFile("tevrak.log") + "stdout:\n" + ReadWholeFile("stdout.txt") +
-                   "stderr:\n" + ReadWholeFile("stderr.txt");
-        }
-
         // The game samples the keys once per frame: a key is held long enough for frames to see it down.
-        static bool PressKey(Window window, const std::string& key)
+        static bool PressKey(unsigned long window, const std::string& key)
         {
             const std::string command = "xdotool windowfocus --sync " + std::to_string(window) + " keydown " + key +
                                         " sleep 0.25 keyup " + key + " >/dev/null 2>&1";
@@ -375,7 +119,7 @@ namespace
 
         // Presses the key in the window until the game has ended (other programs on the display may take the
         // focus away between the focus and the key); the exit code, or kTimedOut.
-        static int PressUntilExit(cGame& game, Window window, const std::string& key)
+        static int PressUntilExit(cGame& game, unsigned long window, const std::string& key)
         {
             for (int attempt = 0; attempt < 5; ++attempt)
             {
@@ -389,12 +133,12 @@ namespace
         }
 
         // The first picture in which the duel has been drawn: the clear colour in the top corner.
-        std::vector<sPixel> WaitForPicture(Window window)
+        std::vector<sPixel> WaitForPicture(unsigned long window)
         {
-            const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+            const auto deadline = std::chrono::steady_clock::now() + tevrak::test::kChildTimeLimit;
             while (std::chrono::steady_clock::now() < deadline)
             {
-                std::vector<sPixel> picture = display.TakePicture(window);
+                std::vector<sPixel> picture = display.TakePicture(window, kWidth, kHeight);
                 if (!picture.empty() && IsNear(picture[kWidth * 4 + 4], kClearPixel))
                 {
                     return picture;
@@ -409,18 +153,16 @@ namespace
             return picture[static_cast<size_t>(point.y) * kWidth + point.x];
         }
 
-        cScopedWorkingDirectory directory;
-        cDisplay display;
     };
 }
 
 TEST_F(cGameRunTest, TheGameShowsTheDuelUnderItsTitleAndEscapeQuitsWithExitCodeZero)
 {
-    LinkData();
+    LinkData(TEVRAK_DATA_DIR);
     cGame game;
     ASSERT_TRUE(game.IsStarted());
 
-    const Window window = display.WaitForWindow(game.GetPid(), kStartTitle);
+    const unsigned long window = display.WaitForWindow(game.GetPid(), kStartTitle);
     ASSERT_NE(window, 0u) << Describe();
     int width = 0;
     int height = 0;
@@ -469,17 +211,17 @@ TEST_F(cGameRunTest, TheGameShowsTheDuelUnderItsTitleAndEscapeQuitsWithExitCodeZ
 
 TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
 {
-    LinkData();
+    LinkData(TEVRAK_DATA_DIR);
     cGame game;
     ASSERT_TRUE(game.IsStarted());
-    const Window window = display.WaitForWindow(game.GetPid(), kStartTitle);
+    const unsigned long window = display.WaitForWindow(game.GetPid(), kStartTitle);
     ASSERT_NE(window, 0u) << Describe();
 
     // The enemy may score meanwhile: only the layout part of the title is certain.
     const auto isLayoutB = [](const std::string& name) {
         return name.find("  |  Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump  |  ") != std::string::npos;
     };
-    Window swapped = 0;
+    unsigned long swapped = 0;
     for (int attempt = 0; attempt < 5 && swapped == 0; ++attempt)
     {
         PressKey(window, "Tab");
@@ -494,13 +236,13 @@ TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
 
 TEST_F(cGameRunTest, TheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)
 {
-    LinkData();
+    LinkData(TEVRAK_DATA_DIR);
     cGame game("1");
     ASSERT_TRUE(game.IsStarted());
-    const Window window = display.WaitForWindow(game.GetPid(), kStartTitle);
+    const unsigned long window = display.WaitForWindow(game.GetPid(), kStartTitle);
     ASSERT_NE(window, 0u) << Describe();
 
-    const Window finished = display.WaitForWindow(game.GetPid(), [](const std::string& name) {
+    const unsigned long finished = display.WaitForWindow(game.GetPid(), [](const std::string& name) {
         return name.find("  YOU WIN! (R: next round)  |  ") != std::string::npos ||
                name.find("  YOU LOSE (R: try again)  |  ") != std::string::npos;
     });
@@ -517,7 +259,7 @@ TEST_F(cGameRunTest, WithoutItsDataTheGameTellsTheUserAndExitsWithOne)
     ASSERT_TRUE(game.IsStarted());
 
     // The box is found by its caption: it need not name its process.
-    const Window box = display.WaitForWindow(0, "Message to User");
+    const unsigned long box = display.WaitForWindow(0, "Message to User");
     ASSERT_NE(box, 0u) << Describe();
     ASSERT_EQ(PressUntilExit(game, box, "Return"), 1) << Describe();
     const std::vector<std::string> lines = LogLines();

@@ -1,0 +1,86 @@
+#include "ChildProcess.posix.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace tevrak::test
+{
+    std::vector<std::string> GetEnvironment()
+    {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+        {
+            environment.emplace_back(*variable);
+        }
+        return environment;
+    }
+
+    cChildProcess::cChildProcess(std::vector<std::string> commandLine, std::vector<std::string> environment)
+    {
+        std::vector<char*> argv;
+        for (std::string& argument : commandLine)
+        {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+        {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (argv[0] == nullptr || posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    cChildProcess::~cChildProcess()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    void cChildProcess::Signal(const int signalNumber)
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, signalNumber);
+        }
+    }
+
+    int cChildProcess::WaitForExit(const std::chrono::milliseconds timeLimit)
+    {
+        if (m_pid <= 0)
+        {
+            return kTimedOut;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+        int status = 0;
+        while (waitpid(m_pid, &status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                return kTimedOut;  // the destructor kills it
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace tevrak::test
+{
+    inline constexpr int kTimedOut = -1000;
+    inline constexpr std::chrono::milliseconds kChildTimeLimit{60000};
+
+    // The test's own environment, one "NAME=value" a string.
+    std::vector<std::string> GetEnvironment();
+
+    // A program run in the working folder, its standard output and error going to "stdout.txt" and "stderr.txt"
+    // there. One still running when the object goes is killed, so a program that hangs fails its test instead
+    // of hanging it.
+    class cChildProcess
+    {
+    public:
+        cChildProcess(std::vector<std::string> commandLine, std::vector<std::string> environment = GetEnvironment());
+        ~cChildProcess();
+        cChildProcess(const cChildProcess&) = delete;
+        cChildProcess& operator=(const cChildProcess&) = delete;
+
+        bool IsStarted() const { return m_pid > 0; }
+        pid_t GetPid() const { return m_pid; }
+        void Signal(int signalNumber);
+
+        // The exit code (128 + the signal for a program ended by one), or kTimedOut.
+        int WaitForExit(std::chrono::milliseconds timeLimit = kChildTimeLimit);
+
+    private:
+        pid_t m_pid = -1;
+    };
+}
