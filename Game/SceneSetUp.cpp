@@ -129,16 +129,8 @@ namespace tevrak
 
         for (Graphics::cMesh*& mesh : meshes)
         {
-            if (mesh != nullptr)
-            {
-                mesh->Release();
-                mesh = nullptr;
-            }
+            ReleaseReference(mesh);
         }
-        if (effect != nullptr)
-        {
-            effect->Release();
-            effect = nullptr;
-        }
+        ReleaseReference(effect);
     }
 }

@@ -47,16 +47,8 @@ namespace tevrak::Graphics
         for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
         {
             sDrawCall& drawCall = renderData.drawCalls[i];
-            if (drawCall.mesh != nullptr)
-            {
-                drawCall.mesh->Release();
-                drawCall.mesh = nullptr;
-            }
-            if (drawCall.effect != nullptr)
-            {
-                drawCall.effect->Release();
-                drawCall.effect = nullptr;
-            }
+            ReleaseReference(drawCall.mesh);
+            ReleaseReference(drawCall.effect);
         }
         renderData.drawCallCount = 0;
     }

@@ -22,47 +22,16 @@ namespace tevrak::Graphics
         }
         if (result.IsFailure())
         {
-            if (m_vertexShader != nullptr)
-            {
-                m_vertexShader->Release();
-                m_vertexShader = nullptr;
-            }
-            if (m_fragmentShader != nullptr)
-            {
-                m_fragmentShader->Release();
-                m_fragmentShader = nullptr;
-            }
+            ReleaseReference(m_vertexShader);
+            ReleaseReference(m_fragmentShader);
         }
         return result;
-    }
-
-    void cEffect::AddReference()
-    {
-        m_referenceCount.fetch_add(1, std::memory_order_relaxed);
-    }
-
-    uint16_t cEffect::Release()
-    {
-        const uint16_t newCount = static_cast<uint16_t>(m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
-        if (newCount == 0)
-        {
-            delete this;
-        }
-        return newCount;
     }
 
     cEffect::~cEffect()
     {
         ReleaseLinkedShaders();
-        if (m_vertexShader != nullptr)
-        {
-            m_vertexShader->Release();
-            m_vertexShader = nullptr;
-        }
-        if (m_fragmentShader != nullptr)
-        {
-            m_fragmentShader->Release();
-            m_fragmentShader = nullptr;
-        }
+        ReleaseReference(m_vertexShader);
+        ReleaseReference(m_fragmentShader);
     }
 }

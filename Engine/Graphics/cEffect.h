@@ -1,9 +1,9 @@
 #pragma once
 
+#include <Graphics/cReferenceCounted.h>
 #include <Graphics/cRenderState.h>
 #include <Results/Results.h>
 
-#include <atomic>
 #include <cstdint>
 
 namespace tevrak::Graphics
@@ -14,7 +14,7 @@ namespace tevrak::Graphics
     // and written, no blending, back faces culled). Shared by counted reference; the creator allocates it
     // without throwing (it starts with one reference, the creator's), calls Load() and releases it if the
     // load fails.
-    class cEffect
+    class cEffect : public cReferenceCounted<cEffect>
     {
     public:
         static constexpr const char* kVertexShaderPath = "data/Shaders/Vertex/standard.shader";
@@ -28,10 +28,6 @@ namespace tevrak::Graphics
         // Main thread, on a fresh effect. Logs its own errors; on failure holds no shader.
         cResult Load();
 
-        void AddReference();
-        // Gives the new count; at 0 the effect is destroyed. The last release must happen on the main thread.
-        uint16_t Release();
-
         // Binds the shaders and the render state for the next draw (main thread).
         void Bind() const;
 
@@ -42,6 +38,7 @@ namespace tevrak::Graphics
         const cRenderState& GetRenderState() const { return m_renderState; }
 
     private:
+        friend class cReferenceCounted<cEffect>;
         ~cEffect();
 
         // OpenGL draws with the two shaders linked into one program.
@@ -52,6 +49,5 @@ namespace tevrak::Graphics
         cShader* m_fragmentShader = nullptr;
         cRenderState m_renderState;
         uintptr_t m_linkedShaders = 0;
-        std::atomic<uint16_t> m_referenceCount{1};
     };
 }

@@ -92,29 +92,10 @@ namespace tevrak::Graphics
         return result;
     }
 
-    void cMesh::AddReference()
-    {
-        m_referenceCount.fetch_add(1, std::memory_order_relaxed);
-    }
-
-    uint16_t cMesh::Release()
-    {
-        const uint16_t newCount = static_cast<uint16_t>(m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
-        if (newCount == 0)
-        {
-            delete this;
-        }
-        return newCount;
-    }
-
     cMesh::~cMesh()
     {
         ReleaseDeviceBuffers();
-        if (m_vertexFormat != nullptr)
-        {
-            m_vertexFormat->Release();
-            m_vertexFormat = nullptr;
-        }
+        ReleaseReference(m_vertexFormat);
         m_indexCount = 0;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <Graphics/cReferenceCounted.h>
 #include <Results/Results.h>
 
-#include <atomic>
 #include <cstdint>
 
 namespace tevrak::Graphics
@@ -12,7 +12,7 @@ namespace tevrak::Graphics
     // Coloured vertices and 16-bit triangle-list indices in two immutable device buffers, shared by counted
     // reference. The creator allocates it without throwing (it starts with one reference, the creator's),
     // calls Load() and releases it if the load fails.
-    class cMesh
+    class cMesh : public cReferenceCounted<cMesh>
     {
     public:
         static constexpr uint32_t kVertexSize = 16;  // x, y, z as f32, then red, green, blue, alpha as u8
@@ -25,11 +25,6 @@ namespace tevrak::Graphics
         // counts, an empty mesh and an index that names no vertex.
         cResult Load(const char* path);
 
-        void AddReference();
-        // Gives the new count; at 0 the mesh is destroyed and must not be used again. The last release must
-        // happen on the main thread, where the device lives.
-        uint16_t Release();
-
         // For drawing: device object names of the back end (0 when none).
         cVertexFormat* GetVertexFormat() const { return m_vertexFormat; }
         uintptr_t GetVertexBuffer() const { return m_vertexBuffer; }
@@ -37,6 +32,7 @@ namespace tevrak::Graphics
         uint16_t GetIndexCount() const { return m_indexCount; }
 
     private:
+        friend class cReferenceCounted<cMesh>;
         ~cMesh();
 
         cResult CreateDeviceBuffers(const void* vertices, uint16_t vertexCount, const void* indices,
@@ -47,6 +43,5 @@ namespace tevrak::Graphics
         uintptr_t m_vertexBuffer = 0;
         uintptr_t m_indexBuffer = 0;
         uint16_t m_indexCount = 0;
-        std::atomic<uint16_t> m_referenceCount{1};
     };
 }

@@ -116,21 +116,6 @@ namespace tevrak::Graphics
         return result;
     }
 
-    void cShader::AddReference()
-    {
-        m_referenceCount.fetch_add(1, std::memory_order_relaxed);
-    }
-
-    uint16_t cShader::Release()
-    {
-        const uint16_t newCount = static_cast<uint16_t>(m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
-        if (newCount == 0)
-        {
-            delete this;
-        }
-        return newCount;
-    }
-
     size_t cShader::GetLiveShaderCount()
     {
         return s_liveShaders.GetCount();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <Graphics/cReferenceCounted.h>
 #include <Results/Results.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,7 +16,7 @@ namespace tevrak::Graphics
 
     // A compiled shader of one stage. Every shader that exists is on a process-wide live list, checked when
     // the program ends: a shader still alive then ends the process abnormally after logging it.
-    class cShader
+    class cShader : public cReferenceCounted<cShader>
     {
     public:
         // Main thread. kind is an eShaderKind value; anything else is refused. On success shader holds a new
@@ -26,9 +26,6 @@ namespace tevrak::Graphics
         cShader(const cShader&) = delete;
         cShader& operator=(const cShader&) = delete;
 
-        void AddReference();
-        uint16_t Release();
-
         // The back end's shader object (an OpenGL shader name); 0 when none.
         uintptr_t GetDeviceShader() const { return m_deviceShader; }
         uint8_t GetKind() const { return m_kind; }
@@ -37,13 +34,13 @@ namespace tevrak::Graphics
 
     private:
         explicit cShader(uint8_t kind) : m_kind(kind) {}
+        friend class cReferenceCounted<cShader>;
         ~cShader();
 
         cResult CreateDeviceShader(const char* path, const void* code, uint64_t codeSize);
         void ReleaseDeviceShader();
 
         uintptr_t m_deviceShader = 0;
-        std::atomic<uint16_t> m_referenceCount{1};
         uint8_t m_kind;
     };
 }

@@ -42,21 +42,6 @@ namespace tevrak::Graphics
         return result;
     }
 
-    void cVertexFormat::AddReference()
-    {
-        m_referenceCount.fetch_add(1, std::memory_order_relaxed);
-    }
-
-    uint16_t cVertexFormat::Release()
-    {
-        const uint16_t newCount = static_cast<uint16_t>(m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
-        if (newCount == 0)
-        {
-            delete this;
-        }
-        return newCount;
-    }
-
     cVertexFormat::~cVertexFormat()
     {
         ReleaseInputLayout();

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <Graphics/cReferenceCounted.h>
 #include <Results/Results.h>
 
-#include <atomic>
 #include <cstdint>
 
 namespace tevrak::Graphics
 {
     // How the 16-byte mesh vertex feeds the vertex shader: attribute 0 is the position (three f32 at offset
     // 0), attribute 1 the colour (four normalised u8 at offset 12). Each mesh holds its own.
-    class cVertexFormat
+    class cVertexFormat : public cReferenceCounted<cVertexFormat>
     {
     public:
         static constexpr const char* kLayoutShaderPath = "data/Shaders/Vertex/vertexInputLayout_mesh.shader";
@@ -21,20 +21,17 @@ namespace tevrak::Graphics
         cVertexFormat(const cVertexFormat&) = delete;
         cVertexFormat& operator=(const cVertexFormat&) = delete;
 
-        void AddReference();
-        uint16_t Release();
-
         // The back end's input layout (an OpenGL vertex array object name); 0 when none.
         uintptr_t GetInputLayout() const { return m_inputLayout; }
 
     private:
         cVertexFormat() = default;
+        friend class cReferenceCounted<cVertexFormat>;
         ~cVertexFormat();
 
         cResult CreateInputLayout(const void* layoutShader, uint64_t layoutShaderSize);
         void ReleaseInputLayout();
 
         uintptr_t m_inputLayout = 0;
-        std::atomic<uint16_t> m_referenceCount{1};
     };
 }
