@@ -44,4 +44,21 @@ namespace tevrak::Graphics
             object = nullptr;
         }
     }
+
+    // Makes held refer to replacement (or to nothing): the new reference is taken before the old one is given
+    // up, so replacing an object with itself never destroys it.
+    template <typename tObject>
+    void ReplaceReference(tObject*& held, tObject* const replacement)
+    {
+        if (replacement == held)
+        {
+            return;
+        }
+        if (replacement != nullptr)
+        {
+            replacement->AddReference();
+        }
+        ReleaseReference(held);
+        held = replacement;
+    }
 }

@@ -15,36 +15,12 @@ namespace tevrak::Graphics
 
     void sRenderObject::SetMesh(cMesh* const mesh)
     {
-        if (mesh == m_mesh)
-        {
-            return;
-        }
-        if (mesh != nullptr)
-        {
-            mesh->AddReference();
-        }
-        if (m_mesh != nullptr)
-        {
-            m_mesh->Release();
-        }
-        m_mesh = mesh;
+        ReplaceReference(m_mesh, mesh);
     }
 
     void sRenderObject::SetEffect(cEffect* const effect)
     {
-        if (effect == m_effect)
-        {
-            return;
-        }
-        if (effect != nullptr)
-        {
-            effect->AddReference();
-        }
-        if (m_effect != nullptr)
-        {
-            m_effect->Release();
-        }
-        m_effect = effect;
+        ReplaceReference(m_effect, effect);
     }
 
     void sRenderObject::ReleaseReferences()
