@@ -1,9 +1,9 @@
 #include <Application/RunApplication.h>
 #include <Concurrency/cEvent.h>
 #include <Logging/Logging.h>
+#include <Support/ShownMessages.h>
 #include <Support/TestSupport.h>
 #include <Time/Time.h>
-#include <UserOutput/UserOutput.h>
 
 #include <gtest/gtest.h>
 
@@ -54,22 +54,11 @@ namespace
         uint64_t ReadTicks() override { return 0; }
     };
 
-    struct sShownMessages
-    {
-        std::vector<std::string> texts;
-        static void Sink(const char*, const char* text, void* userData)
-        {
-            static_cast<sShownMessages*>(userData)->texts.push_back(text);
-        }
-    };
-
     class ApplicationLifecycleTest : public ::testing::Test
     {
     protected:
-        void SetUp() override { UserOutput::SetMessageSink(sShownMessages::Sink, &shown); }
         void TearDown() override
         {
-            UserOutput::SetMessageSink(nullptr, nullptr);
             Time::SetTickSource(nullptr);
             Logging::CleanUp();
         }
@@ -101,7 +90,7 @@ namespace
         }
 
         cScopedWorkingDirectory directory;
-        sShownMessages shown;
+        test::cShownMessages shown;
     };
 
     const char* const kInitializationFailedText =

@@ -1,8 +1,8 @@
 #include <Application/ApplicationLoop.h>
 #include <Logging/Logging.h>
+#include <Support/ShownMessages.h>
 #include <Support/TestSupport.h>
 #include <Time/Time.h>
-#include <UserOutput/UserOutput.h>
 
 #include <gtest/gtest.h>
 
@@ -116,15 +116,6 @@ namespace
         }
     };
 
-    struct sShownMessages
-    {
-        std::vector<std::string> texts;
-        static void Sink(const char*, const char* text, void* userData)
-        {
-            static_cast<sShownMessages*>(userData)->texts.push_back(text);
-        }
-    };
-
     class ApplicationLoopTest : public ::testing::Test
     {
     protected:
@@ -133,7 +124,6 @@ namespace
             Logging::Initialize();
             Time::SetTickSource(&ticks);
             ASSERT_EQ(Time::Initialize(), Results::Success);
-            UserOutput::SetMessageSink(sShownMessages::Sink, &shown);
             sFakeRenderer::application = &application;
             sFakeRenderer::waitAnswers.clear();
             sFakeRenderer::waitCount = 0;
@@ -142,7 +132,6 @@ namespace
         }
         void TearDown() override
         {
-            UserOutput::SetMessageSink(nullptr, nullptr);
             Time::SetTickSource(nullptr);
             Logging::CleanUp();
         }
@@ -174,7 +163,7 @@ namespace
         cScopedWorkingDirectory directory;
         cScriptedTicks ticks;
         cRecordingApplication application;
-        sShownMessages shown;
+        test::cShownMessages shown;
     };
 
     std::vector<int> StepsPerIteration(const cRecordingApplication& application)
