@@ -1,6 +1,7 @@
 #include <Application/ApplicationLoop.h>
 #include <Logging/Logging.h>
 #include <Support/ShownMessages.h>
+#include <Support/LogTest.h>
 #include <Support/TestSupport.h>
 #include <Time/Time.h>
 
@@ -13,8 +14,6 @@
 using namespace tevrak;
 using namespace tevrak::Application;
 using tevrak::test::cScopedWorkingDirectory;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::SplitLines;
 
 namespace
 {
@@ -150,15 +149,7 @@ namespace
             RunApplicationLoop(application, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal});
         }
 
-        // The log's lines up to, not including, the line that closes it.
-        std::vector<std::string> LogLines()
-        {
-            Logging::CleanUp();
-            std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
-            EXPECT_EQ(lines.back(), "Closing log file");
-            lines.pop_back();
-            return lines;
-        }
+        static std::vector<std::string> LogLines() { return test::LogLinesBeforeClosing(); }
 
         cScopedWorkingDirectory directory;
         cScriptedTicks ticks;

@@ -23,6 +23,26 @@ namespace tevrak::test
             }
             return static_cast<int>(value & mask);
         }
+
+        // Up to maxCount items of a window's CARDINAL property; none when the window has no such property.
+        std::vector<long> ReadCardinals(Display* display, Window window, const char* name, long maxCount)
+        {
+            std::vector<long> items;
+            Atom type = 0;
+            int format = 0;
+            unsigned long itemCount = 0;
+            unsigned long bytesAfter = 0;
+            unsigned char* value = nullptr;
+            if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, maxCount, False,
+                                   XA_CARDINAL, &type, &format, &itemCount, &bytesAfter, &value) == Success &&
+                value != nullptr)
+            {
+                const long* const cardinals = reinterpret_cast<const long*>(value);
+                items.assign(cardinals, cardinals + itemCount);
+                XFree(value);
+            }
+            return items;
+        }
     }
 
     cXDisplay::cXDisplay() : m_display(XOpenDisplay(nullptr))
@@ -70,24 +90,9 @@ namespace tevrak::test
 
     void cXDisplay::GetIconSize(const unsigned long window, long& width, long& height)
     {
-        width = 0;
-        height = 0;
-        Atom type = 0;
-        int format = 0;
-        unsigned long itemCount = 0;
-        unsigned long bytesAfter = 0;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_ICON", False), 0, 2, False,
-                               XA_CARDINAL, &type, &format, &itemCount, &bytesAfter, &value) == Success &&
-            value != nullptr)
-        {
-            if (itemCount == 2)
-            {
-                width = reinterpret_cast<const long*>(value)[0];
-                height = reinterpret_cast<const long*>(value)[1];
-            }
-            XFree(value);
-        }
+        const std::vector<long> size = ReadCardinals(m_display, window, "_NET_WM_ICON", 2);
+        width = size.size() == 2 ? size[0] : 0;
+        height = size.size() == 2 ? size[1] : 0;
     }
 
     void cXDisplay::PressCloseButton(const unsigned long window)
@@ -152,23 +157,8 @@ namespace tevrak::test
 
     pid_t cXDisplay::GetPid(const unsigned long window)
     {
-        pid_t pid = 0;
-        Atom type = 0;
-        int format = 0;
-        unsigned long itemCount = 0;
-        unsigned long bytesAfter = 0;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_PID", False), 0, 1, False,
-                               XA_CARDINAL, &type, &format, &itemCount, &bytesAfter, &value) == Success &&
-            value != nullptr)
-        {
-            if (itemCount == 1)
-            {
-                pid = static_cast<pid_t>(*reinterpret_cast<const long*>(value));
-            }
-            XFree(value);
-        }
-        return pid;
+        const std::vector<long> pid = ReadCardinals(m_display, window, "_NET_WM_PID", 1);
+        return pid.size() == 1 ? static_cast<pid_t>(pid[0]) : 0;
     }
 
     // The UTF-8 name that window managers show (SDL's message box sets only this one), else the old one.

@@ -1,4 +1,5 @@
 #include <Logging/Logging.h>
+#include <Support/LogTest.h>
 #include <Support/TestSupport.h>
 #include <Time/Time.h>
 
@@ -9,8 +10,6 @@
 
 using namespace tevrak;
 using tevrak::test::cScopedWorkingDirectory;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::SplitLines;
 
 namespace
 {
@@ -43,15 +42,7 @@ namespace
             Logging::CleanUp();
         }
 
-        // The log's lines up to, not including, the line that closes it.
-        std::vector<std::string> LogLines()
-        {
-            Logging::CleanUp();
-            std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
-            EXPECT_EQ(lines.back(), "Closing log file");
-            lines.pop_back();
-            return lines;
-        }
+        static std::vector<std::string> LogLines() { return test::LogLinesBeforeClosing(); }
 
         cScopedWorkingDirectory directory;
     };
