@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Vantrel on Linux needs.
+# Installs every Debian package that building, running and testing Vantrel needs: the Linux build and the
+# Windows cross build (mingw-w64, and Wine to run its builders, tests and game).
 # Runs as root (or through sudo); safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -10,13 +11,21 @@ packages=(
   glslang-tools
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
+  mingw-w64 wine wine64 dpkg-dev
 )
+
+# The Windows build compiles Lua from Debian's source package (apt-get source): that needs a deb-src entry
+# beside each deb entry of the system's own sources.
+needs_sources() {
+  ! grep -qsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list \
+    /etc/apt/sources.list.d/*.list
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && ! needs_sources && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null 2>&1; then SUDO=sudo; else
@@ -25,6 +34,15 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 else SUDO=; fi
 
+if needs_sources; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $SUDO tee /etc/apt/sources.list.d/vantrel-deb-src.sources >/dev/null
+  else
+    grep -E '^deb ' /etc/apt/sources.list | sed -e 's/^deb /deb-src /' |
+      $SUDO tee /etc/apt/sources.list.d/vantrel-deb-src.list >/dev/null
+  fi
+fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] || $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

@@ -20,8 +20,15 @@ namespace tevrak::Logging
         bool s_isStreamDestroyed = true;
         cResult s_cleanUpResult = Results::Undefined;
 
-        // One lock around each whole line, so two threads never split a line from its line break.
-        constinit std::mutex s_mutex;
+        // One lock around each whole line, so two threads never split a line from its line break. It is made
+        // on first use and never destroyed: lines may come from other objects' constructors and destructors,
+        // and a mutex is not constant-initialised with every threads library (mingw's is not).
+        std::mutex& LineMutex()
+        {
+            alignas(std::mutex) static unsigned char s_storage[sizeof(std::mutex)];
+            static std::mutex* const s_mutex = new (s_storage) std::mutex;
+            return *s_mutex;
+        }
 
         std::ofstream& Stream() { return *std::launder(reinterpret_cast<std::ofstream*>(s_streamStorage)); }
 
@@ -117,7 +124,7 @@ namespace tevrak::Logging
             const bool isEncodingError = length < 0;
             const bool isTooLong = !isEncodingError && length >= kBufferSize;
 
-            const std::lock_guard lock(s_mutex);
+            const std::lock_guard lock(LineMutex());
             cResult result = InitializeLocked();
             if (result.IsSuccess())
             {
@@ -164,7 +171,7 @@ namespace tevrak::Logging
             }
             ~sExitStep()
             {
-                const std::lock_guard lock(s_mutex);
+                const std::lock_guard lock(LineMutex());
                 CleanUpLocked();
                 s_isStreamDestroyed = true;
                 Stream().~basic_ofstream();
@@ -175,7 +182,7 @@ namespace tevrak::Logging
 
     cResult Initialize()
     {
-        const std::lock_guard lock(s_mutex);
+        const std::lock_guard lock(LineMutex());
         return InitializeLocked();
     }
 
@@ -199,7 +206,7 @@ namespace tevrak::Logging
 
     void CleanUp()
     {
-        const std::lock_guard lock(s_mutex);
+        const std::lock_guard lock(LineMutex());
         if (!s_isStreamDestroyed)
         {
             CleanUpLocked();
@@ -212,7 +219,7 @@ namespace tevrak::Logging
 
     cResult GetCleanUpResult()
     {
-        const std::lock_guard lock(s_mutex);
+        const std::lock_guard lock(LineMutex());
         return s_cleanUpResult;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <new>
 
 namespace tevrak::UserOutput
 {
@@ -15,7 +16,13 @@ namespace tevrak::UserOutput
 
         std::atomic<Platform::sWindow*> s_messageBoxOwner{nullptr};
 
-        constinit std::mutex s_sinkMutex;
+        // Made on first use and never destroyed (see the log's line lock).
+        std::mutex& SinkMutex()
+        {
+            alignas(std::mutex) static unsigned char s_storage[sizeof(std::mutex)];
+            static std::mutex* const s_mutex = new (s_storage) std::mutex;
+            return *s_mutex;
+        }
         fMessageSink s_sink = nullptr;
         void* s_sinkUserData = nullptr;
     }
@@ -53,7 +60,7 @@ namespace tevrak::UserOutput
         fMessageSink sink;
         void* sinkUserData;
         {
-            const std::lock_guard lock(s_sinkMutex);
+            const std::lock_guard lock(SinkMutex());
             sink = s_sink;
             sinkUserData = s_sinkUserData;
         }
@@ -79,7 +86,7 @@ namespace tevrak::UserOutput
 
     void SetMessageSink(const fMessageSink sink, void* const userData)
     {
-        const std::lock_guard lock(s_sinkMutex);
+        const std::lock_guard lock(SinkMutex());
         s_sink = sink;
         s_sinkUserData = userData;
     }

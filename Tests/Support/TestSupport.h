@@ -1,9 +1,8 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -19,10 +18,13 @@ namespace tevrak::test
         cScopedWorkingDirectory()
         {
             m_previous = std::filesystem::current_path();
-            std::string pattern = (std::filesystem::temp_directory_path() / "tevrak-test-XXXXXX").string();
-            std::vector<char> buffer(pattern.begin(), pattern.end());
-            buffer.push_back('\0');
-            m_path = ::mkdtemp(buffer.data());
+            // create_directory tells whether it made the folder, so a name that exists is never shared.
+            std::random_device seed;
+            std::mt19937_64 random(seed());
+            do
+            {
+                m_path = std::filesystem::temp_directory_path() / ("tevrak-test-" + std::to_string(random()));
+            } while (!std::filesystem::create_directory(m_path));
             std::filesystem::current_path(m_path);
         }
         ~cScopedWorkingDirectory()
