@@ -61,12 +61,17 @@ namespace tevrak::test
         stream << contents;
     }
 
+    // Lines end with "\n" or, as text files written on Windows do, with "\r\n"; neither is kept.
     inline std::vector<std::string> SplitLines(const std::string& text)
     {
         std::vector<std::string> lines;
         std::istringstream stream(text);
         for (std::string line; std::getline(stream, line);)
         {
+            if (!line.empty() && line.back() == '\r')
+            {
+                line.pop_back();
+            }
             lines.push_back(line);
         }
         return lines;
