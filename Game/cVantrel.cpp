@@ -1,19 +1,14 @@
 #include "cVantrel.h"
 
-#include <Logging/Logging.h>
+#include "DemoSwitch.h"
 
-#include <cstdlib>
+#include <Logging/Logging.h>
 
 namespace tevrak
 {
     namespace
     {
         constexpr uint16_t kIconResource = 101;
-    }
-
-    bool IsDemoSwitchOn(const char* const value)
-    {
-        return value != nullptr && value[0] == '1';
     }
 
     void cVantrel::GetDesiredResolution(uint16_t& width, uint16_t& height) const
@@ -38,7 +33,7 @@ namespace tevrak
             return result;
         }
         // Read once, on the main thread, before the loop thread exists.
-        isDemoMode = IsDemoSwitchOn(std::getenv("VANTREL_AUTOPLAY"));
+        isDemoMode = ReadDemoSwitch();
         ResetRound();
         Logging::WriteMessage("Vantrel was initialized%s", isDemoMode ? " (demo mode)" : "");
         return Results::Success;

@@ -128,7 +128,4 @@ namespace tevrak
 
         const sWindowServices* m_windowServices = &GetSystemWindowServices();
     };
-
-    // The demo switch's rule for the value of "VANTREL_AUTOPLAY" (null when it is not set).
-    bool IsDemoSwitchOn(const char* value);
 }

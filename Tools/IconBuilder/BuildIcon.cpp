@@ -1,9 +1,12 @@
-// Builds a window icon: a picture drawn as rows of palette symbols in a Lua source, written as a 32-bit
-// bitmap with alpha (BMP, bottom-up, blue-green-red-alpha) that the engine loads as icon resource <id>.
+// Builds a window icon: a picture drawn as rows of palette symbols in a Lua source, written either as a 32-bit
+// bitmap with alpha (BMP, bottom-up, blue-green-red-alpha) that the Linux engine loads as icon resource <id>,
+// or, for an output named *.ico, as a Windows icon file of that one picture that the program's resource script
+// compiles in.
 #include <cLuaSource.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,7 +42,17 @@ namespace
         PutU16(bytes, value >> 16);
     }
 
-    bool Build(cLuaSource& source, std::vector<uint8_t>& bytes)
+    // The picture's pixels, top row first, as red-green-blue-alpha.
+    struct sPicture
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        std::vector<std::array<uint8_t, 4>> pixels;
+
+        const std::array<uint8_t, 4>& At(uint32_t x, uint32_t y) const { return pixels[y * width + x]; }
+    };
+
+    bool ReadPicture(cLuaSource& source, sPicture& picture)
     {
         if (!source.HasOnlyFields(-1, {"palette", "rows"}, "icon"))
         {
@@ -103,18 +116,25 @@ namespace
             }
         }
 
-        const uint32_t height = static_cast<uint32_t>(rows->size());
-        const uint32_t imageSize = static_cast<uint32_t>(width) * height * 4;
-        constexpr uint32_t kHeadersSize = 14 + 40;
-        bytes.clear();
-        bytes.push_back('B');
-        bytes.push_back('M');
-        PutU32(bytes, kHeadersSize + imageSize);
-        PutU32(bytes, 0);
-        PutU32(bytes, kHeadersSize);
+        picture.width = static_cast<uint32_t>(width);
+        picture.height = static_cast<uint32_t>(rows->size());
+        picture.pixels.clear();
+        for (const std::string& row : *rows)
+        {
+            for (const char symbol : row)
+            {
+                picture.pixels.push_back(palette[symbol]);
+            }
+        }
+        return true;
+    }
+
+    // A bitmap info header (40 bytes) and the colour rows, bottom-up, blue-green-red-alpha.
+    void PutBitmap(std::vector<uint8_t>& bytes, const sPicture& picture, uint32_t headerHeight, uint32_t imageSize)
+    {
         PutU32(bytes, 40);
-        PutU32(bytes, static_cast<uint32_t>(width));
-        PutU32(bytes, height);
+        PutU32(bytes, picture.width);
+        PutU32(bytes, headerHeight);
         PutU16(bytes, 1);
         PutU16(bytes, 32);
         PutU32(bytes, 0);  // uncompressed
@@ -123,13 +143,75 @@ namespace
         PutU32(bytes, 2835);
         PutU32(bytes, 0);
         PutU32(bytes, 0);
-        for (size_t y = rows->size(); y-- > 0;)
+        for (uint32_t y = picture.height; y-- > 0;)
         {
-            for (const char symbol : (*rows)[y])
+            for (uint32_t x = 0; x < picture.width; ++x)
             {
-                const std::array<uint8_t, 4>& rgba = palette[symbol];
+                const std::array<uint8_t, 4>& rgba = picture.At(x, y);
                 bytes.insert(bytes.end(), {rgba[2], rgba[1], rgba[0], rgba[3]});
             }
+        }
+    }
+
+    bool BuildBmp(cLuaSource& source, std::vector<uint8_t>& bytes)
+    {
+        sPicture picture;
+        if (!ReadPicture(source, picture))
+        {
+            return false;
+        }
+        const uint32_t imageSize = picture.width * picture.height * 4;
+        constexpr uint32_t kHeadersSize = 14 + 40;
+        bytes.clear();
+        bytes.push_back('B');
+        bytes.push_back('M');
+        PutU32(bytes, kHeadersSize + imageSize);
+        PutU32(bytes, 0);
+        PutU32(bytes, kHeadersSize);
+        PutBitmap(bytes, picture, picture.height, imageSize);
+        return true;
+    }
+
+    // One icon directory entry and its image: the bitmap with its height doubled (colour rows, then the mask
+    // rows), followed by a 1-bit mask, bottom-up, rows padded to 32 bits, set where the picture is transparent
+    // for the programs that ignore the alpha channel.
+    bool BuildIco(cLuaSource& source, std::vector<uint8_t>& bytes)
+    {
+        sPicture picture;
+        if (!ReadPicture(source, picture))
+        {
+            return false;
+        }
+        const uint32_t colorSize = picture.width * picture.height * 4;
+        const uint32_t maskRowSize = (picture.width + 31) / 32 * 4;
+        const uint32_t maskSize = maskRowSize * picture.height;
+        const uint32_t imageSize = 40 + colorSize + maskSize;
+        constexpr uint32_t kDirectorySize = 6 + 16;
+        bytes.clear();
+        PutU16(bytes, 0);
+        PutU16(bytes, 1);  // an icon, not a cursor
+        PutU16(bytes, 1);  // one image
+        // Sizes are one byte each; 0 stands for 256.
+        bytes.push_back(static_cast<uint8_t>(picture.width));
+        bytes.push_back(static_cast<uint8_t>(picture.height));
+        bytes.push_back(0);  // no palette
+        bytes.push_back(0);
+        PutU16(bytes, 1);
+        PutU16(bytes, 32);
+        PutU32(bytes, imageSize);
+        PutU32(bytes, kDirectorySize);
+        PutBitmap(bytes, picture, picture.height * 2, colorSize + maskSize);
+        for (uint32_t y = picture.height; y-- > 0;)
+        {
+            std::vector<uint8_t> row(maskRowSize, 0);
+            for (uint32_t x = 0; x < picture.width; ++x)
+            {
+                if (picture.At(x, y)[3] == 0)
+                {
+                    row[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
+                }
+            }
+            bytes.insert(bytes.end(), row.begin(), row.end());
         }
         return true;
     }
@@ -137,5 +219,6 @@ namespace
 
 int main(int argc, char** argv)
 {
-    return tevrak::Tools::RunBuilder(argc, argv, "<icon.lua> <icon.bmp>", Build);
+    const bool isIco = argc == 3 && std::filesystem::path(argv[2]).extension() == ".ico";
+    return tevrak::Tools::RunBuilder(argc, argv, "<icon.lua> <icon.bmp|icon.ico>", isIco ? BuildIco : BuildBmp);
 }

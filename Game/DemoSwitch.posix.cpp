@@ -1,0 +1,11 @@
+#include "DemoSwitch.h"
+
+#include <cstdlib>
+
+namespace tevrak
+{
+    bool ReadDemoSwitch()
+    {
+        return IsDemoSwitchOn(std::getenv("VANTREL_AUTOPLAY"));
+    }
+}

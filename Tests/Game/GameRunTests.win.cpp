@@ -1,0 +1,496 @@
+// The game itself, run as a child process on the desktop from a folder that holds a copy of the built data:
+// its log, its exit code, its window title, the picture in its window, its icons and real key presses. A child
+// that hangs is ended and fails the test.
+
+#include <Graphics/Math.h>
+#include <Support/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using tevrak::test::ReadWholeFile;
+using tevrak::test::SplitLines;
+
+namespace
+{
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 960;
+    constexpr DWORD kTimedOut = 0xFFFFFFFF;
+    constexpr auto kTimeLimit = std::chrono::seconds(60);
+    constexpr auto kRetryTime = std::chrono::seconds(3);
+    constexpr wchar_t kClassName[] = L"Halvi's Vantrel Main Window Class";
+
+    const std::string kStartTitle = "Vantrel  |  You 0 - 0 Enemy  |  Layout A: A/D move, J light, K heavy, L dodge, "
+                                    "Space jump  |  Tab: swap layout  R: restart";
+
+    // The build's paths are the host's; under Wine the host's root is drive Z:.
+    std::wstring HostPath(const std::string& path)
+    {
+        std::wstring wide = std::filesystem::path(path).wstring();
+        return !wide.empty() && wide[0] == L'/' ? L"Z:" + wide : wide;
+    }
+
+    std::string Narrow(const std::wstring& text)
+    {
+        std::string narrow;
+        for (const wchar_t c : text)
+        {
+            narrow += c < 0x80 ? static_cast<char>(c) : '?';
+        }
+        return narrow;
+    }
+
+    // The game started in the working folder, with VANTREL_AUTOPLAY set to demoSwitch or not set at all.
+    class cGame
+    {
+    public:
+        explicit cGame(const char* demoSwitch = nullptr)
+        {
+            std::wstring commandLine = L"\"" + HostPath(VANTREL_GAME_PATH) + L"\"";
+            std::wstring environment = Environment(demoSwitch);
+            STARTUPINFOW startup{};
+            startup.cb = sizeof(startup);
+            if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                    environment.data(), nullptr, &startup, &m_process))
+            {
+                CloseHandle(m_process.hThread);
+            }
+        }
+        ~cGame()
+        {
+            if (IsStarted())
+            {
+                if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+                {
+                    TerminateProcess(m_process.hProcess, 99);
+                    WaitForSingleObject(m_process.hProcess, INFINITE);
+                }
+                CloseHandle(m_process.hProcess);
+            }
+        }
+        cGame(const cGame&) = delete;
+        cGame& operator=(const cGame&) = delete;
+
+        bool IsStarted() const { return m_process.hProcess != nullptr; }
+        DWORD GetPid() const { return m_process.dwProcessId; }
+
+        // The exit code, or kTimedOut while the game still runs.
+        DWORD WaitForExit(std::chrono::milliseconds timeLimit = kTimeLimit) const
+        {
+            DWORD code = kTimedOut;
+            if (WaitForSingleObject(m_process.hProcess, static_cast<DWORD>(timeLimit.count())) == WAIT_OBJECT_0)
+            {
+                GetExitCodeProcess(m_process.hProcess, &code);
+            }
+            return code;
+        }
+
+    private:
+        // This process's environment without VANTREL_AUTOPLAY, then the switch if one is given: a block of
+        // zero-terminated "name=value" texts ended by an empty one.
+        static std::wstring Environment(const char* demoSwitch)
+        {
+            std::wstring block;
+            wchar_t* const strings = GetEnvironmentStringsW();
+            for (const wchar_t* variable = strings; *variable != L'\0'; variable += wcslen(variable) + 1)
+            {
+                if (_wcsnicmp(variable, L"VANTREL_AUTOPLAY=", 17) != 0)
+                {
+                    block.append(variable).push_back(L'\0');
+                }
+            }
+            FreeEnvironmentStringsW(strings);
+            if (demoSwitch != nullptr)
+            {
+                block.append(L"VANTREL_AUTOPLAY=" + std::filesystem::path(demoSwitch).wstring()).push_back(L'\0');
+            }
+            block.push_back(L'\0');
+            return block;
+        }
+
+        PROCESS_INFORMATION m_process{};
+    };
+
+    std::string GetTitle(HWND window)
+    {
+        wchar_t text[512] = {};
+        GetWindowTextW(window, text, 512);
+        return Narrow(text);
+    }
+
+    // The top-level window of the process with the class name (null: any class) whose title passes the test, or
+    // null once the time is up.
+    HWND WaitForWindow(DWORD pid, const wchar_t* className, const std::function<bool(const std::string&)>& isWanted,
+        std::chrono::milliseconds timeLimit = kTimeLimit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+        do
+        {
+            for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window != nullptr;
+                 window = FindWindowExW(nullptr, window, className, nullptr))
+            {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == pid && isWanted(GetTitle(window)))
+                {
+                    return window;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return nullptr;
+    }
+
+    HWND WaitForTitle(DWORD pid, const std::string& title)
+    {
+        return WaitForWindow(pid, kClassName, [&](const std::string& text) { return text == title; });
+    }
+
+    // A key held long enough for the game, which samples the keys once per frame, to see it down.
+    void PressKey(HWND window, WORD key)
+    {
+        SetForegroundWindow(window);
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        SendInput(1, &input, sizeof(input));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &input, sizeof(input));
+    }
+
+    // Presses the key in the window until the game has ended (the focus may be elsewhere at first); the exit
+    // code, or kTimedOut.
+    DWORD PressUntilExit(const cGame& game, HWND window, WORD key)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            PressKey(window, key);
+            if (const DWORD code = game.WaitForExit(kRetryTime); code != kTimedOut)
+            {
+                return code;
+            }
+        }
+        return game.WaitForExit();
+    }
+
+    using sPixel = std::array<int, 3>;  // red, green, blue, 0 to 255
+
+    // What the screen shows in the window's client area, row by row from the top.
+    std::vector<sPixel> TakePicture(HWND window)
+    {
+        RECT client{};
+        POINT origin{0, 0};
+        if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin) || client.right != kWidth ||
+            client.bottom != kHeight)
+        {
+            return {};
+        }
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = kWidth;
+        info.bmiHeader.biHeight = -kHeight;  // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const HDC screen = GetDC(nullptr);
+        const HDC memory = CreateCompatibleDC(screen);
+        const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        std::vector<sPixel> picture;
+        if (bitmap != nullptr)
+        {
+            const HGDIOBJ previous = SelectObject(memory, bitmap);
+            if (BitBlt(memory, 0, 0, kWidth, kHeight, screen, origin.x, origin.y, SRCCOPY))
+            {
+                const auto* bgra = static_cast<const uint8_t*>(bits);
+                picture.resize(static_cast<size_t>(kWidth) * kHeight);
+                for (size_t i = 0; i < picture.size(); ++i)
+                {
+                    picture[i] = {bgra[i * 4 + 2], bgra[i * 4 + 1], bgra[i * 4]};
+                }
+            }
+            SelectObject(memory, previous);
+            DeleteObject(bitmap);
+        }
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return picture;
+    }
+
+    // Where a point of the world appears in the game's window, from the game's camera.
+    struct sScreenPoint
+    {
+        int x;
+        int y;
+    };
+    sScreenPoint Project(const tevrak::Graphics::sVector& point)
+    {
+        using namespace tevrak::Graphics;
+        const float half = -4.5f * 0.017453292f;
+        const sMatrix view = MakeWorldToCamera(MakeTransform({std::cos(half), std::sin(half), 0, 0}, {0, 2.4f, 9}));
+        const sMatrix projection = MakePerspectiveProjection(0.7853982f, 4.0f / 3.0f, 0.1f, 100.0f);
+        float camera[4];
+        for (int row = 0; row < 4; ++row)
+        {
+            camera[row] = view[row] * point.x + view[4 + row] * point.y + view[8 + row] * point.z + view[12 + row];
+        }
+        float clip[4];
+        for (int row = 0; row < 4; ++row)
+        {
+            clip[row] = projection[row] * camera[0] + projection[4 + row] * camera[1] +
+                        projection[8 + row] * camera[2] + projection[12 + row] * camera[3];
+        }
+        return {static_cast<int>((clip[0] / clip[3] + 1.0f) * 0.5f * kWidth),
+                static_cast<int>((1.0f - clip[1] / clip[3]) * 0.5f * kHeight)};
+    }
+
+    bool IsBluish(const sPixel& p) { return p[2] > p[0] + 60 && p[2] > p[1] + 40; }
+    bool IsReddish(const sPixel& p) { return p[0] > p[1] + 40 && p[0] > p[2] + 40; }
+    bool IsGreenish(const sPixel& p) { return p[1] > p[0] + 60 && p[1] > p[2] + 40; }
+    bool IsNear(const sPixel& p, const sPixel& q)
+    {
+        return std::abs(p[0] - q[0]) <= 3 && std::abs(p[1] - q[1]) <= 3 && std::abs(p[2] - q[2]) <= 3;
+    }
+    std::string DescribePixel(const sPixel& p)
+    {
+        return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+    }
+
+    constexpr sPixel kClearPixel{18, 20, 33};  // 0.07, 0.08, 0.13
+
+    const sPixel& At(const std::vector<sPixel>& picture, const sScreenPoint& point)
+    {
+        return picture[static_cast<size_t>(point.y) * kWidth + point.x];
+    }
+
+    // The first picture in which the duel has been drawn: the clear colour in the top corner.
+    std::vector<sPixel> WaitForPicture(HWND window)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            std::vector<sPixel> picture = TakePicture(window);
+            if (!picture.empty() && IsNear(picture[kWidth * 4 + 4], kClearPixel))
+            {
+                return picture;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+
+    // The text of the message box's static control that holds the message.
+    std::string FindBoxText(HWND box)
+    {
+        std::string found;
+        EnumChildWindows(box, [](HWND child, LPARAM text) -> BOOL {
+            wchar_t className[64] = {};
+            GetClassNameW(child, className, 64);
+            if (_wcsicmp(className, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
+            {
+                *reinterpret_cast<std::string*>(text) = GetTitle(child);
+                return FALSE;
+            }
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    // A run folder of its own for each test, with a copy of the built data as its "data".
+    class cGameRunTest : public ::testing::Test
+    {
+    protected:
+        static void CopyData()
+        {
+            std::filesystem::copy(std::filesystem::path(HostPath(TEVRAK_DATA_DIR)), "data",
+                std::filesystem::copy_options::recursive);
+        }
+
+        static std::vector<std::string> LogLines() { return SplitLines(ReadWholeFile("tevrak.log")); }
+
+        // True when the lines appear in this order, others possibly between them.
+        static bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+        {
+            size_t next = 0;
+            for (const std::string& line : lines)
+            {
+                if (next < expected.size() && line == expected[next])
+                {
+                    ++next;
+                }
+            }
+            return next == expected.size();
+        }
+
+        static std::string Describe() { return "log:\n" + ReadWholeFile("tevrak.log"); }
+
+        tevrak::test::cScopedWorkingDirectory directory;
+    };
+}
+
+TEST_F(cGameRunTest, TheGameShowsTheDuelUnderItsTitleAndEscapeQuitsWithExitCodeZero)
+{
+    CopyData();
+    cGame game;
+    ASSERT_TRUE(game.IsStarted());
+
+    const HWND window = WaitForTitle(game.GetPid(), kStartTitle);
+    ASSERT_NE(window, nullptr) << Describe();
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right, kWidth);
+    EXPECT_EQ(client.bottom, kHeight);
+
+    const std::vector<sPixel> picture = WaitForPicture(window);
+    ASSERT_FALSE(picture.empty()) << "the window never showed the clear colour";
+    // The player stands at x -2.5 and doesn't move without keys; its shadow lies at its feet.
+    const sPixel& player = At(picture, Project({-2.5f, 0.9f, 0.15f}));
+    EXPECT_TRUE(IsBluish(player)) << DescribePixel(player);
+    const sPixel& shadow = At(picture, Project({-2.15f, 0.01f, 0.0f}));
+    EXPECT_TRUE(IsNear(shadow, {28, 26, 30})) << DescribePixel(shadow);
+    // The enemy may already be walking in from x 2.5: somewhere between the player and its start, at body height.
+    bool isEnemySeen = false;
+    for (int x = Project({-1.0f, 0.9f, 0}).x; x <= Project({2.8f, 0.9f, 0}).x && !isEnemySeen; ++x)
+    {
+        isEnemySeen = IsReddish(At(picture, {x, Project({0, 0.9f, 0}).y}));
+    }
+    EXPECT_TRUE(isEnemySeen);
+    // Full health: the player's pips are filled at the far left, the enemy's from the far right inward.
+    for (const float x : {-4.5f, -3.3f})
+    {
+        EXPECT_TRUE(IsGreenish(At(picture, Project({x, 4.15f, 0})))) << x;
+    }
+    for (const float x : {4.5f, 1.2f})
+    {
+        EXPECT_TRUE(IsReddish(At(picture, Project({x, 4.15f, 0})))) << x;
+    }
+    // Empty queue slots: the inside of a frame is dark, not the clear colour or an icon.
+    const sPixel& slot = At(picture, Project({-4.15f, 3.55f, 0}));
+    EXPECT_FALSE(IsNear(slot, kClearPixel)) << DescribePixel(slot);
+    EXPECT_FALSE(IsReddish(slot)) << DescribePixel(slot);
+    // The floor below the fighters, and the sky above the pillars.
+    EXPECT_FALSE(IsNear(At(picture, {kWidth / 2, kHeight - 20}), kClearPixel));
+    EXPECT_TRUE(IsNear(At(picture, {kWidth / 2, 40}), kClearPixel));
+
+    ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0u) << Describe();
+    // The window was closed by the game, not destroyed by the shut-down, which only removes its class.
+    EXPECT_TRUE(ContainsInOrder(LogLines(),
+        {"Opened log file \"tevrak.log\"", "Initialized time",
+            "Registered main window class \"Halvi's Vantrel Main Window Class\"",
+            "Created main window \"Vantrel -- Direct3D\"", "Set main window resolution to 1280 x 960",
+            "Vantrel was initialized", "The application was successfully initialized", "Vantrel was cleaned up",
+            "Unregistered main window class", "Closing log file"}))
+        << Describe();
+}
+
+TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
+{
+    CopyData();
+    cGame game;
+    ASSERT_TRUE(game.IsStarted());
+    const HWND window = WaitForTitle(game.GetPid(), kStartTitle);
+    ASSERT_NE(window, nullptr) << Describe();
+
+    // The enemy may score meanwhile: only the layout part of the title is certain.
+    const auto isLayoutB = [](const std::string& title) {
+        return title.find("  |  Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump  |  ") != std::string::npos;
+    };
+    HWND swapped = nullptr;
+    for (int attempt = 0; attempt < 5 && swapped == nullptr; ++attempt)
+    {
+        PressKey(window, VK_TAB);
+        swapped = WaitForWindow(game.GetPid(), kClassName, isLayoutB, kRetryTime);
+    }
+    EXPECT_EQ(swapped, window) << Describe();
+    ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0u) << Describe();
+    EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized", "Switched to key layout B",
+                                                "Vantrel was cleaned up"}))
+        << Describe();
+}
+
+TEST_F(cGameRunTest, TheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)
+{
+    CopyData();
+    cGame game("1");
+    ASSERT_TRUE(game.IsStarted());
+    const HWND window = WaitForTitle(game.GetPid(), kStartTitle);
+    ASSERT_NE(window, nullptr) << Describe();
+
+    const HWND finished = WaitForWindow(game.GetPid(), kClassName, [](const std::string& title) {
+        return title.find("  YOU WIN! (R: next round)  |  ") != std::string::npos ||
+               title.find("  YOU LOSE (R: try again)  |  ") != std::string::npos;
+    });
+    EXPECT_EQ(finished, window) << Describe();
+
+    ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0u) << Describe();
+    EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized (demo mode)", "Vantrel was cleaned up"}))
+        << Describe();
+}
+
+TEST_F(cGameRunTest, WithAMeshMissingTheGameTellsTheUserAndExitsWithOne)
+{
+    CopyData();
+    ASSERT_TRUE(std::filesystem::remove("data/Meshes/pillar.mesh"));
+    cGame game;
+    ASSERT_TRUE(game.IsStarted());
+
+    const HWND box = WaitForWindow(game.GetPid(), nullptr, [](const std::string& title) {
+        return title == "Message to User";
+    });
+    ASSERT_NE(box, nullptr) << Describe();
+    EXPECT_EQ(FindBoxText(box),
+        "Initialization failed! (Check the log file for details.) This program will now exit.");
+    ASSERT_EQ(PressUntilExit(game, box, VK_RETURN), 1u) << Describe();
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(ContainsInOrder(lines, {"Created main window \"Vantrel -- Direct3D\"",
+                                           "The mesh data/Meshes/pillar.mesh couldn't be loaded",
+                                           "Application initialization failed!", "Vantrel was cleaned up",
+                                           "Unregistered main window class", "Closing log file"}))
+        << Describe();
+    EXPECT_FALSE(ContainsInOrder(lines, {"The application was successfully initialized"}));
+    EXPECT_FALSE(ContainsInOrder(lines, {"Vantrel was initialized"}));
+}
+
+TEST(GameResourceTest, IconGroups101To104ShowTheGamesPicture)
+{
+    const HMODULE program = LoadLibraryExW(HostPath(VANTREL_GAME_PATH).c_str(), nullptr,
+        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(program, nullptr);
+    for (const WORD id : {101, 102, 103, 104})
+    {
+        const auto icon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0));
+        ASSERT_NE(icon, nullptr) << id;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info)) << id;
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof(format.bmiHeader);
+        format.bmiHeader.biWidth = 32;
+        format.bmiHeader.biHeight = -32;  // top-down
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        std::array<uint32_t, 32 * 32> pixels{};
+        const HDC screen = GetDC(nullptr);
+        EXPECT_EQ(GetDIBits(screen, info.hbmColor, 0, 32, pixels.data(), &format, DIB_RGB_COLORS), 32) << id;
+        ReleaseDC(nullptr, screen);
+        // Red where the blades cross, the dark tile beside them, nothing in the cut-off corner.
+        EXPECT_EQ(pixels[15 * 32 + 15], 0xFFC03030u) << id;
+        EXPECT_EQ(pixels[3 * 32 + 3], 0xFF1A2440u) << id;
+        EXPECT_EQ(pixels[0] >> 24, 0u) << id;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+    FreeLibrary(program);
+}
