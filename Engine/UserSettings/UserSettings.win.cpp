@@ -1,0 +1,23 @@
+#include "UserSettings.internal.h"
+
+#include <Platform/Text.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace tevrak::UserSettings::Internal
+{
+    bool DoesFileExist(const char* const path)
+    {
+        const std::u16string widePath = Platform::Utf8ToUtf16(path);
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW(reinterpret_cast<const wchar_t*>(widePath.c_str()), &found);
+        if (search == INVALID_HANDLE_VALUE)
+        {
+            return false;
+        }
+        FindClose(search);
+        return true;
+    }
+}
