@@ -19,6 +19,10 @@ namespace tevrak::Logging
         bool s_hasBeenOpened = false;
         bool s_isStreamDestroyed = true;
         cResult s_cleanUpResult = Results::Undefined;
+        // Set once the stream has been rebuilt after the exit step. The clean-up registered then may never run
+        // (mingw-w64's run time accepts an at-exit function while it is running them, but never calls it), so
+        // from then on each line goes to the file at once and none is lost if the process ends with it open.
+        bool s_isRebuiltAtExit = false;
 
         // One lock around each whole line, so two threads never split a line from its line break. It is made
         // on first use and never destroyed: lines may come from other objects' constructors and destructors,
@@ -91,6 +95,7 @@ namespace tevrak::Logging
                     return Results::Failure;
                 }
                 s_isStreamDestroyed = false;
+                s_isRebuiltAtExit = true;
                 return OpenAndAnnounceLocked(std::ios::out | std::ios::app,
                                              "Re-opened log file after it had been destroyed");
             }
@@ -153,7 +158,7 @@ namespace tevrak::Logging
             {
                 result = Results::Failure;
             }
-            if (flush && !s_isStreamDestroyed)
+            if ((flush || s_isRebuiltAtExit) && !s_isStreamDestroyed)
             {
                 Stream().flush();
             }

@@ -17,11 +17,16 @@ namespace
         }
     }
 
-    // Registered before the log's exit step exists, so it runs after that step at program exit.
-    __attribute__((constructor(101))) void RegisterEarly()
+    // Registered before the log's exit step exists, so it runs after that step at program exit. The log is made
+    // at the earliest priority open to programs; one earlier still is needed here, as the linkers order two
+    // functions of the same priority differently (ELF in link order, mingw-w64 in reverse).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wprio-ctor-dtor"
+    __attribute__((constructor(100))) void RegisterEarly()
     {
         std::atexit(&WriteAfterExitStep);
     }
+#pragma GCC diagnostic pop
 }
 
 int main(int argc, char** argv)

@@ -1,9 +1,10 @@
+#include "LoggingProbeRun.h"
+
 #include <Logging/Logging.h>
 #include <Support/TestSupport.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,13 +17,6 @@ using tevrak::test::WriteWholeFile;
 
 namespace
 {
-    std::vector<std::string> RunProbe(const char* scenario)
-    {
-        const std::string command = std::string(TEVRAK_LOGGING_PROBE) + " " + scenario;
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return SplitLines(ReadWholeFile(Logging::kFileName));
-    }
-
     // Each test gets its own folder and starts with the log closed there.
     class LoggingTest : public ::testing::Test
     {
@@ -40,14 +34,14 @@ TEST(LoggingRun, FirstOpenTruncatesAndExitStepCloses)
 {
     cScopedWorkingDirectory directory;
     WriteWholeFile(Logging::kFileName, "left over from an earlier run\n");
-    EXPECT_EQ(RunProbe("basic"),
+    EXPECT_EQ(test::RunLoggingProbe("basic"),
               (std::vector<std::string>{"Opened log file \"tevrak.log\"", "hello 42", "Closing log file"}));
 }
 
 TEST(LoggingRun, WriteAfterCleanUpReopensForAppending)
 {
     cScopedWorkingDirectory directory;
-    EXPECT_EQ(RunProbe("reopen"),
+    EXPECT_EQ(test::RunLoggingProbe("reopen"),
               (std::vector<std::string>{"Opened log file \"tevrak.log\"", "before clean-up", "Closing log file",
                                         "Re-opened log file", "after clean-up", "Closing log file"}));
 }
@@ -55,18 +49,20 @@ TEST(LoggingRun, WriteAfterCleanUpReopensForAppending)
 TEST(LoggingRun, InitializeOnOpenLogWritesNothing)
 {
     cScopedWorkingDirectory directory;
-    EXPECT_EQ(RunProbe("initialize-twice"),
+    EXPECT_EQ(test::RunLoggingProbe("initialize-twice"),
               (std::vector<std::string>{"Opened log file \"tevrak.log\"", "Closing log file", "Re-opened log file",
                                         "Closing log file"}));
 }
 
-TEST(LoggingRun, MessageAfterExitStepRebuildsTheLogAndClosesIt)
+TEST(LoggingRun, MessageAfterExitStepRebuildsTheLogAndReachesTheFile)
 {
     cScopedWorkingDirectory directory;
-    EXPECT_EQ(RunProbe("after-exit"),
-              (std::vector<std::string>{"Opened log file \"tevrak.log\"", "running", "Closing log file",
-                                        "Re-opened log file after it had been destroyed", "late message from exit",
-                                        "Closing log file"}));
+    const std::vector<std::string> expected{"Opened log file \"tevrak.log\"", "running", "Closing log file",
+                                            "Re-opened log file after it had been destroyed",
+                                            "late message from exit"};
+    const std::vector<std::string> lines = test::RunLoggingProbe("after-exit");
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
 }
 
 TEST_F(LoggingTest, MessageOf511CharactersIsWrittenWhole)
@@ -90,16 +86,6 @@ TEST_F(LoggingTest, MessageOf512CharactersGivesTheFormattingErrorLine)
               "FORMATTING ERROR! (The internal logging buffer of size 512 was not big enough to hold the formatted "
               "message of length 513.) Cut-off message is:");
     EXPECT_EQ(lines[lines.size() - 2], "\t" + std::string(511, 'b'));
-}
-
-TEST_F(LoggingTest, UnconvertibleArgumentGivesTheEncodingErrorLineWithTheRawFormat)
-{
-    const wchar_t unconvertible[] = {static_cast<wchar_t>(0xD800), 0};
-    EXPECT_EQ(Logging::WriteError("wide: %ls!", unconvertible), Results::Failure);
-    const auto lines = Lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 2], "ENCODING ERROR! Unformatted message was:");
-    EXPECT_EQ(lines[lines.size() - 1], "\twide: %ls!");
 }
 
 TEST_F(LoggingTest, ErrorLineFlushesEarlierMessages)

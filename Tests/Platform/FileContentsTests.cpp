@@ -1,35 +1,12 @@
-#include <Platform/FileContents.h>
-#include <Support/TestSupport.h>
+#include "FileContentsTests.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 using namespace tevrak;
 using namespace tevrak::Platform;
-
-namespace
-{
-    class ReadFileContentsTest : public ::testing::Test
-    {
-    protected:
-        test::cScopedWorkingDirectory directory;
-    };
-
-    std::string Bytes(const sFileContents& contents)
-    {
-        return std::string(static_cast<const char*>(contents.data), contents.size);
-    }
-
-    struct sFailureCase
-    {
-        const char* path;
-        cResult result;
-        const char* message;
-    };
-}
+using test::Bytes;
+using test::ReadFileContentsTest;
 
 TEST_F(ReadFileContentsTest, WholeFileIsLoadedAndAnEarlierMessageIsKept)
 {
@@ -70,36 +47,4 @@ TEST_F(ReadFileContentsTest, PathKeepsCharactersOutsideTheBasicPlane)
     ASSERT_EQ(ReadFileContents(path, contents, &message), Results::Success) << message;
     EXPECT_EQ(Bytes(contents), "mesh bytes");
     contents.Release();
-}
-
-TEST_F(ReadFileContentsTest, FailuresGiveTheirResultAndMessageAndLeaveNothingToFree)
-{
-    test::WriteWholeFile("plain.txt", "not a folder");
-    std::filesystem::create_directory("folder");
-    const sFailureCase cases[] = {
-        {"missing.mesh", Results::FileDoesntExist,
-         "The system failed to open the file \"missing.mesh\" for reading: No such file or directory"},
-        {"no/such/folder/x.mesh", Results::FileDoesntExist,
-         "The system failed to open the file \"no/such/folder/x.mesh\" for reading: No such file or directory"},
-        {"plain.txt/x.mesh", Results::FileDoesntExist,
-         "The system failed to open the file \"plain.txt/x.mesh\" for reading: Not a directory"},
-        {"folder", Results::Failure, "The system failed to open the file \"folder\" for reading: Is a directory"},
-        {"", Results::FileDoesntExist,
-         "The system failed to open the file \"\" for reading: No such file or directory"},
-    };
-    for (const auto& testCase : cases)
-    {
-        SCOPED_TRACE(testCase.path);
-        sFileContents contents;
-        contents.size = 99;
-        std::string message = "replaced";
-        EXPECT_EQ(ReadFileContents(testCase.path, contents, &message), testCase.result);
-        EXPECT_EQ(message, testCase.message);
-        EXPECT_EQ(contents.data, nullptr);
-        EXPECT_EQ(contents.size, 0u);
-
-        // Without a place for the message the outcome is the same.
-        EXPECT_EQ(ReadFileContents(testCase.path, contents), testCase.result);
-        EXPECT_EQ(contents.data, nullptr);
-    }
 }

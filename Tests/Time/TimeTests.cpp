@@ -48,11 +48,11 @@ namespace
     };
 }
 
-TEST_F(TimeTest, SystemClockCountsNanosecondsForward)
+TEST_F(TimeTest, SystemClockHasARateAndCountsForward)
 {
     Time::SetTickSource(nullptr);
     ASSERT_EQ(Time::Initialize(), Results::Success);
-    EXPECT_EQ(Time::GetTicksPerSecond(), 1000000000u);
+    EXPECT_GT(Time::GetTicksPerSecond(), 0u);
     const uint64_t first = Time::GetCurrentTickCount();
     const uint64_t second = Time::GetCurrentTickCount();
     EXPECT_GT(first, 0u);

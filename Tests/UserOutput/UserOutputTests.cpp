@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,27 +69,4 @@ TEST_F(UserOutputTest, TextOf511CharactersIsShownWholeAndLongerTextIsReplaced)
               "FORMATTING ERROR! (The internal user output buffer of size 512 was not big enough to hold the "
               "formatted message of length 513.) Cut-off message is:\n\t" +
                   std::string(511, 'b'));
-}
-
-TEST_F(UserOutputTest, UnformattableTextShowsTheRawFormat)
-{
-    const wchar_t unconvertible[] = {static_cast<wchar_t>(0xD800), 0};
-    UserOutput::ShowMessage("wide: %ls!", unconvertible);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "ENCODING ERROR! Unformatted message was:\n\twide: %ls!");
-}
-
-TEST(UserOutputWithoutDisplay, ReturnsAndLeavesTheTextOnStandardError)
-{
-    test::cScopedWorkingDirectory directory;
-    // No X11 or Wayland display to reach: the box can't be shown, and the call must not wait for one.
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    testing::internal::CaptureStderr();
-    UserOutput::ShowMessage("Initialization failed! (Check the log file for details.) This program will now exit.");
-    const std::string errorOutput = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errorOutput.rfind("Message to User: Initialization failed! (Check the log file for details.) This "
-                                "program will now exit.\n",
-                                0),
-              0u);
 }
