@@ -22,6 +22,7 @@ namespace
     struct sSeenBox
     {
         bool wasFound = false;
+        bool wasVisible = false;
         std::wstring text;
         HWND owner = nullptr;
         bool wasDismissedByKey = false;
@@ -53,6 +54,12 @@ namespace
             return;
         }
         seen.wasFound = true;
+        // The box is made before it is shown.
+        while (!IsWindowVisible(box) && IsWindow(box) && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        seen.wasVisible = IsWindowVisible(box) != FALSE;
         seen.owner = GetWindow(box, GW_OWNER);
         wchar_t text[1024] = {};
         GetDlgItemTextW(box, kMessageBoxTextId, text, 1024);
@@ -99,6 +106,7 @@ TEST_F(MessageBoxTest, BoxShowsTheTextAndReturnsWhenDismissed)
     // Characters outside ASCII and outside the basic plane reach the box whole.
     const sSeenBox seen = ShowAndDismiss("Caf\xC3\xA9 %s: the round is over", "\xF0\x9F\x98\x80");
     ASSERT_TRUE(seen.wasFound);
+    EXPECT_TRUE(seen.wasVisible);
     EXPECT_TRUE(seen.wasDismissedByKey);
     EXPECT_EQ(seen.text, L"Caf\u00E9 \U0001F600: the round is over");
     EXPECT_EQ(seen.owner, nullptr);
