@@ -15,7 +15,8 @@ namespace tevrak::Application
     // mainWindow. A window that cannot be finished is destroyed again.
     cResult MakeMainWindow(sInstance* instance, const char* title, uint16_t windowClass, uint16_t width,
         uint16_t height, iApplication& application, Platform::sWindow*& window);
-    void ShowMainWindow(Platform::sWindow* window);
+    // showCommand is the entry function's show command; a back end without one always shows the window.
+    void ShowMainWindow(Platform::sWindow* window, int32_t showCommand);
     cResult DestroyMainWindow(Platform::sWindow*& window);
     // Destroys the window if mainWindow is set, then unregisters the class if windowClass is set.
     cResult ReleaseMainWindow(iApplication& application);

@@ -332,7 +332,7 @@ namespace tevrak::Application
         return Results::Success;
     }
 
-    void ShowMainWindow(Platform::sWindow* window)
+    void ShowMainWindow(Platform::sWindow* window, int32_t /*showCommand*/)
     {
         SDL_ShowWindow(AsSdl(window));
     }

@@ -16,7 +16,7 @@ namespace tevrak::Application
     {
         sInstance* instance = nullptr;
         const char* commandLine = "";  // kept for the record's shape; nothing reads it
-        int32_t showCommand = 0;       // kept for the record's shape; a new window is always shown
+        int32_t showCommand = 0;       // how the new window is first shown, where the system has such a thing
     };
 
     class iApplication

@@ -1,3 +1,5 @@
+#include "WindowSystemFailure.h"
+
 #include <Application/RunApplication.h>
 #include <Concurrency/cEvent.h>
 #include <Logging/Logging.h>
@@ -6,8 +8,6 @@
 #include <Time/Time.h>
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -22,6 +22,8 @@ using tevrak::test::SplitLines;
 
 namespace
 {
+    constexpr const char* kClassName = "Lifecycle Test Window Class";
+
     class cCountingApplication final : public iApplication
     {
     public:
@@ -40,7 +42,7 @@ namespace
             return cleanUpResult;
         }
         const char* GetWindowTitle() const override { return "Lifecycle"; }
-        const char* GetWindowClassName() const override { return "Lifecycle Test Window Class"; }
+        const char* GetWindowClassName() const override { return kClassName; }
     };
 
     class cZeroRateSource final : public Time::iTickSource
@@ -110,7 +112,7 @@ TEST_F(ApplicationLifecycleTest, FailedStartRunsTheWholeShutDownAndExitsWithOne)
         {"the clock", [] { Time::SetTickSource(&zeroRate); },
          {"This hardware doesn't support high resolution performance counters!", "Application initialization failed!",
           "Closing log file"}},
-        {"the window system", [] { setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1); },
+        {"the window system", [] { test::BreakWindowSystem(kClassName); },
          {"Initialized time", "Application initialization failed!", "Closing log file"}},
     };
     for (const sCase& testCase : cases)
@@ -128,13 +130,18 @@ TEST_F(ApplicationLifecycleTest, FailedStartRunsTheWholeShutDownAndExitsWithOne)
             EXPECT_TRUE(application.isExiting.load());
             EXPECT_EQ(application.mainWindow.load(), nullptr);
         }
-        unsetenv("SDL_VIDEODRIVER");
+        test::RestoreWindowSystem();
         Time::SetTickSource(nullptr);
 
         EXPECT_EQ(exitCode, 1);
         EXPECT_EQ(shown.texts, std::vector<std::string>{kInitializationFailedText});
         const std::vector<std::string> lines = LogLines();
         EXPECT_TRUE(ContainsInOrder(lines, testCase.expectedLines)) << Join(lines);
+        // The start stopped at that step: no window class was ever registered.
+        for (const std::string& line : lines)
+        {
+            EXPECT_NE(line.rfind("Registered main window class", 0), 0u) << Join(lines);
+        }
     }
 }
 

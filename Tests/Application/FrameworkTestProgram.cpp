@@ -1,4 +1,5 @@
-// A small program on the application framework, started by the run tests as a child process.
+// A small program on the application framework, started by the run tests as a child process; its entry
+// function is the back end's (FrameworkTestProgram.<back end>.cpp).
 //
 // Switches:
 //   --quit-after N       asks to quit from the loop thread once N frames have been submitted
@@ -6,6 +7,8 @@
 //   --title TEXT         sets the window title from the loop thread until it has been applied
 //   --fail-wait-after N  the renderer's hand-over reports a failed wait once N frames have been submitted
 //   --message-sink       message boxes print "BOX: <text>" on standard output instead of opening
+#include "FrameworkTestProgram.h"
+
 #include <Application/ApplicationLoop.h>
 #include <Application/MainWindow.h>
 #include <Application/RunApplication.h>
@@ -17,15 +20,16 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 using namespace tevrak;
 
 namespace
 {
     constexpr const char* kClassName = "Framework Test Window Class";
-    // The game's icon, from "data/Icons/101.bmp".
+    // The game's icon: "data/Icons/101.bmp" on Linux, icon group 101 among the program's resources on Windows.
     constexpr uint16_t kIconResource = 101;
 
     std::atomic<long> s_framesSubmitted{0};
@@ -136,44 +140,48 @@ namespace
     }
 }
 
-int main(int argc, char** argv)
+namespace tevrak::test
 {
-    cFrameworkTestApplication application;
-    for (int i = 1; i < argc; ++i)
+    int RunFrameworkTestProgram(
+        const std::vector<std::string>& switches, const Application::sStartupArguments& startupArguments)
     {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--quit-after") == 0 && hasValue)
+        cFrameworkTestApplication application;
+        for (size_t i = 0; i < switches.size(); ++i)
         {
-            application.quitAfter = std::atol(argv[++i]);
+            const bool hasValue = i + 1 < switches.size();
+            if (switches[i] == "--quit-after" && hasValue)
+            {
+                application.quitAfter = std::atol(switches[++i].c_str());
+            }
+            else if (switches[i] == "--exit-code" && hasValue)
+            {
+                application.exitCodeOnQuit = std::atoi(switches[++i].c_str());
+            }
+            else if (switches[i] == "--title" && hasValue)
+            {
+                application.title = switches[++i].c_str();
+            }
+            else if (switches[i] == "--fail-wait-after" && hasValue)
+            {
+                s_failWaitAfter = std::atol(switches[++i].c_str());
+            }
+            else if (switches[i] == "--message-sink")
+            {
+                UserOutput::SetMessageSink(PrintBox, nullptr);
+            }
+            else
+            {
+                std::fprintf(stderr, "Unknown switch \"%s\"\n", switches[i].c_str());
+                return 2;
+            }
         }
-        else if (std::strcmp(argv[i], "--exit-code") == 0 && hasValue)
-        {
-            application.exitCodeOnQuit = std::atoi(argv[++i]);
-        }
-        else if (std::strcmp(argv[i], "--title") == 0 && hasValue)
-        {
-            application.title = argv[++i];
-        }
-        else if (std::strcmp(argv[i], "--fail-wait-after") == 0 && hasValue)
-        {
-            s_failWaitAfter = std::atol(argv[++i]);
-        }
-        else if (std::strcmp(argv[i], "--message-sink") == 0)
-        {
-            UserOutput::SetMessageSink(PrintBox, nullptr);
-        }
-        else
-        {
-            std::fprintf(stderr, "Unknown switch \"%s\"\n", argv[i]);
-            return 2;
-        }
-    }
 
-    static const Application::sRendererHandOver failingHandOver = {
-        WaitThenFail, Graphics::SetElapsedTimes, Graphics::SignalSubmissionComplete};
-    if (s_failWaitAfter >= 0)
-    {
-        Application::SetRendererHandOverOverride(&failingHandOver);
+        static const Application::sRendererHandOver failingHandOver = {
+            WaitThenFail, Graphics::SetElapsedTimes, Graphics::SignalSubmissionComplete};
+        if (s_failWaitAfter >= 0)
+        {
+            Application::SetRendererHandOverOverride(&failingHandOver);
+        }
+        return Application::RunApplication(application, startupArguments);
     }
-    return Application::RunApplication(application, {nullptr, "", 0});
 }

@@ -47,7 +47,7 @@ namespace
             ASSERT_EQ(MakeMainWindow(nullptr, "Window Test", application.windowClass, width, height, application,
                                      window),
                       Results::Success);
-            ShowMainWindow(window);
+            ShowMainWindow(window, 0);
         }
 
         // Pumps the main thread's messages until the condition holds or ten seconds have passed.

@@ -1,0 +1,148 @@
+#include "ChildProcess.win.h"
+
+#include <windows.h>
+
+namespace tevrak::test
+{
+    namespace
+    {
+        std::wstring Widened(const std::string& text)
+        {
+            const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+            std::wstring wide(static_cast<size_t>(size), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+            return wide;
+        }
+
+        std::string Narrowed(const wchar_t* text, size_t length)
+        {
+            const int size = WideCharToMultiByte(
+                CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+            std::string narrow(static_cast<size_t>(size), '\0');
+            WideCharToMultiByte(
+                CP_UTF8, 0, text, static_cast<int>(length), narrow.data(), size, nullptr, nullptr);
+            return narrow;
+        }
+
+        // Quotes one argument the way the C run-time's command-line parser reads it back.
+        std::wstring Quoted(const std::wstring& argument)
+        {
+            std::wstring quoted = L"\"";
+            size_t backslashes = 0;
+            for (const wchar_t c : argument)
+            {
+                if (c == L'\\')
+                {
+                    ++backslashes;
+                    continue;
+                }
+                quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+                backslashes = 0;
+                quoted += c;
+            }
+            quoted.append(backslashes * 2, L'\\');
+            return quoted + L"\"";
+        }
+
+        HANDLE CreateOutputFile(const wchar_t* path)
+        {
+            SECURITY_ATTRIBUTES attributes{sizeof(attributes), nullptr, TRUE};
+            return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, CREATE_ALWAYS,
+                FILE_ATTRIBUTE_NORMAL, nullptr);
+        }
+
+        void CloseIfValid(HANDLE handle)
+        {
+            if (handle != INVALID_HANDLE_VALUE)
+            {
+                CloseHandle(handle);
+            }
+        }
+    }
+
+    std::vector<std::string> GetEnvironment()
+    {
+        std::vector<std::string> environment;
+        wchar_t* const block = GetEnvironmentStringsW();
+        if (block == nullptr)
+        {
+            return environment;
+        }
+        for (const wchar_t* variable = block; *variable != L'\0'; variable += wcslen(variable) + 1)
+        {
+            environment.push_back(Narrowed(variable, wcslen(variable)));
+        }
+        FreeEnvironmentStringsW(block);
+        return environment;
+    }
+
+    cChildProcess::cChildProcess(std::vector<std::string> commandLine, std::vector<std::string> environment)
+    {
+        if (commandLine.empty())
+        {
+            return;
+        }
+        std::wstring line;
+        for (const std::string& argument : commandLine)
+        {
+            line += (line.empty() ? L"" : L" ") + Quoted(Widened(argument));
+        }
+        // One "NAME=value" after the other, each ended by a zero, and one more zero after the last.
+        std::wstring environmentBlock;
+        for (const std::string& variable : environment)
+        {
+            environmentBlock += Widened(variable);
+            environmentBlock += L'\0';
+        }
+        environmentBlock += L'\0';
+
+        const HANDLE output = CreateOutputFile(L"stdout.txt");
+        const HANDLE errors = CreateOutputFile(L"stderr.txt");
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = errors;
+        PROCESS_INFORMATION process{};
+        const std::wstring program = Widened(commandLine.front());
+        if (output != INVALID_HANDLE_VALUE && errors != INVALID_HANDLE_VALUE &&
+            CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                environmentBlock.data(), nullptr, &startup, &process))
+        {
+            CloseHandle(process.hThread);
+            m_process = process.hProcess;
+            m_processId = process.dwProcessId;
+        }
+        // The child holds its own copies.
+        CloseIfValid(output);
+        CloseIfValid(errors);
+    }
+
+    cChildProcess::~cChildProcess()
+    {
+        if (m_process != nullptr)
+        {
+            TerminateProcess(m_process, 1);
+            WaitForSingleObject(m_process, INFINITE);
+            CloseHandle(m_process);
+        }
+    }
+
+    int cChildProcess::WaitForExit(const std::chrono::milliseconds timeLimit)
+    {
+        if (m_process == nullptr)
+        {
+            return kTimedOut;
+        }
+        if (WaitForSingleObject(m_process, static_cast<DWORD>(timeLimit.count())) != WAIT_OBJECT_0)
+        {
+            return kTimedOut;  // the destructor ends it
+        }
+        DWORD exitCode = 0;
+        const int result = GetExitCodeProcess(m_process, &exitCode) ? static_cast<int>(exitCode) : kTimedOut;
+        CloseHandle(m_process);
+        m_process = nullptr;
+        return result;
+    }
+}
