@@ -82,13 +82,15 @@ namespace tevrak::Concurrency
             return result;
         }
 
-        _set_doserrno(0);
+        // The run time records the system error of a failed start in _doserrno. The C run time that mingw-w64
+        // links (msvcrt.dll) has no _set_doserrno and _get_doserrno, so the record is used directly.
+        _doserrno = 0;
         unsigned threadId = 0;
         const uintptr_t handle = _beginthreadex(nullptr, 0, &RunThread, &threadData, 0, &threadId);
         if (handle == 0)
         {
-            unsigned long errorCode = 0;
-            if (_get_doserrno(&errorCode) != 0 || errorCode == 0)
+            const unsigned long errorCode = _doserrno;
+            if (errorCode == 0)
             {
                 Logging::WriteError("Windows failed to start a thread for an unknown reason");
             }

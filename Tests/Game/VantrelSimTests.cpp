@@ -1,10 +1,9 @@
 #include "DuelFixture.h"
 
+#include <Support/RunProgram.h>
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,24 +11,10 @@ namespace tevrak::test
 {
     namespace
     {
-        struct sSimRun
+        // Runs vantrel-sim in the working folder.
+        sProgramRun RunSim(const std::vector<std::string>& arguments)
         {
-            int status = -1;
-            std::string output;
-            std::string errors;
-        };
-
-        // Runs vantrel-sim in the working folder; arguments are given to the shell as they stand.
-        sSimRun RunSim(const std::string& arguments)
-        {
-            const std::string command =
-                std::string("'") + VANTREL_SIM_PATH + "' " + arguments + " >sim.out 2>sim.err";
-            const int result = std::system(command.c_str());
-            sSimRun run;
-            run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-            run.output = ReadWholeFile("sim.out");
-            run.errors = ReadWholeFile("sim.err");
-            return run;
+            return RunProgram(VANTREL_SIM_PATH, arguments);
         }
 
         class cVantrelSimTest : public ::testing::Test
@@ -42,61 +27,65 @@ namespace tevrak::test
     TEST_F(cVantrelSimTest, ItRunsTheBuiltDataWithAScriptOneLinePerFrame)
     {
         WriteWholeFile("s.txt", "0 Dodge Pressed\n");
-        const sSimRun run = RunSim("--script s.txt --frames 2");
-        EXPECT_EQ(run.status, 0) << run.errors;
+        const sProgramRun run = RunSim({"--script", "s.txt", "--frames", "2"});
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.errors, "");
+        // Every line ends with a bare line feed, on Windows too, so the same duel prints the same bytes.
+        EXPECT_EQ(run.output.find('\r'), std::string::npos);
         const std::vector<std::string> lines = SplitLines(run.output);
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].rfind("{\"step\":1,\"player\":{\"state\":\"Dodge\",", 0), 0u) << lines[0];
 
-        EXPECT_EQ(SplitLines(RunSim("").output).size(), 600u) << "600 frames by default";
-        EXPECT_EQ(RunSim("--frames 0").output, "");
+        EXPECT_EQ(SplitLines(RunSim({}).output).size(), 600u) << "600 frames by default";
+        EXPECT_EQ(RunSim({"--frames", "0"}).output, "");
     }
 
     TEST_F(cVantrelSimTest, TheSameArgumentsPrintTheSameDuel)
     {
         WriteWholeFile("s.txt", "0-2999 MoveLeft Held\n100-140 HeavyAttack Pressed\n500 Restart Pressed\n");
-        const sSimRun first = RunSim("--demo --frames 3000 --script s.txt");
-        const sSimRun second = RunSim("--demo --frames 3000 --script s.txt");
-        ASSERT_EQ(first.status, 0) << first.errors;
+        const sProgramRun first = RunSim({"--demo", "--frames", "3000", "--script", "s.txt"});
+        const sProgramRun second = RunSim({"--demo", "--frames", "3000", "--script", "s.txt"});
+        ASSERT_EQ(first.exitCode, 0) << first.errors;
         EXPECT_EQ(SplitLines(first.output).size(), 3000u);
         EXPECT_EQ(first.output, second.output);
     }
 
     TEST_F(cVantrelSimTest, BadArgumentsGiveTheUsageAndStatusTwo)
     {
-        for (const char* arguments : {"--bogus", "--frames", "--frames -1", "--frames 1x", "--frames ''",
-                 "--frames 99999999999999999999", "extra", "--script"})
+        const std::vector<std::vector<std::string>> badArguments = {{"--bogus"}, {"--frames"}, {"--frames", "-1"},
+            {"--frames", "1x"}, {"--frames", ""}, {"--frames", "99999999999999999999"}, {"extra"}, {"--script"}};
+        for (const auto& arguments : badArguments)
         {
-            const sSimRun run = RunSim(arguments);
-            EXPECT_EQ(run.status, 2) << arguments;
-            EXPECT_EQ(run.output, "") << arguments;
+            SCOPED_TRACE(testing::PrintToString(arguments));
+            const sProgramRun run = RunSim(arguments);
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.output, "");
             EXPECT_NE(run.errors.find("usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--data DIR]"),
-                std::string::npos) << arguments;
+                std::string::npos);
         }
-        const sSimRun help = RunSim("--help");
-        EXPECT_EQ(help.status, 0);
+        const sProgramRun help = RunSim({"--help"});
+        EXPECT_EQ(help.exitCode, 0);
         EXPECT_EQ(help.output.rfind("usage: vantrel-sim", 0), 0u);
     }
 
     TEST_F(cVantrelSimTest, ABadScriptIsNamedWithItsLineAndNothingRuns)
     {
         WriteWholeFile("bad.txt", "0 Jump Pressed\n1 Kick Pressed\n");
-        const sSimRun run = RunSim("--script bad.txt");
-        EXPECT_EQ(run.status, 2);
+        const sProgramRun run = RunSim({"--script", "bad.txt"});
+        EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.output, "");
-        EXPECT_EQ(run.errors, "vantrel-sim: bad.txt:2: unknown action \"Kick\"\n");
+        EXPECT_EQ(SplitLines(run.errors), std::vector<std::string>{"vantrel-sim: bad.txt:2: unknown action \"Kick\""});
 
-        const sSimRun missing = RunSim("--script nowhere.txt");
-        EXPECT_EQ(missing.status, 2);
+        const sProgramRun missing = RunSim({"--script", "nowhere.txt"});
+        EXPECT_EQ(missing.exitCode, 2);
         EXPECT_EQ(missing.output, "");
         EXPECT_NE(missing.errors.find("nowhere.txt"), std::string::npos) << missing.errors;
     }
 
     TEST_F(cVantrelSimTest, DataThatFailsToLoadGivesItsMessageAndStatusOne)
     {
-        const sSimRun missing = RunSim("--data nowhere");
-        EXPECT_EQ(missing.status, 1);
+        const sProgramRun missing = RunSim({"--data", "nowhere"});
+        EXPECT_EQ(missing.exitCode, 1);
         EXPECT_EQ(missing.output, "");
         EXPECT_NE(missing.errors.find(
             "vantrel-sim: The input buffer file nowhere/InputBuffers/combat.inputbuffer couldn't be loaded: "),
@@ -104,12 +93,12 @@ namespace tevrak::test
 
         WriteDuelData("fixture", kDuelInputs);
         WriteWholeFile("fixture/Input/duel.input", "INPT");
-        const sSimRun badBindings = RunSim("--data fixture");
-        EXPECT_EQ(badBindings.status, 1);
+        const sProgramRun badBindings = RunSim({"--data", "fixture"});
+        EXPECT_EQ(badBindings.exitCode, 1);
         EXPECT_NE(badBindings.errors.find("vantrel-sim: The key bindings couldn't be loaded: "), std::string::npos)
             << badBindings.errors;
 
         WriteDuelData("fixture", kDuelInputs);
-        EXPECT_EQ(RunSim("--data fixture --frames 1").status, 0);
+        EXPECT_EQ(RunSim({"--data", "fixture", "--frames", "1"}).exitCode, 0);
     }
 }

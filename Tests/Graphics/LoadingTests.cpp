@@ -5,6 +5,7 @@
 #include <Graphics/cMesh.h>
 #include <Graphics/cShader.h>
 #include <Logging/Logging.h>
+#include <Platform/FileContents.h>
 #include <Support/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -105,9 +106,11 @@ TEST_F(GraphicsLoadingTest, MeshFilesWhoseSizeDoesNotMatchTheirCountsAreRejected
 TEST_F(GraphicsLoadingTest, MissingMeshFileIsAnInvalidFileWithTheLoadersMessage)
 {
     EXPECT_EQ(LoadMesh("data/Meshes/missing.mesh"), Results::InvalidFile);
-    const std::string last = LogLines().back();
-    EXPECT_EQ(last.rfind("The mesh file data/Meshes/missing.mesh couldn't be loaded: ", 0), 0u) << last;
-    EXPECT_NE(last.find("No such file or directory"), std::string::npos) << last;
+    // The file loader's own message for the missing file, in the system's words.
+    Platform::sFileContents contents;
+    std::string message;
+    ASSERT_EQ(Platform::ReadFileContents("data/Meshes/missing.mesh", contents, &message), Results::FileDoesntExist);
+    EXPECT_EQ(LogLines().back(), "The mesh file data/Meshes/missing.mesh couldn't be loaded: " + message);
 }
 
 TEST_F(GraphicsLoadingTest, ValidMeshFilesNeedTheLayoutShader)

@@ -1,15 +1,13 @@
 // The mesh builder run as the build runs it, on good and bad mesh sources.
 
+#include <Support/RunProgram.h>
 #include <Support/TestSupport.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-
-#include <sys/wait.h>
 
 using tevrak::test::cScopedWorkingDirectory;
 using tevrak::test::ReadWholeFile;
@@ -25,10 +23,8 @@ namespace
 
     sRun RunBuilder(const std::string& source, const std::string& output)
     {
-        const std::string command =
-            std::string(TEVRAK_MESH_BUILDER) + " " + source + " " + output + " 2> errors.txt";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile("errors.txt")};
+        const tevrak::test::sProgramRun run = tevrak::test::RunProgram(TEVRAK_MESH_BUILDER, {source, output});
+        return {run.exitCode, run.errors};
     }
 
     float FloatAt(const std::string& bytes, const size_t offset)

@@ -1,8 +1,8 @@
+#include <Support/RunProgram.h>
 #include <Support/TestSupport.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,9 +21,8 @@ namespace
     sRun RunBuilder(const char* builder, const std::string& source, const char* output)
     {
         test::WriteWholeFile("source.lua", source);
-        const std::string command = std::string(builder) + " source.lua " + output + " 2> errors.txt";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::ReadWholeFile("errors.txt")};
+        const test::sProgramRun run = test::RunProgram(builder, {"source.lua", output});
+        return {run.exitCode, run.errors};
     }
 
     struct sBadSource
@@ -40,7 +39,7 @@ namespace
             SCOPED_TRACE(testCase.what);
             const sRun run = RunBuilder(builder, testCase.source, "out.bin");
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_EQ(run.errors, testCase.message + "\n");
+            EXPECT_EQ(test::SplitLines(run.errors), std::vector<std::string>{testCase.message});
             EXPECT_FALSE(std::filesystem::exists("out.bin"));
             EXPECT_FALSE(std::filesystem::exists("out.bin.partial"));
         }

@@ -1,3 +1,5 @@
+#include "InputTestSupport.h"
+
 #include <Input/cInputBuffer.h>
 #include <Logging/Logging.h>
 #include <Support/TestSupport.h>
@@ -178,9 +180,8 @@ TEST_F(InputBufferLoad, AMissingFileReportsTheLoadersReasonAsAnInvalidFile)
 {
     EXPECT_EQ(buffer.Load("data/InputBuffers/missing.inputbuffer"), Results::InvalidFile);
     EXPECT_EQ(LoggedLines(),
-              std::vector<std::string>{"The input buffer file data/InputBuffers/missing.inputbuffer couldn't be loaded: "
-                                       "The system failed to open the file \"data/InputBuffers/missing.inputbuffer\" "
-                                       "for reading: No such file or directory"});
+              std::vector<std::string>{"The input buffer file data/InputBuffers/missing.inputbuffer couldn't be loaded: " +
+                                       test::FileLoaderMessage("data/InputBuffers/missing.inputbuffer")});
     EXPECT_EQ(buffer.GetCapacity(), 0);
     EXPECT_EQ(buffer.FindInput("Dodge"), kNoInput);
 }

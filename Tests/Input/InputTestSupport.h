@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Input/cKeyBindings.h>
+#include <Platform/FileContents.h>
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,16 @@ namespace tevrak::test
     };
 
     using tEvent = std::pair<int32_t, Input::eEvent>;
+
+    // What the file loader of this back end says when it cannot read the file (the system's own words).
+    inline std::string FileLoaderMessage(const char* path)
+    {
+        Platform::sFileContents contents;
+        std::string message;
+        Platform::ReadFileContents(path, contents, &message);
+        contents.Release();
+        return message;
+    }
 
     // The events of every callback, in the order they came.
     struct sEventLog

@@ -108,8 +108,8 @@ TEST_F(KeyBindingsLoad, NoPathIsRefusedAndTheMessageIsOptional)
 TEST_F(KeyBindingsLoad, AMissingFileGivesTheLoadersResultAndMessage)
 {
     EXPECT_EQ(bindings.LoadBindings("data/Input/missing.input", &message), Results::FileDoesntExist);
-    EXPECT_EQ(message, "The system failed to open the file \"data/Input/missing.input\" for reading: No such file or "
-                       "directory");
+    EXPECT_EQ(message, test::FileLoaderMessage("data/Input/missing.input"));
+    EXPECT_NE(message.find("failed to open the file \"data/Input/missing.input\" for reading: "), std::string::npos);
     // Still as registered: no keys, so nothing is ever active.
     EXPECT_TRUE(PressAndRelease().empty());
 }

@@ -1,6 +1,8 @@
 // The global allocation functions of a test executable, replaced to count what the code under test allocates.
 #include "AllocationCounter.h"
 
+#include "AlignedMemory.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -22,10 +24,19 @@ namespace
         {
             size = 1;
         }
-        void* memory = align <= alignof(std::max_align_t)
-                           ? std::malloc(size)
-                           : std::aligned_alloc(align, (size + align - 1) / align * align);
-        return memory;
+        return align <= alignof(std::max_align_t) ? std::malloc(size) : tevrak::test::AllocateAligned(size, align);
+    }
+
+    void Release(void* const memory, const std::align_val_t alignment)
+    {
+        if (static_cast<std::size_t>(alignment) <= alignof(std::max_align_t))
+        {
+            std::free(memory);
+        }
+        else
+        {
+            tevrak::test::FreeAligned(memory);
+        }
     }
 }
 
@@ -77,21 +88,21 @@ void operator delete[](void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
-void operator delete(void* memory, std::align_val_t) noexcept
+void operator delete(void* memory, std::align_val_t alignment) noexcept
 {
-    std::free(memory);
+    Release(memory, alignment);
 }
-void operator delete[](void* memory, std::align_val_t) noexcept
+void operator delete[](void* memory, std::align_val_t alignment) noexcept
 {
-    std::free(memory);
+    Release(memory, alignment);
 }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
+void operator delete(void* memory, std::size_t, std::align_val_t alignment) noexcept
 {
-    std::free(memory);
+    Release(memory, alignment);
 }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept
+void operator delete[](void* memory, std::size_t, std::align_val_t alignment) noexcept
 {
-    std::free(memory);
+    Release(memory, alignment);
 }
 
 namespace tevrak::test
