@@ -102,3 +102,26 @@ TEST_F(ReadFileContentsTest, PipeWithoutASizeFailsAtTheSizeQuery)
     EXPECT_EQ(contents.data, nullptr);
     EXPECT_EQ(contents.size, 0u);
 }
+
+// A file far larger than the memory there is: its size is known, its bytes are never read.
+TEST_F(ReadFileContentsTest, FileTooLargeForMemoryFailsItsAllocation)
+{
+    constexpr uint64_t kSize = uint64_t{1} << 40;
+    {
+        const sHandle file{CreateFileW(L"huge.mesh", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                       nullptr)};
+        ASSERT_NE(file.handle, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(kSize);
+        if (!SetFilePointerEx(file.handle, end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.handle))
+        {
+            GTEST_SKIP() << "the file system can't hold a sparse file of 1 TiB: " << GetSystemErrorText(GetLastError());
+        }
+    }
+    sFileContents contents;
+    std::string message;
+    EXPECT_EQ(ReadFileContents("huge.mesh", contents, &message), Results::OutOfMemory);
+    EXPECT_EQ(message, "Failed to allocate 1099511627776 bytes to read in the file \"huge.mesh\"");
+    EXPECT_EQ(contents.data, nullptr);
+    EXPECT_EQ(contents.size, kSize);
+}
