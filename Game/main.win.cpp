@@ -2,6 +2,7 @@
 #include "cVantrel.h"
 
 #include <Application/RunApplication.h>
+#include <Application/StartupArguments.win.h>
 
 #include <windows.h>
 
@@ -9,5 +10,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR com
 {
     tevrak::cVantrel game;
     return tevrak::Application::RunApplication(
-        game, {reinterpret_cast<tevrak::Application::sInstance*>(instance), commandLine, showCommand});
+        game, tevrak::Application::MakeStartupArguments(instance, commandLine, showCommand));
 }

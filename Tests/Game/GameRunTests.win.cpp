@@ -3,6 +3,7 @@
 // that hangs is ended and fails the test.
 
 #include <Graphics/Math.h>
+#include <Support/ChildProcess.win.h>
 #include <Support/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+using tevrak::test::cChildProcess;
+using tevrak::test::kTimedOut;
 using tevrak::test::ReadWholeFile;
 using tevrak::test::SplitLines;
 
@@ -25,8 +28,7 @@ namespace
 {
     constexpr int kWidth = 1280;
     constexpr int kHeight = 960;
-    constexpr DWORD kTimedOut = 0xFFFFFFFF;
-    constexpr auto kTimeLimit = std::chrono::seconds(60);
+    constexpr auto kTimeLimit = tevrak::test::kChildTimeLimit;
     constexpr auto kRetryTime = std::chrono::seconds(3);
     constexpr wchar_t kClassName[] = L"Halvi's Vantrel Main Window Class";
 
@@ -34,12 +36,12 @@ namespace
                                     "Space jump  |  Tab: swap layout  R: restart";
 
     // The build's paths are the host's; under Wine the host's root is drive Z:.
-    std::wstring HostPath(const std::string& path)
+    std::string HostPath(const std::string& path)
     {
-        std::wstring wide = std::filesystem::path(path).wstring();
-        return !wide.empty() && wide[0] == L'/' ? L"Z:" + wide : wide;
+        return path.rfind('/', 0) == 0 ? "Z:" + path : path;
     }
 
+    // The game's window texts are plain ASCII; anything else shows as '?'.
     std::string Narrow(const std::wstring& text)
     {
         std::string narrow;
@@ -51,74 +53,31 @@ namespace
     }
 
     // The game started in the working folder, with VANTREL_AUTOPLAY set to demoSwitch or not set at all.
-    class cGame
+    class cGame : public cChildProcess
     {
     public:
         explicit cGame(const char* demoSwitch = nullptr)
+            : cChildProcess({HostPath(VANTREL_GAME_PATH)}, Environment(demoSwitch))
         {
-            std::wstring commandLine = L"\"" + HostPath(VANTREL_GAME_PATH) + L"\"";
-            std::wstring environment = Environment(demoSwitch);
-            STARTUPINFOW startup{};
-            startup.cb = sizeof(startup);
-            if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                    environment.data(), nullptr, &startup, &m_process))
-            {
-                CloseHandle(m_process.hThread);
-            }
-        }
-        ~cGame()
-        {
-            if (IsStarted())
-            {
-                if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-                {
-                    TerminateProcess(m_process.hProcess, 99);
-                    WaitForSingleObject(m_process.hProcess, INFINITE);
-                }
-                CloseHandle(m_process.hProcess);
-            }
-        }
-        cGame(const cGame&) = delete;
-        cGame& operator=(const cGame&) = delete;
-
-        bool IsStarted() const { return m_process.hProcess != nullptr; }
-        DWORD GetPid() const { return m_process.dwProcessId; }
-
-        // The exit code, or kTimedOut while the game still runs.
-        DWORD WaitForExit(std::chrono::milliseconds timeLimit = kTimeLimit) const
-        {
-            DWORD code = kTimedOut;
-            if (WaitForSingleObject(m_process.hProcess, static_cast<DWORD>(timeLimit.count())) == WAIT_OBJECT_0)
-            {
-                GetExitCodeProcess(m_process.hProcess, &code);
-            }
-            return code;
         }
 
     private:
-        // This process's environment without VANTREL_AUTOPLAY, then the switch if one is given: a block of
-        // zero-terminated "name=value" texts ended by an empty one.
-        static std::wstring Environment(const char* demoSwitch)
+        static std::vector<std::string> Environment(const char* demoSwitch)
         {
-            std::wstring block;
-            wchar_t* const strings = GetEnvironmentStringsW();
-            for (const wchar_t* variable = strings; *variable != L'\0'; variable += wcslen(variable) + 1)
+            std::vector<std::string> environment;
+            for (std::string& variable : tevrak::test::GetEnvironment())
             {
-                if (_wcsnicmp(variable, L"VANTREL_AUTOPLAY=", 17) != 0)
+                if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0)
                 {
-                    block.append(variable).push_back(L'\0');
+                    environment.push_back(std::move(variable));
                 }
             }
-            FreeEnvironmentStringsW(strings);
             if (demoSwitch != nullptr)
             {
-                block.append(L"VANTREL_AUTOPLAY=" + std::filesystem::path(demoSwitch).wstring()).push_back(L'\0');
+                environment.push_back(std::string("VANTREL_AUTOPLAY=") + demoSwitch);
             }
-            block.push_back(L'\0');
-            return block;
+            return environment;
         }
-
-        PROCESS_INFORMATION m_process{};
     };
 
     std::string GetTitle(HWND window)
@@ -130,7 +89,7 @@ namespace
 
     // The top-level window of the process with the class name (null: any class) whose title passes the test, or
     // null once the time is up.
-    HWND WaitForWindow(DWORD pid, const wchar_t* className, const std::function<bool(const std::string&)>& isWanted,
+    HWND WaitForWindow(uint32_t pid, const wchar_t* className, const std::function<bool(const std::string&)>& isWanted,
         std::chrono::milliseconds timeLimit = kTimeLimit)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeLimit;
@@ -151,7 +110,7 @@ namespace
         return nullptr;
     }
 
-    HWND WaitForTitle(DWORD pid, const std::string& title)
+    HWND WaitForTitle(uint32_t pid, const std::string& title)
     {
         return WaitForWindow(pid, kClassName, [&](const std::string& text) { return text == title; });
     }
@@ -171,12 +130,12 @@ namespace
 
     // Presses the key in the window until the game has ended (the focus may be elsewhere at first); the exit
     // code, or kTimedOut.
-    DWORD PressUntilExit(const cGame& game, HWND window, WORD key)
+    int PressUntilExit(cGame& game, HWND window, WORD key)
     {
         for (int attempt = 0; attempt < 5; ++attempt)
         {
             PressKey(window, key);
-            if (const DWORD code = game.WaitForExit(kRetryTime); code != kTimedOut)
+            if (const int code = game.WaitForExit(kRetryTime); code != kTimedOut)
             {
                 return code;
             }
@@ -313,7 +272,7 @@ namespace
     protected:
         static void CopyData()
         {
-            std::filesystem::copy(std::filesystem::path(HostPath(TEVRAK_DATA_DIR)), "data",
+            std::filesystem::copy(HostPath(TEVRAK_DATA_DIR), "data",
                 std::filesystem::copy_options::recursive);
         }
 
@@ -333,7 +292,11 @@ namespace
             return next == expected.size();
         }
 
-        static std::string Describe() { return "log:\n" + ReadWholeFile("tevrak.log"); }
+        static std::string Describe()
+        {
+            return "log:\n" + ReadWholeFile("tevrak.log") + "stdout:\n" + ReadWholeFile("stdout.txt") +
+                   "stderr:\n" + ReadWholeFile("stderr.txt");
+        }
 
         tevrak::test::cScopedWorkingDirectory directory;
     };
@@ -345,7 +308,7 @@ TEST_F(cGameRunTest, TheGameShowsTheDuelUnderItsTitleAndEscapeQuitsWithExitCodeZ
     cGame game;
     ASSERT_TRUE(game.IsStarted());
 
-    const HWND window = WaitForTitle(game.GetPid(), kStartTitle);
+    const HWND window = WaitForTitle(game.GetProcessId(), kStartTitle);
     ASSERT_NE(window, nullptr) << Describe();
     RECT client{};
     ASSERT_TRUE(GetClientRect(window, &client));
@@ -383,15 +346,16 @@ TEST_F(cGameRunTest, TheGameShowsTheDuelUnderItsTitleAndEscapeQuitsWithExitCodeZ
     EXPECT_FALSE(IsNear(At(picture, {kWidth / 2, kHeight - 20}), kClearPixel));
     EXPECT_TRUE(IsNear(At(picture, {kWidth / 2, 40}), kClearPixel));
 
-    ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0u) << Describe();
-    // The window was closed by the game, not destroyed by the shut-down, which only removes its class.
-    EXPECT_TRUE(ContainsInOrder(LogLines(),
-        {"Opened log file \"tevrak.log\"", "Initialized time",
-            "Registered main window class \"Halvi's Vantrel Main Window Class\"",
-            "Created main window \"Vantrel -- Direct3D\"", "Set main window resolution to 1280 x 960",
-            "Vantrel was initialized", "The application was successfully initialized", "Vantrel was cleaned up",
-            "Unregistered main window class", "Closing log file"}))
-        << Describe();
+    ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0) << Describe();
+    // The whole log of a run without settings: the window was closed by the game, not destroyed by the
+    // shut-down, which only removes its class.
+    const std::vector<std::string> expected = {"Opened log file \"tevrak.log\"", "Initialized time",
+        "Registered main window class \"Halvi's Vantrel Main Window Class\"",
+        "The user settings file \"settings.ini\" doesn't exist. Using default settings instead.",
+        "Created main window \"Vantrel -- Direct3D\"", "Set main window resolution to 1280 x 960",
+        "Vantrel was initialized", "The application was successfully initialized", "Vantrel was cleaned up",
+        "Unregistered main window class", "Closing log file"};
+    EXPECT_EQ(LogLines(), expected) << Describe();
 }
 
 TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
@@ -399,7 +363,7 @@ TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
     CopyData();
     cGame game;
     ASSERT_TRUE(game.IsStarted());
-    const HWND window = WaitForTitle(game.GetPid(), kStartTitle);
+    const HWND window = WaitForTitle(game.GetProcessId(), kStartTitle);
     ASSERT_NE(window, nullptr) << Describe();
 
     // The enemy may score meanwhile: only the layout part of the title is certain.
@@ -410,10 +374,10 @@ TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
     for (int attempt = 0; attempt < 5 && swapped == nullptr; ++attempt)
     {
         PressKey(window, VK_TAB);
-        swapped = WaitForWindow(game.GetPid(), kClassName, isLayoutB, kRetryTime);
+        swapped = WaitForWindow(game.GetProcessId(), kClassName, isLayoutB, kRetryTime);
     }
     EXPECT_EQ(swapped, window) << Describe();
-    ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0u) << Describe();
+    ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized", "Switched to key layout B",
                                                 "Vantrel was cleaned up"}))
         << Describe();
@@ -424,16 +388,16 @@ TEST_F(cGameRunTest, TheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)
     CopyData();
     cGame game("1");
     ASSERT_TRUE(game.IsStarted());
-    const HWND window = WaitForTitle(game.GetPid(), kStartTitle);
+    const HWND window = WaitForTitle(game.GetProcessId(), kStartTitle);
     ASSERT_NE(window, nullptr) << Describe();
 
-    const HWND finished = WaitForWindow(game.GetPid(), kClassName, [](const std::string& title) {
+    const HWND finished = WaitForWindow(game.GetProcessId(), kClassName, [](const std::string& title) {
         return title.find("  YOU WIN! (R: next round)  |  ") != std::string::npos ||
                title.find("  YOU LOSE (R: try again)  |  ") != std::string::npos;
     });
     EXPECT_EQ(finished, window) << Describe();
 
-    ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0u) << Describe();
+    ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized (demo mode)", "Vantrel was cleaned up"}))
         << Describe();
 }
@@ -445,13 +409,13 @@ TEST_F(cGameRunTest, WithAMeshMissingTheGameTellsTheUserAndExitsWithOne)
     cGame game;
     ASSERT_TRUE(game.IsStarted());
 
-    const HWND box = WaitForWindow(game.GetPid(), nullptr, [](const std::string& title) {
+    const HWND box = WaitForWindow(game.GetProcessId(), nullptr, [](const std::string& title) {
         return title == "Message to User";
     });
     ASSERT_NE(box, nullptr) << Describe();
     EXPECT_EQ(FindBoxText(box),
         "Initialization failed! (Check the log file for details.) This program will now exit.");
-    ASSERT_EQ(PressUntilExit(game, box, VK_RETURN), 1u) << Describe();
+    ASSERT_EQ(PressUntilExit(game, box, VK_RETURN), 1) << Describe();
     const std::vector<std::string> lines = LogLines();
     EXPECT_TRUE(ContainsInOrder(lines, {"Created main window \"Vantrel -- Direct3D\"",
                                            "The mesh data/Meshes/pillar.mesh couldn't be loaded",
@@ -464,7 +428,7 @@ TEST_F(cGameRunTest, WithAMeshMissingTheGameTellsTheUserAndExitsWithOne)
 
 TEST(GameResourceTest, IconGroups101To104ShowTheGamesPicture)
 {
-    const HMODULE program = LoadLibraryExW(HostPath(VANTREL_GAME_PATH).c_str(), nullptr,
+    const HMODULE program = LoadLibraryExW(std::filesystem::path(HostPath(VANTREL_GAME_PATH)).c_str(), nullptr,
         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(program, nullptr);
     for (const WORD id : {101, 102, 103, 104})
