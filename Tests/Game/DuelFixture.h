@@ -87,11 +87,17 @@ namespace tevrak::test
         bool isDown[Input::kKeyCount] = {};
     };
 
-    // Everything logged in this test so far; closes the log so that it reaches the file.
+    // Everything logged in this test so far, each line ending with "\n" (the file ends its lines with "\r\n" on
+    // Windows); closes the log so that it reaches the file.
     inline std::string ReadLog()
     {
         Logging::CleanUp();
-        return ReadWholeFile(Logging::kFileName);
+        std::string log;
+        for (const std::string& line : SplitLines(ReadWholeFile(Logging::kFileName)))
+        {
+            log += line + "\n";
+        }
+        return log;
     }
 
     // A game whose input data is loaded from fixture files in a private working folder, at the start of a

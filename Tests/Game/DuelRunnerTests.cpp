@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,14 +63,16 @@ namespace tevrak::test
             EXPECT_EQ(Sim::ParseScript(script, "script", events, message), Results::Success) << message;
             game.isDemoMode = isDemo;
             game.ResetRound();
-            char* buffer = nullptr;
-            size_t size = 0;
-            std::FILE* output = open_memstream(&buffer, &size);
+            // Printed into a file of the test's own working folder, in binary mode as the runner's output is.
+            std::FILE* const output = std::fopen("duel.out", "wb");
+            EXPECT_NE(output, nullptr);
+            if (output == nullptr)
+            {
+                return {};
+            }
             Sim::RunDuel(game, events, frames, output);
             std::fclose(output);
-            const std::string text(buffer, size);
-            std::free(buffer);
-            return SplitLines(text);
+            return SplitLines(ReadWholeFile("duel.out"));
         }
 
         class cDuelRunnerTest : public cDuelTest

@@ -47,7 +47,7 @@ namespace tevrak::test
         EXPECT_EQ(game.demoAttackCount, 0u);
         EXPECT_STREQ(game.titleText, "");
         EXPECT_TRUE(game.isTitleDirty);
-        EXPECT_STREQ(game.GetWindowTitle(), "Vantrel -- OpenGL");
+        EXPECT_STREQ(game.GetWindowTitle(), VANTREL_FIRST_TITLE);
         EXPECT_FLOAT_EQ(game.GetSimulationPeriod(), 1.0f / 60.0f);
     }
 

@@ -1,6 +1,7 @@
 // vantrel-sim: runs the duel without a window or a device, from a script of per-frame action events, and
 // prints the duel's state after every simulation step. The same arguments always print the same lines.
 
+#include "BinaryOutput.h"
 #include "DuelRunner.h"
 #include "DuelScript.h"
 
@@ -142,6 +143,7 @@ namespace
 
 int main(int argc, char** argv)
 {
+    tevrak::Sim::SetStandardOutputToBinary();
     sArguments arguments;
     if (const int status = ParseArguments(argc, argv, arguments); status != 0)
     {

@@ -1,0 +1,7 @@
+#include "BinaryOutput.h"
+
+namespace tevrak::Sim
+{
+    // POSIX streams never translate line ends: there is nothing to change.
+    void SetStandardOutputToBinary() {}
+}
