@@ -1,0 +1,288 @@
+#include "Device.d3d.h"
+
+#include "Direct3d.d3d.h"
+#include "FrameHandOver.h"
+#include "Graphics.h"
+#include "cConstantBuffer.h"
+#include "cEffect.h"
+#include "cMesh.h"
+#include "cVertexFormat.h"
+
+#include <Logging/Logging.h>
+
+namespace tevrak::Graphics
+{
+    namespace
+    {
+        constexpr UINT kVertexStride = cMesh::kVertexSize;
+
+        struct sDevice
+        {
+            HWND mainWindow = nullptr;
+            ID3D11Device* device = nullptr;
+            ID3D11DeviceContext* context = nullptr;
+            IDXGISwapChain* swapChain = nullptr;
+        };
+        sDevice s_device;
+
+        struct sViews
+        {
+            ID3D11RenderTargetView* renderTarget = nullptr;
+            ID3D11DepthStencilView* depthStencil = nullptr;
+        };
+        sViews s_views;
+
+        __attribute__((init_priority(120))) cConstantBuffer s_frameConstantBuffer(
+            static_cast<uint8_t>(eConstantBufferType::Frame));
+        __attribute__((init_priority(120))) cConstantBuffer s_drawCallConstantBuffer(
+            static_cast<uint8_t>(eConstantBufferType::DrawCall));
+
+        // Whatever CleanUp() never released goes when the program ends: first the context, the device and the
+        // swap chain (before the live shaders are checked), then the constant buffers (after the hand-over
+        // events are closed), last the views.
+        struct sDeviceHolder
+        {
+            ~sDeviceHolder()
+            {
+                Direct3d::Release(s_device.context);
+                Direct3d::Release(s_device.device);
+                Direct3d::Release(s_device.swapChain);
+            }
+        };
+        __attribute__((init_priority(150))) sDeviceHolder s_deviceHolder;
+
+        struct sConstantBufferHolder
+        {
+            ~sConstantBufferHolder()
+            {
+                s_drawCallConstantBuffer.CleanUp();
+                s_frameConstantBuffer.CleanUp();
+            }
+        };
+        __attribute__((init_priority(125))) sConstantBufferHolder s_constantBufferHolder;
+
+        struct sViewHolder
+        {
+            ~sViewHolder()
+            {
+                Direct3d::Release(s_views.renderTarget);
+                Direct3d::Release(s_views.depthStencil);
+            }
+        };
+        __attribute__((init_priority(110))) sViewHolder s_viewHolder;
+
+        cResult CreateDeviceAndSwapChain(const uint16_t width, const uint16_t height)
+        {
+            DXGI_SWAP_CHAIN_DESC description{};
+            description.BufferDesc.Width = width;
+            description.BufferDesc.Height = height;
+            description.BufferDesc.RefreshRate = {0, 1};
+            description.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+            description.BufferDesc.ScanlineOrdering = DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED;
+            description.BufferDesc.Scaling = DXGI_MODE_SCALING_UNSPECIFIED;
+            description.SampleDesc = {1, 0};
+            description.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+            description.BufferCount = 1;
+            description.OutputWindow = s_device.mainWindow;
+            description.Windowed = TRUE;
+            description.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
+            description.Flags = 0;
+
+            D3D_FEATURE_LEVEL featureLevel{};
+            const HRESULT result = D3D11CreateDeviceAndSwapChain(
+                nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_SINGLETHREADED, nullptr, 0,
+                D3D11_SDK_VERSION, &description, &s_device.swapChain, &s_device.device, &featureLevel,
+                &s_device.context);
+            if (FAILED(result))
+            {
+                Logging::WriteError("Direct3D failed to create a Direct3D11 device with HRESULT %#010x",
+                                    Direct3d::ToCode(result));
+                return Results::Failure;
+            }
+            return Results::Success;
+        }
+
+        cResult CreateConstantBuffers()
+        {
+            if (const cResult result = s_frameConstantBuffer.Initialize(); result.IsFailure())
+            {
+                return result;
+            }
+            ID3D11Buffer* const frameBuffer = Direct3d::FromHandle<ID3D11Buffer>(s_frameConstantBuffer.GetDeviceBuffer());
+            s_device.context->VSSetConstantBuffers(s_frameConstantBuffer.GetType(), 1, &frameBuffer);
+            s_device.context->PSSetConstantBuffers(s_frameConstantBuffer.GetType(), 1, &frameBuffer);
+
+            if (const cResult result = s_drawCallConstantBuffer.Initialize(); result.IsFailure())
+            {
+                return result;
+            }
+            ID3D11Buffer* const drawCallBuffer =
+                Direct3d::FromHandle<ID3D11Buffer>(s_drawCallConstantBuffer.GetDeviceBuffer());
+            s_device.context->VSSetConstantBuffers(s_drawCallConstantBuffer.GetType(), 1, &drawCallBuffer);
+            return Results::Success;
+        }
+
+        // The steps that need the two textures; the caller releases them whatever happens here.
+        cResult CreateViewsOf(ID3D11Texture2D*& backBuffer, ID3D11Texture2D*& depthBuffer, const uint16_t width,
+                              const uint16_t height)
+        {
+            HRESULT result = s_device.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
+                                                           reinterpret_cast<void**>(&backBuffer));
+            if (FAILED(result))
+            {
+                Logging::WriteError("Direct3D failed to get the back buffer from the swap chain (HRESULT %#010x)",
+                                    Direct3d::ToCode(result));
+                return Results::Failure;
+            }
+            result = s_device.device->CreateRenderTargetView(backBuffer, nullptr, &s_views.renderTarget);
+            if (FAILED(result))
+            {
+                Logging::WriteError("Direct3D failed to create the render target view (HRESULT %#010x)",
+                                    Direct3d::ToCode(result));
+                return Results::Failure;
+            }
+
+            D3D11_TEXTURE2D_DESC depthDescription{};
+            depthDescription.Width = width;
+            depthDescription.Height = height;
+            depthDescription.MipLevels = 1;
+            depthDescription.ArraySize = 1;
+            depthDescription.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+            depthDescription.SampleDesc = {1, 0};
+            depthDescription.Usage = D3D11_USAGE_DEFAULT;
+            depthDescription.BindFlags = D3D11_BIND_DEPTH_STENCIL;
+            depthDescription.CPUAccessFlags = 0;
+            depthDescription.MiscFlags = 0;
+            result = s_device.device->CreateTexture2D(&depthDescription, nullptr, &depthBuffer);
+            if (FAILED(result))
+            {
+                Logging::WriteError("Direct3D failed to create the depth buffer resource (HRESULT %#010x)",
+                                    Direct3d::ToCode(result));
+                return Results::Failure;
+            }
+            result = s_device.device->CreateDepthStencilView(depthBuffer, nullptr, &s_views.depthStencil);
+            if (FAILED(result))
+            {
+                Logging::WriteError("Direct3D failed to create the depth stencil view (HRESULT %#010x)",
+                                    Direct3d::ToCode(result));
+                return Results::Failure;
+            }
+
+            s_device.context->OMSetRenderTargets(1, &s_views.renderTarget, s_views.depthStencil);
+            D3D11_VIEWPORT viewport{};
+            viewport.TopLeftX = 0.0f;
+            viewport.TopLeftY = 0.0f;
+            viewport.Width = static_cast<float>(width);
+            viewport.Height = static_cast<float>(height);
+            viewport.MinDepth = 0.0f;
+            viewport.MaxDepth = 1.0f;
+            s_device.context->RSSetViewports(1, &viewport);
+            return Results::Success;
+        }
+
+        cResult CreateViews(const uint16_t width, const uint16_t height)
+        {
+            ID3D11Texture2D* backBuffer = nullptr;
+            ID3D11Texture2D* depthBuffer = nullptr;
+            const cResult result = CreateViewsOf(backBuffer, depthBuffer, width, height);
+            // The views keep their resources alive.
+            Direct3d::Release(backBuffer);
+            Direct3d::Release(depthBuffer);
+            return result;
+        }
+
+        void BindMesh(const cMesh& mesh)
+        {
+            ID3D11Buffer* const vertexBuffer = Direct3d::FromHandle<ID3D11Buffer>(mesh.GetVertexBuffer());
+            const UINT offset = 0;
+            s_device.context->IASetVertexBuffers(0, 1, &vertexBuffer, &kVertexStride, &offset);
+            s_device.context->IASetIndexBuffer(Direct3d::FromHandle<ID3D11Buffer>(mesh.GetIndexBuffer()),
+                                               DXGI_FORMAT_R16_UINT, 0);
+            s_device.context->IASetInputLayout(
+                Direct3d::FromHandle<ID3D11InputLayout>(mesh.GetVertexFormat()->GetInputLayout()));
+            s_device.context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        }
+    }
+
+    cResult Initialize(const sGraphicsParameters& parameters)
+    {
+        s_device.mainWindow = reinterpret_cast<HWND>(parameters.mainWindow);
+
+        if (const cResult result =
+                CreateDeviceAndSwapChain(parameters.resolutionWidth, parameters.resolutionHeight);
+            result.IsFailure())
+        {
+            return result;
+        }
+        if (const cResult result = CreateConstantBuffers(); result.IsFailure())
+        {
+            return result;
+        }
+        if (const cResult result = CreateHandOverEvents(); result.IsFailure())
+        {
+            return Results::Failure;
+        }
+        return CreateViews(parameters.resolutionWidth, parameters.resolutionHeight);
+    }
+
+    void DrawFrame(const sRenderData& renderData)
+    {
+        if (s_device.context == nullptr || s_views.renderTarget == nullptr || s_views.depthStencil == nullptr)
+        {
+            return;
+        }
+        const FLOAT clearColor[4] = {renderData.clearColor.red, renderData.clearColor.green,
+                                     renderData.clearColor.blue, 1.0f};
+        s_device.context->ClearRenderTargetView(s_views.renderTarget, clearColor);
+        s_device.context->ClearDepthStencilView(s_views.depthStencil, D3D11_CLEAR_DEPTH, 1.0f, 0);
+
+        s_frameConstantBuffer.Update(&renderData.frameConstants);
+        for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
+        {
+            const sDrawCall& drawCall = renderData.drawCalls[i];
+            // Objects that were never loaded have nothing to draw.
+            if (drawCall.mesh->GetVertexFormat() == nullptr || !drawCall.effect->IsLoaded())
+            {
+                continue;
+            }
+            s_drawCallConstantBuffer.Update(&drawCall.localToWorld);
+            drawCall.effect->Bind();
+            BindMesh(*drawCall.mesh);
+            s_device.context->DrawIndexed(drawCall.mesh->GetIndexCount(), 0, 0);
+        }
+        // Never waits for the display; a failed present leaves the next frame to try again.
+        s_device.swapChain->Present(0, 0);
+    }
+
+    cResult CleanUp()
+    {
+        ReleaseDrawCallsOfBothBuffers();
+        Direct3d::Release(s_views.renderTarget);
+        Direct3d::Release(s_views.depthStencil);
+        s_drawCallConstantBuffer.CleanUp();
+        s_frameConstantBuffer.CleanUp();
+        Direct3d::Release(s_device.context);
+        Direct3d::Release(s_device.device);
+        Direct3d::Release(s_device.swapChain);
+        s_device.mainWindow = nullptr;
+        return Results::Success;
+    }
+
+    namespace Device
+    {
+        ID3D11Device* GetDevice()
+        {
+            return s_device.device;
+        }
+
+        ID3D11DeviceContext* GetContext()
+        {
+            return s_device.context;
+        }
+
+        IDXGISwapChain* GetSwapChain()
+        {
+            return s_device.swapChain;
+        }
+    }
+}

@@ -32,7 +32,7 @@ namespace tevrak::Graphics
         void Bind() const;
 
         // False until Load() succeeded: such an effect draws nothing.
-        bool IsLoaded() const { return m_linkedShaders != 0; }
+        bool IsLoaded() const { return m_vertexShader != nullptr && m_fragmentShader != nullptr; }
         cShader* GetVertexShader() const { return m_vertexShader; }
         cShader* GetFragmentShader() const { return m_fragmentShader; }
         const cRenderState& GetRenderState() const { return m_renderState; }

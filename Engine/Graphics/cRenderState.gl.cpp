@@ -11,6 +11,8 @@ namespace tevrak::Graphics
         return Results::Success;
     }
 
+    cRenderState::~cRenderState() = default;
+
     void cRenderState::Bind() const
     {
         if (IsAlphaBlendingEnabled())

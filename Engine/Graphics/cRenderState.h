@@ -21,6 +21,13 @@ namespace tevrak::Graphics
         };
         static constexpr uint8_t kNotInitialized = 0xFF;
 
+        cRenderState() = default;
+        // Releases the state objects, if any.
+        ~cRenderState();
+        cRenderState(const cRenderState&) = delete;
+        cRenderState& operator=(const cRenderState&) = delete;
+
+        // Main thread. Logs its own errors; state objects made before a failure stay until destruction.
         cResult Initialize(uint8_t bits);
         // Applies the state to the device before a draw (main thread).
         void Bind() const;
@@ -32,6 +39,10 @@ namespace tevrak::Graphics
         bool AreBackFacesCulled() const { return (m_bits & DrawBothFaces) == 0; }
 
     private:
+        // The back end's blend, depth/stencil and rasterizer state objects; 0 where it has none.
+        uintptr_t m_blendState = 0;
+        uintptr_t m_depthStencilState = 0;
+        uintptr_t m_rasterizerState = 0;
         uint8_t m_bits = kNotInitialized;
     };
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// A hidden window with the renderer running on it, the standard effect loaded, and helpers to submit and draw
-// frames and read the drawn picture back.
+// A window with the renderer running on it, the standard effect loaded, and helpers to submit and draw frames
+// and read the drawn picture back.
 
-#include <Graphics/Device.gl.h>
+#include "RendererBackEnd.h"
+
 #include <Graphics/Graphics.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
@@ -13,10 +14,8 @@
 #include <Logging/Logging.h>
 #include <Support/TestSupport.h>
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -26,16 +25,6 @@
 
 namespace tevrak::test
 {
-    using sPixel = std::array<int, 3>;
-
-    inline void StartVideo()
-    {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    }
-
     class cRendererTest : public ::testing::Test
     {
     protected:
@@ -47,12 +36,11 @@ namespace tevrak::test
         void SetUp() override
         {
             Logging::CleanUp();
-            std::filesystem::create_directory_symlink(TEVRAK_TEST_DATA_DIR, "data");
-            ASSERT_NO_FATAL_FAILURE(StartVideo());
-            window = SDL_CreateWindow("renderer test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            ASSERT_NE(window, nullptr) << SDL_GetError();
-            ASSERT_EQ(Graphics::Initialize({reinterpret_cast<Platform::sWindow*>(window), kSize, kSize}),
-                      Results::Success);
+            // A copy: not every file system the tests run on can link to a folder.
+            std::filesystem::copy(TEVRAK_TEST_DATA_DIR, "data", std::filesystem::copy_options::recursive);
+            window = OpenRendererWindow(kSize, kSize);
+            ASSERT_NE(window, nullptr);
+            ASSERT_EQ(Graphics::Initialize({window, kSize, kSize}), Results::Success);
             effect = new Graphics::cEffect();
             ASSERT_EQ(effect->Load(), Results::Success);
         }
@@ -73,12 +61,7 @@ namespace tevrak::test
             }
             EXPECT_EQ(Graphics::CleanUp(), Results::Success);
             EXPECT_EQ(Graphics::cShader::GetLiveShaderCount(), 0u);
-            if (window != nullptr)
-            {
-                SDL_DestroyWindow(window);
-            }
-            // SDL stays initialised until the process ends: SDL_Quit() unloads the D-Bus library after a
-            // presented frame has left a few of its blocks behind, which the leak checker then can't name.
+            CloseRendererWindow(window);
             Logging::CleanUp();
         }
 
@@ -129,10 +112,7 @@ namespace tevrak::test
         // The drawn pixel at x from the left and y from the top, as the window shows it.
         static sPixel PixelAt(const int x, const int y)
         {
-            unsigned char rgba[4] = {};
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, Graphics::Device::GetRenderTargetFramebuffer());
-            glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-            return {rgba[0], rgba[1], rgba[2]};
+            return ReadDrawnPixel(x, y, kSize);
         }
 
         // Where a point in front of the camera lands, in pixels from the left and from the top.
@@ -149,10 +129,15 @@ namespace tevrak::test
         static constexpr sPixel kClearPixel{51, 102, 153};
 
         cScopedWorkingDirectory directory;
-        SDL_Window* window = nullptr;
+        Platform::sWindow* window = nullptr;
         Graphics::cEffect* effect = nullptr;
         std::vector<Graphics::cMesh*> meshes;
         Graphics::sRenderObject objects[8];
         int objectCount = 0;
+    };
+
+    // The drawing tests' suite, whose checks come partly from every back end and partly from one.
+    class RendererTest : public cRendererTest
+    {
     };
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <d3d11.h>
+
+// What the Direct3D back end keeps about its device, for its own files and for tests that read pixels back.
+// Each is null until Graphics::Initialize() made it and again after Graphics::CleanUp().
+namespace tevrak::Graphics::Device
+{
+    ID3D11Device* GetDevice();
+    ID3D11DeviceContext* GetContext();
+    // Its one buffer (the resolution's size, R8G8B8A8) keeps the last drawn frame until the next is drawn.
+    IDXGISwapChain* GetSwapChain();
+}

@@ -1,0 +1,46 @@
+#include "RendererBackEnd.h"
+
+#include <Graphics/Device.gl.h>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace tevrak::test
+{
+    Platform::sWindow* OpenRendererWindow(const int width, const int height)
+    {
+        // SDL stays initialised until the process ends: SDL_Quit() unloads the D-Bus library after a presented
+        // frame has left a few of its blocks behind, which the leak checker then can't name.
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        {
+            ADD_FAILURE() << SDL_GetError();
+            return nullptr;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_Window* const window =
+            SDL_CreateWindow("renderer test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window == nullptr)
+        {
+            ADD_FAILURE() << SDL_GetError();
+        }
+        return reinterpret_cast<Platform::sWindow*>(window);
+    }
+
+    void CloseRendererWindow(Platform::sWindow* const window)
+    {
+        if (window != nullptr)
+        {
+            SDL_DestroyWindow(reinterpret_cast<SDL_Window*>(window));
+        }
+    }
+
+    sPixel ReadDrawnPixel(const int x, const int y, const int targetHeight)
+    {
+        unsigned char rgba[4] = {};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, Graphics::Device::GetRenderTargetFramebuffer());
+        glReadPixels(x, targetHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+}
