@@ -8,6 +8,6 @@ namespace tevrak::Graphics::Device
 {
     ID3D11Device* GetDevice();
     ID3D11DeviceContext* GetContext();
-    // Its one buffer (the resolution's size, R8G8B8A8) keeps the last drawn frame until the next is drawn.
+    // Its one buffer has the resolution's size in R8G8B8A8; presenting discards what was drawn into it.
     IDXGISwapChain* GetSwapChain();
 }

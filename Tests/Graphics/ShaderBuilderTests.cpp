@@ -58,11 +58,11 @@ TEST(ShaderBuilder, RefusesAShaderThatDoesNotCompileAndWritesNothing)
         const char* name;
         const char* source;
         const char* stage;
-        const char* messagePart;  // besides the file's name
+        const char* messagePart;  // of the compiler's or the builder's message, besides the file's name
     };
     const sCase cases[] = {
         {"an undeclared name", "broken.hlsl", "fragment", "undeclaredColour"},
-        {"a vertex shader compiled as a fragment shader", "vertexOnly.hlsl", "fragment", "ps_4_0"},
+        {"a vertex shader compiled as a fragment shader", "vertexOnly.hlsl", "fragment", "SV_POSITION"},
         {"a missing source", "missing.hlsl", "vertex", "couldn't be read"},
     };
     for (const sCase& c : cases)
