@@ -198,6 +198,9 @@ TEST(RendererBrokenData, BadShaderFilesLeaveNoShaderAlive)
          "Direct3d failed to create the shader data/Shaders/Vertex/standard.shader with HRESULT 0x"},
         {"layout shader the device rejects", layoutShader, "this is no shader", Results::Failure,
          "Direct3D failed to create the mesh vertex input layout (HRESULT 0x"},
+        {"layout shader reading more than the mesh vertex has", layoutShader,
+         ReadWholeFile(TEVRAK_TEST_SHADER_DIR "/vertexInputLayout_texcoord.shader"), Results::Failure,
+         "Direct3D failed to create the mesh vertex input layout (HRESULT 0x"},
         {"missing layout shader", layoutShader, std::nullopt, Results::FileDoesntExist,
          "A vertex input layout shader couldn't be loaded: "},
     };
