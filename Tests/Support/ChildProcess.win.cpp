@@ -1,19 +1,11 @@
 #include "ChildProcess.win.h"
 
-#include <windows.h>
+#include "CommandLine.win.h"
 
 namespace tevrak::test
 {
     namespace
     {
-        std::wstring Widened(const std::string& text)
-        {
-            const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-            std::wstring wide(static_cast<size_t>(size), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-            return wide;
-        }
-
         std::string Narrowed(const wchar_t* text, size_t length)
         {
             const int size = WideCharToMultiByte(
@@ -22,33 +14,6 @@ namespace tevrak::test
             WideCharToMultiByte(
                 CP_UTF8, 0, text, static_cast<int>(length), narrow.data(), size, nullptr, nullptr);
             return narrow;
-        }
-
-        // Quotes one argument the way the C run-time's command-line parser reads it back.
-        std::wstring Quoted(const std::wstring& argument)
-        {
-            std::wstring quoted = L"\"";
-            size_t backslashes = 0;
-            for (const wchar_t c : argument)
-            {
-                if (c == L'\\')
-                {
-                    ++backslashes;
-                    continue;
-                }
-                quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-                backslashes = 0;
-                quoted += c;
-            }
-            quoted.append(backslashes * 2, L'\\');
-            return quoted + L"\"";
-        }
-
-        HANDLE CreateOutputFile(const wchar_t* path)
-        {
-            SECURITY_ATTRIBUTES attributes{sizeof(attributes), nullptr, TRUE};
-            return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, CREATE_ALWAYS,
-                FILE_ATTRIBUTE_NORMAL, nullptr);
         }
 
         void CloseIfValid(HANDLE handle)
@@ -82,11 +47,7 @@ namespace tevrak::test
         {
             return;
         }
-        std::wstring line;
-        for (const std::string& argument : commandLine)
-        {
-            line += (line.empty() ? L"" : L" ") + Quoted(Widened(argument));
-        }
+        std::wstring line = CommandLineOf(commandLine);
         // One "NAME=value" after the other, each ended by a zero, and one more zero after the last.
         std::wstring environmentBlock;
         for (const std::string& variable : environment)

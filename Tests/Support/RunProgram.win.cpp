@@ -1,8 +1,7 @@
 #include "RunProgram.h"
 
+#include "CommandLine.win.h"
 #include "TestSupport.h"
-
-#include <windows.h>
 
 #include <filesystem>
 
@@ -11,47 +10,13 @@ namespace tevrak::test
     namespace
     {
         constexpr DWORD kTimeLimitInMilliseconds = 120000;
-
-        // Quotes one argument the way the C run-time's command-line parser reads it back.
-        std::wstring Quoted(const std::wstring& argument)
-        {
-            std::wstring quoted = L"\"";
-            size_t backslashes = 0;
-            for (const wchar_t c : argument)
-            {
-                if (c == L'\\')
-                {
-                    ++backslashes;
-                    continue;
-                }
-                quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-                backslashes = 0;
-                quoted += c;
-            }
-            quoted.append(backslashes * 2, L'\\');
-            return quoted + L"\"";
-        }
-
-        HANDLE CreateOutputFile(const wchar_t* path)
-        {
-            SECURITY_ATTRIBUTES attributes{sizeof(attributes), nullptr, TRUE};
-            return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_ALWAYS,
-                FILE_ATTRIBUTE_NORMAL, nullptr);
-        }
-
-        std::wstring Widened(const std::string& text)
-        {
-            return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
-        }
     }
 
     sProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments)
     {
-        std::wstring commandLine = Quoted(Widened(program));
-        for (const auto& argument : arguments)
-        {
-            commandLine += L" " + Quoted(Widened(argument));
-        }
+        std::vector<std::string> programAndArguments{program};
+        programAndArguments.insert(programAndArguments.end(), arguments.begin(), arguments.end());
+        std::wstring commandLine = CommandLineOf(programAndArguments);
 
         sProgramRun run;
         const HANDLE output = CreateOutputFile(L"program.out");

@@ -1,0 +1,51 @@
+#include "CommandLine.win.h"
+
+namespace tevrak::test
+{
+    namespace
+    {
+        std::wstring Quoted(const std::wstring& argument)
+        {
+            std::wstring quoted = L"\"";
+            size_t backslashes = 0;
+            for (const wchar_t c : argument)
+            {
+                if (c == L'\\')
+                {
+                    ++backslashes;
+                    continue;
+                }
+                quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+                backslashes = 0;
+                quoted += c;
+            }
+            quoted.append(backslashes * 2, L'\\');
+            return quoted + L"\"";
+        }
+    }
+
+    std::wstring Widened(const std::string& text)
+    {
+        const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        std::wstring wide(static_cast<size_t>(size), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+        return wide;
+    }
+
+    std::wstring CommandLineOf(const std::vector<std::string>& arguments)
+    {
+        std::wstring line;
+        for (const std::string& argument : arguments)
+        {
+            line += (line.empty() ? L"" : L" ") + Quoted(Widened(argument));
+        }
+        return line;
+    }
+
+    HANDLE CreateOutputFile(const wchar_t* path)
+    {
+        SECURITY_ATTRIBUTES attributes{sizeof(attributes), nullptr, TRUE};
+        return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, CREATE_ALWAYS,
+            FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+}

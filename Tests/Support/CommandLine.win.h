@@ -1,0 +1,17 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tevrak::test
+{
+    std::wstring Widened(const std::string& text);
+
+    // The arguments in UTF-8, each quoted the way the C run-time's command-line parser reads it back.
+    std::wstring CommandLineOf(const std::vector<std::string>& arguments);
+
+    // A file a child process inherits for its standard output or error; the test may read it meanwhile.
+    HANDLE CreateOutputFile(const wchar_t* path);
+}
