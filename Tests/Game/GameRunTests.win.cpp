@@ -2,7 +2,8 @@
 // its log, its exit code, its window title, the picture in its window, its icons and real key presses. A child
 // that hangs is ended and fails the test.
 
-#include <Graphics/Math.h>
+#include "GameScene.h"
+
 #include <Support/ChildProcess.win.h>
 #include <Support/TestSupport.h>
 
@@ -22,12 +23,12 @@
 using tevrak::test::cChildProcess;
 using tevrak::test::kTimedOut;
 using tevrak::test::ReadWholeFile;
+using tevrak::test::sPixel;
 using tevrak::test::SplitLines;
+using namespace tevrak::test::scene;
 
 namespace
 {
-    constexpr int kWidth = 1280;
-    constexpr int kHeight = 960;
     constexpr auto kTimeLimit = tevrak::test::kChildTimeLimit;
     constexpr auto kRetryTime = std::chrono::seconds(3);
     constexpr wchar_t kClassName[] = L"Halvi's Vantrel Main Window Class";
@@ -143,8 +144,6 @@ namespace
         return game.WaitForExit();
     }
 
-    using sPixel = std::array<int, 3>;  // red, green, blue, 0 to 255
-
     // What the screen shows in the window's client area, row by row from the top.
     std::vector<sPixel> TakePicture(HWND window)
     {
@@ -185,52 +184,6 @@ namespace
         DeleteDC(memory);
         ReleaseDC(nullptr, screen);
         return picture;
-    }
-
-    // Where a point of the world appears in the game's window, from the game's camera.
-    struct sScreenPoint
-    {
-        int x;
-        int y;
-    };
-    sScreenPoint Project(const tevrak::Graphics::sVector& point)
-    {
-        using namespace tevrak::Graphics;
-        const float half = -4.5f * 0.017453292f;
-        const sMatrix view = MakeWorldToCamera(MakeTransform({std::cos(half), std::sin(half), 0, 0}, {0, 2.4f, 9}));
-        const sMatrix projection = MakePerspectiveProjection(0.7853982f, 4.0f / 3.0f, 0.1f, 100.0f);
-        float camera[4];
-        for (int row = 0; row < 4; ++row)
-        {
-            camera[row] = view[row] * point.x + view[4 + row] * point.y + view[8 + row] * point.z + view[12 + row];
-        }
-        float clip[4];
-        for (int row = 0; row < 4; ++row)
-        {
-            clip[row] = projection[row] * camera[0] + projection[4 + row] * camera[1] +
-                        projection[8 + row] * camera[2] + projection[12 + row] * camera[3];
-        }
-        return {static_cast<int>((clip[0] / clip[3] + 1.0f) * 0.5f * kWidth),
-                static_cast<int>((1.0f - clip[1] / clip[3]) * 0.5f * kHeight)};
-    }
-
-    bool IsBluish(const sPixel& p) { return p[2] > p[0] + 60 && p[2] > p[1] + 40; }
-    bool IsReddish(const sPixel& p) { return p[0] > p[1] + 40 && p[0] > p[2] + 40; }
-    bool IsGreenish(const sPixel& p) { return p[1] > p[0] + 60 && p[1] > p[2] + 40; }
-    bool IsNear(const sPixel& p, const sPixel& q)
-    {
-        return std::abs(p[0] - q[0]) <= 3 && std::abs(p[1] - q[1]) <= 3 && std::abs(p[2] - q[2]) <= 3;
-    }
-    std::string DescribePixel(const sPixel& p)
-    {
-        return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
-    }
-
-    constexpr sPixel kClearPixel{18, 20, 33};  // 0.07, 0.08, 0.13
-
-    const sPixel& At(const std::vector<sPixel>& picture, const sScreenPoint& point)
-    {
-        return picture[static_cast<size_t>(point.y) * kWidth + point.x];
     }
 
     // The first picture in which the duel has been drawn: the clear colour in the top corner.
@@ -317,34 +270,7 @@ TEST_F(cGameRunTest, TheGameShowsTheDuelUnderItsTitleAndEscapeQuitsWithExitCodeZ
 
     const std::vector<sPixel> picture = WaitForPicture(window);
     ASSERT_FALSE(picture.empty()) << "the window never showed the clear colour";
-    // The player stands at x -2.5 and doesn't move without keys; its shadow lies at its feet.
-    const sPixel& player = At(picture, Project({-2.5f, 0.9f, 0.15f}));
-    EXPECT_TRUE(IsBluish(player)) << DescribePixel(player);
-    const sPixel& shadow = At(picture, Project({-2.15f, 0.01f, 0.0f}));
-    EXPECT_TRUE(IsNear(shadow, {28, 26, 30})) << DescribePixel(shadow);
-    // The enemy may already be walking in from x 2.5: somewhere between the player and its start, at body height.
-    bool isEnemySeen = false;
-    for (int x = Project({-1.0f, 0.9f, 0}).x; x <= Project({2.8f, 0.9f, 0}).x && !isEnemySeen; ++x)
-    {
-        isEnemySeen = IsReddish(At(picture, {x, Project({0, 0.9f, 0}).y}));
-    }
-    EXPECT_TRUE(isEnemySeen);
-    // Full health: the player's pips are filled at the far left, the enemy's from the far right inward.
-    for (const float x : {-4.5f, -3.3f})
-    {
-        EXPECT_TRUE(IsGreenish(At(picture, Project({x, 4.15f, 0})))) << x;
-    }
-    for (const float x : {4.5f, 1.2f})
-    {
-        EXPECT_TRUE(IsReddish(At(picture, Project({x, 4.15f, 0})))) << x;
-    }
-    // Empty queue slots: the inside of a frame is dark, not the clear colour or an icon.
-    const sPixel& slot = At(picture, Project({-4.15f, 3.55f, 0}));
-    EXPECT_FALSE(IsNear(slot, kClearPixel)) << DescribePixel(slot);
-    EXPECT_FALSE(IsReddish(slot)) << DescribePixel(slot);
-    // The floor below the fighters, and the sky above the pillars.
-    EXPECT_FALSE(IsNear(At(picture, {kWidth / 2, kHeight - 20}), kClearPixel));
-    EXPECT_TRUE(IsNear(At(picture, {kWidth / 2, 40}), kClearPixel));
+    ExpectTheDuelAtItsStart(picture);
 
     ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0) << Describe();
     // The whole log of a run without settings: the window was closed by the game, not destroyed by the
