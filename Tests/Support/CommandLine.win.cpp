@@ -45,7 +45,9 @@ namespace tevrak::test
     HANDLE CreateOutputFile(const wchar_t* path)
     {
         SECURITY_ATTRIBUTES attributes{sizeof(attributes), nullptr, TRUE};
-        return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, CREATE_ALWAYS,
-            FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Wine may close the child's copy of the handle a moment after the child is seen to end: sharing
+        // deletion lets the caller remove the file at once all the same.
+        return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &attributes,
+            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
 }

@@ -57,8 +57,9 @@ namespace tevrak::test
         }
         run.output = ReadWholeFile("program.out");
         run.errors = ReadWholeFile("program.err");
-        std::filesystem::remove("program.out");
-        std::filesystem::remove("program.err");
+        std::error_code ignored;
+        std::filesystem::remove("program.out", ignored);
+        std::filesystem::remove("program.err", ignored);
         return run;
     }
 }
