@@ -16,6 +16,7 @@
 
 using namespace tevrak;
 using namespace tevrak::Application;
+using tevrak::test::ContainsInOrder;
 using tevrak::test::cScopedWorkingDirectory;
 using tevrak::test::ReadWholeFile;
 using tevrak::test::SplitLines;
@@ -66,20 +67,6 @@ namespace
         }
 
         std::vector<std::string> LogLines() const { return SplitLines(ReadWholeFile(Logging::kFileName)); }
-
-        // True when the lines appear in the log in this order, others possibly between them.
-        static bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
-        {
-            size_t next = 0;
-            for (const std::string& line : lines)
-            {
-                if (next < expected.size() && line == expected[next])
-                {
-                    ++next;
-                }
-            }
-            return next == expected.size();
-        }
 
         static std::string Join(const std::vector<std::string>& lines)
         {

@@ -11,6 +11,7 @@
 #include <vector>
 
 using tevrak::test::cChildProcess;
+using tevrak::test::ContainsInOrder;
 using tevrak::test::ReadWholeFile;
 
 namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 using tevrak::test::cChildProcess;
+using tevrak::test::ContainsInOrder;
 using tevrak::test::ReadWholeFile;
 using tevrak::test::SplitLines;
 
@@ -39,20 +40,6 @@ namespace
         }
 
         static std::vector<std::string> LogLines() { return SplitLines(ReadWholeFile("tevrak.log")); }
-
-        // True when the lines appear in this order, others possibly between them.
-        static bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
-        {
-            size_t next = 0;
-            for (const std::string& line : lines)
-            {
-                if (next < expected.size() && line == expected[next])
-                {
-                    ++next;
-                }
-            }
-            return next == expected.size();
-        }
 
         static long SubmittedFrames(const std::vector<std::string>& lines)
         {

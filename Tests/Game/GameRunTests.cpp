@@ -16,6 +16,7 @@
 #include <vector>
 
 using tevrak::test::cChildProcess;
+using tevrak::test::ContainsInOrder;
 using tevrak::test::kTimedOut;
 using tevrak::test::ReadWholeFile;
 using tevrak::test::sPixel;

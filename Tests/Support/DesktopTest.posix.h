@@ -35,20 +35,6 @@ namespace tevrak::test
 
         static std::vector<std::string> LogLines() { return SplitLines(ReadWholeFile("tevrak.log")); }
 
-        // True when the lines appear in this order, others possibly between them.
-        static bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
-        {
-            size_t next = 0;
-            for (const std::string& line : lines)
-            {
-                if (next < expected.size() && line == expected[next])
-                {
-                    ++next;
-                }
-            }
-            return next == expected.size();
-        }
-
         // Everything the program left behind, for a failure's message.
         static std::string Describe()
         {

@@ -76,4 +76,18 @@ namespace tevrak::test
         }
         return lines;
     }
+
+    // True when the expected lines appear among the lines in this order, others possibly between them.
+    inline bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+    {
+        size_t next = 0;
+        for (const std::string& line : lines)
+        {
+            if (next < expected.size() && line == expected[next])
+            {
+                ++next;
+            }
+        }
+        return next == expected.size();
+    }
 }
