@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vantrel and runs every test: the whole suite in the debug build and under Address and
-# UndefinedBehavior sanitizers, and the tests that use threads under ThreadSanitizer.
-# Tests that open windows run on a private virtual X display.
+# UndefinedBehavior sanitizers, the tests that use threads under ThreadSanitizer, and the whole suite of the
+# Windows cross build under Wine. Tests that open windows run on a private virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,8 +25,23 @@ run_suite() {
     ctest --test-dir "build/${preset}" --output-on-failure -j "$jobs" --timeout 300 "$@"
 }
 
+# The headless duel must print the same bytes on both platforms.
+compare_duel_runners() {
+  local linux_sim=build/linux-debug/Tools/vantrel-sim/vantrel-sim
+  local windows_sim=build/windows/Tools/vantrel-sim/vantrel-sim.exe
+  echo "=== vantrel-sim: Linux and Windows outputs of --demo --frames 7200"
+  "$linux_sim" --demo --frames 7200 >build/vantrel-sim.linux.txt &&
+    cmake/wine-run.sh "$windows_sim" --demo --frames 7200 >build/vantrel-sim.windows.txt &&
+    cmp build/vantrel-sim.linux.txt build/vantrel-sim.windows.txt &&
+    echo "vantrel-sim: both print the same $(wc -l <build/vantrel-sim.linux.txt) lines"
+}
+
 status=0
 run_suite linux-debug all || status=1
 run_suite linux-asan all || status=1
 run_suite linux-tsan threaded_tests -L threads || status=1
+run_suite windows all || status=1
+compare_duel_runners || status=1
+# Wine's server and the programs it keeps for the prefix end with the run.
+WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k 2>/dev/null || true
 exit $status
