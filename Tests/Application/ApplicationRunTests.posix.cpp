@@ -1,5 +1,7 @@
 // Runs the framework test program as a child process on the X display and watches it from outside:
 // its window, its exit code, its log and the boxes it shows. A child that hangs is killed and fails the test.
+#include "FrameworkRunLog.h"
+
 #include <Support/DesktopTest.posix.h>
 
 #include <gtest/gtest.h>
@@ -11,47 +13,23 @@
 #include <vector>
 
 using tevrak::test::cChildProcess;
+using tevrak::test::Concatenate;
 using tevrak::test::ContainsInOrder;
 using tevrak::test::ReadWholeFile;
+using tevrak::test::SubmittedFrames;
 
 namespace
 {
     class ApplicationRunTest : public tevrak::test::cDesktopTest
     {
-    protected:
-        static long SubmittedFrames(const std::vector<std::string>& lines)
-        {
-            const std::string prefix = "Test application submitted ";
-            for (const std::string& line : lines)
-            {
-                if (line.rfind(prefix, 0) == 0)
-                {
-                    return std::atol(line.c_str() + prefix.size());
-                }
-            }
-            return -1;
-        }
     };
 
-    const std::vector<std::string> kStartLines = {
-        "Initialized time",
-        "Registered main window class \"Framework Test Window Class\"",
-        "Created main window \"Framework Test\"",
-        "Set main window resolution to 640 x 480",
-        "Test application initialized",
-        "The application was successfully initialized",
-    };
+    const std::vector<std::string>& kStartLines = tevrak::test::kFrameworkStartLines;
     const std::vector<std::string> kStopLines = {
         "Destroyed main window",
         "Unregistered main window class",
         "Closing log file",
     };
-
-    std::vector<std::string> Concatenate(std::vector<std::string> first, const std::vector<std::string>& second)
-    {
-        first.insert(first.end(), second.begin(), second.end());
-        return first;
-    }
 }
 
 TEST_F(ApplicationRunTest, QuitFromTheLoopThreadEndsWithItsExitCode)

@@ -1,5 +1,7 @@
 // Runs the framework test program as a child process under Wine and watches it from outside: its window found
 // by class name, its exit code, its log and the boxes it shows. A child that hangs is ended and fails the test.
+#include "FrameworkRunLog.h"
+
 #include <Support/ChildProcess.win.h>
 #include <Support/TestSupport.h>
 
@@ -14,9 +16,11 @@
 #include <vector>
 
 using tevrak::test::cChildProcess;
+using tevrak::test::Concatenate;
 using tevrak::test::ContainsInOrder;
 using tevrak::test::ReadWholeFile;
 using tevrak::test::SplitLines;
+using tevrak::test::SubmittedFrames;
 
 namespace
 {
@@ -40,19 +44,6 @@ namespace
         }
 
         static std::vector<std::string> LogLines() { return SplitLines(ReadWholeFile("tevrak.log")); }
-
-        static long SubmittedFrames(const std::vector<std::string>& lines)
-        {
-            const std::string prefix = "Test application submitted ";
-            for (const std::string& line : lines)
-            {
-                if (line.rfind(prefix, 0) == 0)
-                {
-                    return std::atol(line.c_str() + prefix.size());
-                }
-            }
-            return -1;
-        }
 
         // Everything the program left behind, for a failure's message.
         static std::string Describe()
@@ -86,26 +77,13 @@ namespace
         tevrak::test::cScopedWorkingDirectory directory;
     };
 
-    const std::vector<std::string> kStartLines = {
-        "Initialized time",
-        "Registered main window class \"Framework Test Window Class\"",
-        "Created main window \"Framework Test\"",
-        "Set main window resolution to 640 x 480",
-        "Test application initialized",
-        "The application was successfully initialized",
-    };
+    const std::vector<std::string>& kStartLines = tevrak::test::kFrameworkStartLines;
     // A window closed by its message is destroyed by the system's default handling, which logs nothing; the
     // clean-up then finds no window and only removes the class.
     const std::vector<std::string> kStopLines = {
         "Unregistered main window class",
         "Closing log file",
     };
-
-    std::vector<std::string> Concatenate(std::vector<std::string> first, const std::vector<std::string>& second)
-    {
-        first.insert(first.end(), second.begin(), second.end());
-        return first;
-    }
 }
 
 TEST_F(ApplicationRunTest, QuitFromTheLoopThreadEndsWithItsExitCode)
