@@ -1,11 +1,12 @@
 #include "cShader.h"
 
+#include "LiveShaderLock.h"
+
 #include <Logging/Logging.h>
 #include <Platform/FileContents.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -22,18 +23,17 @@ namespace tevrak::Graphics
             // the process must not pretend that it ended cleanly.
             ~cLiveShaderList()
             {
-                m_mutex.lock();
+                const LiveShaderLock::cScopedHold hold;
                 if (!m_shaders.empty())
                 {
                     Logging::WriteError("Not every shader was released. The program will now crash!");
                     std::abort();
                 }
-                m_mutex.unlock();
             }
 
             cResult Add(cShader* const shader)
             {
-                const std::lock_guard lock(m_mutex);
+                const LiveShaderLock::cScopedHold hold;
                 try
                 {
                     m_shaders.push_back(shader);
@@ -47,7 +47,7 @@ namespace tevrak::Graphics
 
             void Remove(const cShader* const shader)
             {
-                const std::lock_guard lock(m_mutex);
+                const LiveShaderLock::cScopedHold hold;
                 const auto found = std::find(m_shaders.begin(), m_shaders.end(), shader);
                 if (found != m_shaders.end())
                 {
@@ -57,12 +57,11 @@ namespace tevrak::Graphics
 
             size_t GetCount()
             {
-                const std::lock_guard lock(m_mutex);
+                const LiveShaderLock::cScopedHold hold;
                 return m_shaders.size();
             }
 
         private:
-            std::mutex m_mutex;
             std::vector<cShader*> m_shaders;
         };
 
