@@ -1,0 +1,28 @@
+#include "ProbeWindow.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace tevrak::test
+{
+    Platform::sWindow* OpenProbeWindow(const int width, const int height)
+    {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        {
+            std::fprintf(stderr, "%s\n", SDL_GetError());
+            return nullptr;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        return reinterpret_cast<Platform::sWindow*>(
+            SDL_CreateWindow("probe", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
+    }
+
+    void CloseProbeWindow(Platform::sWindow* const window)
+    {
+        SDL_DestroyWindow(reinterpret_cast<SDL_Window*>(window));
+        SDL_Quit();
+    }
+}
