@@ -59,12 +59,7 @@ namespace tevrak::test
 
         const HANDLE output = CreateOutputFile(L"stdout.txt");
         const HANDLE errors = CreateOutputFile(L"stderr.txt");
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = output;
-        startup.hStdError = errors;
+        STARTUPINFOW startup = StartupWithOutputs(output, errors);
         PROCESS_INFORMATION process{};
         const std::wstring program = Widened(commandLine.front());
         if (output != INVALID_HANDLE_VALUE && errors != INVALID_HANDLE_VALUE &&

@@ -50,4 +50,15 @@ namespace tevrak::test
         return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &attributes,
             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
+
+    STARTUPINFOW StartupWithOutputs(const HANDLE output, const HANDLE errors)
+    {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = errors;
+        return startup;
+    }
 }

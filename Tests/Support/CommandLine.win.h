@@ -14,4 +14,7 @@ namespace tevrak::test
 
     // A file a child process inherits for its standard output or error; the test may read it meanwhile.
     HANDLE CreateOutputFile(const wchar_t* path);
+
+    // A child's start-up information: the test's standard input, and these files for its output and errors.
+    STARTUPINFOW StartupWithOutputs(HANDLE output, HANDLE errors);
 }

@@ -21,12 +21,7 @@ namespace tevrak::test
         sProgramRun run;
         const HANDLE output = CreateOutputFile(L"program.out");
         const HANDLE errors = CreateOutputFile(L"program.err");
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = output;
-        startup.hStdError = errors;
+        STARTUPINFOW startup = StartupWithOutputs(output, errors);
         PROCESS_INFORMATION process{};
         if (output != INVALID_HANDLE_VALUE && errors != INVALID_HANDLE_VALUE &&
             CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
