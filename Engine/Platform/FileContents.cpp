@@ -1,5 +1,7 @@
 #include "FileContents.h"
 
+#include "FileContents.internal.h"
+
 #include <cstdlib>
 
 namespace tevrak::Platform
@@ -9,5 +11,25 @@ namespace tevrak::Platform
         std::free(data);
         data = nullptr;
         size = 0;
+    }
+
+    namespace Internal
+    {
+        void SetMessage(std::string* const errorMessage, const char* const first, const char* const path,
+                        const char* const second, const std::string& detail)
+        {
+            if (errorMessage != nullptr)
+            {
+                *errorMessage = first;
+                *errorMessage += path;
+                *errorMessage += second;
+                *errorMessage += detail;
+            }
+        }
+
+        std::string DescribeEarlyEnd(const uint64_t bytesRead, const uint64_t size)
+        {
+            return "The file ended after " + std::to_string(bytesRead) + " of " + std::to_string(size) + " bytes";
+        }
     }
 }

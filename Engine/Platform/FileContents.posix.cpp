@@ -1,5 +1,6 @@
 #include "FileContents.h"
 
+#include "FileContents.internal.h"
 #include "Text.h"
 
 #include <cerrno>
@@ -15,18 +16,6 @@ namespace tevrak::Platform
     {
         // One read() request moves at most this much on Linux anyway.
         constexpr uint64_t kLargestReadRequest = 0x7FFFF000;
-
-        void SetMessage(std::string* const errorMessage, const char* const first, const char* const path,
-                        const char* const second, const std::string& detail)
-        {
-            if (errorMessage != nullptr)
-            {
-                *errorMessage = first;
-                *errorMessage += path;
-                *errorMessage += second;
-                *errorMessage += detail;
-            }
-        }
 
         // Reads exactly size bytes, or fails with the reason: the system's text, or how early the file ended.
         bool ReadWhole(const int file, unsigned char* const data, const uint64_t size, std::string& reason)
@@ -48,8 +37,7 @@ namespace tevrak::Platform
                 }
                 if (count == 0)
                 {
-                    reason = "The file ended after " + std::to_string(bytesRead) + " of " + std::to_string(size) +
-                             " bytes";
+                    reason = Internal::DescribeEarlyEnd(bytesRead, size);
                     return false;
                 }
                 bytesRead += static_cast<uint64_t>(count);
@@ -63,14 +51,14 @@ namespace tevrak::Platform
             struct stat status;
             if (::fstat(file, &status) != 0)
             {
-                SetMessage(errorMessage, "The system failed to get the size of the file \"", path, "\": ",
+                Internal::SetMessage(errorMessage, "The system failed to get the size of the file \"", path, "\": ",
                            GetSystemErrorText(static_cast<uint32_t>(errno)));
                 return Results::Failure;
             }
             // A folder opens for reading here, but it is no file to load.
             if (S_ISDIR(status.st_mode))
             {
-                SetMessage(errorMessage, "The system failed to open the file \"", path, "\" for reading: ",
+                Internal::SetMessage(errorMessage, "The system failed to open the file \"", path, "\" for reading: ",
                            GetSystemErrorText(EISDIR));
                 return Results::Failure;
             }
@@ -90,7 +78,7 @@ namespace tevrak::Platform
             std::string reason;
             if (!ReadWhole(file, static_cast<unsigned char*>(contents.data), contents.size, reason))
             {
-                SetMessage(errorMessage, "The system failed to read the contents of the file \"", path, "\": ",
+                Internal::SetMessage(errorMessage, "The system failed to read the contents of the file \"", path, "\": ",
                            reason);
                 return Results::Failure;
             }
@@ -113,7 +101,7 @@ namespace tevrak::Platform
             const int error = errno;
             try
             {
-                SetMessage(errorMessage, "The system failed to open the file \"", path, "\" for reading: ",
+                Internal::SetMessage(errorMessage, "The system failed to open the file \"", path, "\" for reading: ",
                            GetSystemErrorText(static_cast<uint32_t>(error)));
             }
             catch (const std::bad_alloc&)

@@ -1,5 +1,6 @@
 #include "FileContents.h"
 
+#include "FileContents.internal.h"
 #include "Text.h"
 
 #include <windows.h>
@@ -11,18 +12,6 @@ namespace tevrak::Platform
 {
     namespace
     {
-        void SetMessage(std::string* const errorMessage, const char* const first, const char* const path,
-                        const char* const second, const std::string& detail)
-        {
-            if (errorMessage != nullptr)
-            {
-                *errorMessage = first;
-                *errorMessage += path;
-                *errorMessage += second;
-                *errorMessage += detail;
-            }
-        }
-
         // Reads exactly size bytes, or fails with the reason: the system's text, or how early the file ended.
         // A file under 4 GiB takes one request; a request that brings fewer bytes is continued, and one that
         // brings none means the file ended before the size it reported.
@@ -41,8 +30,7 @@ namespace tevrak::Platform
                 }
                 if (count == 0)
                 {
-                    reason = "The file ended after " + std::to_string(bytesRead) + " of " + std::to_string(size) +
-                             " bytes";
+                    reason = Internal::DescribeEarlyEnd(bytesRead, size);
                     return false;
                 }
                 bytesRead += count;
@@ -57,7 +45,7 @@ namespace tevrak::Platform
             if (!GetFileSizeEx(file, &size))
             {
                 const DWORD error = GetLastError();
-                SetMessage(errorMessage, "Windows failed to get the size of the file \"", path, "\": ",
+                Internal::SetMessage(errorMessage, "Windows failed to get the size of the file \"", path, "\": ",
                            GetSystemErrorText(error));
                 return Results::Failure;
             }
@@ -77,7 +65,7 @@ namespace tevrak::Platform
             std::string reason;
             if (!ReadWhole(file, static_cast<unsigned char*>(contents.data), contents.size, reason))
             {
-                SetMessage(errorMessage, "Windows failed to read the contents of the file \"", path, "\": ", reason);
+                Internal::SetMessage(errorMessage, "Windows failed to read the contents of the file \"", path, "\": ", reason);
                 return Results::Failure;
             }
             return Results::Success;
@@ -99,7 +87,7 @@ namespace tevrak::Platform
             if (file == INVALID_HANDLE_VALUE)
             {
                 const DWORD error = GetLastError();
-                SetMessage(errorMessage, "Windows failed to open the file \"", path, "\" for reading: ",
+                Internal::SetMessage(errorMessage, "Windows failed to open the file \"", path, "\" for reading: ",
                            GetSystemErrorText(error));
                 return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Results::FileDoesntExist
                                                                                       : Results::Failure;
