@@ -2,6 +2,8 @@
 #include <Logging/Logging.h>
 #include <Support/TestSupport.h>
 
+#include "WindowTestSupport.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,21 +16,13 @@
 using namespace tevrak;
 using namespace tevrak::Application;
 using tevrak::test::cScopedWorkingDirectory;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::SplitLines;
+using tevrak::test::cWindowApplication;
+using tevrak::test::LogLines;
+using tevrak::test::PumpUntil;
 
 namespace
 {
-    constexpr const char* kClassName = "Window Test Class";
-
-    class cWindowApplication final : public iApplication
-    {
-    public:
-        cResult Initialize() override { return Results::Success; }
-        cResult CleanUp() override { return Results::Success; }
-        const char* GetWindowTitle() const override { return "Window Test"; }
-        const char* GetWindowClassName() const override { return kClassName; }
-    };
+    constexpr const char* kClassName = test::kWindowTestClassName;
 
     class MainWindowTest : public ::testing::Test
     {
@@ -48,31 +42,6 @@ namespace
                                      window),
                       Results::Success);
             ShowMainWindow(window, 0);
-        }
-
-        // Pumps the main thread's messages until the condition holds or ten seconds have passed.
-        template <typename tCondition>
-        bool PumpUntil(tCondition condition, sWindowMessage& message)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!condition())
-            {
-                if (std::chrono::steady_clock::now() > deadline)
-                {
-                    return false;
-                }
-                if (!TakeAndDispatchWindowMessage(message))
-                {
-                    SDL_Delay(1);
-                }
-            }
-            return true;
-        }
-
-        std::vector<std::string> LogLines()
-        {
-            Logging::CleanUp();
-            return SplitLines(ReadWholeFile(Logging::kFileName));
         }
 
         cScopedWorkingDirectory directory;

@@ -3,6 +3,8 @@
 #include <Logging/Logging.h>
 #include <Support/TestSupport.h>
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -15,21 +17,13 @@
 using namespace tevrak;
 using namespace tevrak::Application;
 using tevrak::test::cScopedWorkingDirectory;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::SplitLines;
+using tevrak::test::cWindowApplication;
+using tevrak::test::LogLines;
+using tevrak::test::PumpUntil;
 
 namespace
 {
-    constexpr const char* kClassName = "Window Test Class";
-
-    class cWindowApplication final : public iApplication
-    {
-    public:
-        cResult Initialize() override { return Results::Success; }
-        cResult CleanUp() override { return Results::Success; }
-        const char* GetWindowTitle() const override { return "Window Test"; }
-        const char* GetWindowClassName() const override { return kClassName; }
-    };
+    constexpr const char* kClassName = test::kWindowTestClassName;
 
     HWND AsHwnd(Platform::sWindow* window)
     {
@@ -67,31 +61,6 @@ namespace
             ShowMainWindow(window, SW_SHOWNORMAL);
         }
 
-        // Pumps the main thread's messages, as the message loop does between frames, until the condition holds
-        // or ten seconds have passed.
-        template <typename tCondition>
-        bool PumpUntil(tCondition condition, sWindowMessage& message)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!condition())
-            {
-                if (std::chrono::steady_clock::now() > deadline)
-                {
-                    return false;
-                }
-                if (!TakeAndDispatchWindowMessage(message))
-                {
-                    Sleep(1);
-                }
-            }
-            return true;
-        }
-
-        std::vector<std::string> LogLines()
-        {
-            Logging::CleanUp();
-            return SplitLines(ReadWholeFile(Logging::kFileName));
-        }
 
         // The lines between the log's opening and closing lines.
         std::vector<std::string> LoggedLines()
