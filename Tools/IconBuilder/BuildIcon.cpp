@@ -1,10 +1,12 @@
 // Builds a window icon: a picture drawn as rows of palette symbols in a Lua source, written either as a 32-bit
 // bitmap with alpha (BMP, bottom-up, blue-green-red-alpha) that the Linux engine loads as icon resource <id>,
-// or, for an output named *.ico, as a Windows icon file of that one picture that the program's resource script
-// compiles in.
+// for an output named *.ico as a Windows icon file of that one picture that the program's resource script
+// compiles in, or for an output named *.png as the same picture for a desktop's menus (the installed icon).
 #include <cLuaSource.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -40,6 +42,12 @@ namespace
     {
         PutU16(bytes, value & 0xFFFFu);
         PutU16(bytes, value >> 16);
+    }
+
+    void PutU32BigEndian(std::vector<uint8_t>& bytes, uint32_t value)
+    {
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                                      static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
     }
 
     // The picture's pixels, top row first, as red-green-blue-alpha.
@@ -215,10 +223,91 @@ namespace
         }
         return true;
     }
+    // The CRC-32 that PNG chunks carry (polynomial 0xEDB88320, over the chunk's type and data).
+    uint32_t Crc32(const uint8_t* data, size_t size)
+    {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (size_t i = 0; i < size; ++i)
+        {
+            crc ^= data[i];
+            for (int bit = 0; bit < 8; ++bit)
+            {
+                crc = (crc & 1u) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+            }
+        }
+        return crc ^ 0xFFFFFFFFu;
+    }
+
+    void PutPngChunk(std::vector<uint8_t>& bytes, const char (&type)[5], const std::vector<uint8_t>& data)
+    {
+        PutU32BigEndian(bytes, static_cast<uint32_t>(data.size()));
+        const size_t typeStart = bytes.size();
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        PutU32BigEndian(bytes, Crc32(bytes.data() + typeStart, bytes.size() - typeStart));
+    }
+
+    // A zlib stream of stored (uncompressed) deflate blocks: an icon is small, and this needs no library.
+    std::vector<uint8_t> StoredZlibStream(const std::vector<uint8_t>& raw)
+    {
+        constexpr size_t kMaxBlock = 65535;
+        std::vector<uint8_t> stream = {0x78, 0x01};
+        size_t offset = 0;
+        do
+        {
+            const size_t size = std::min(kMaxBlock, raw.size() - offset);
+            const bool isLast = offset + size == raw.size();
+            stream.push_back(isLast ? 1 : 0);
+            PutU16(stream, static_cast<uint32_t>(size));
+            PutU16(stream, static_cast<uint32_t>(~size & 0xFFFFu));
+            stream.insert(stream.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset),
+                          raw.begin() + static_cast<std::ptrdiff_t>(offset + size));
+            offset += size;
+        } while (offset < raw.size());
+        uint32_t a = 1;
+        uint32_t b = 0;
+        for (const uint8_t byte : raw)
+        {
+            a = (a + byte) % 65521u;
+            b = (b + a) % 65521u;
+        }
+        PutU32BigEndian(stream, (b << 16) | a);
+        return stream;
+    }
+
+    // A PNG of 8-bit red-green-blue-alpha, top row first, every row unfiltered.
+    bool BuildPng(cLuaSource& source, std::vector<uint8_t>& bytes)
+    {
+        sPicture picture;
+        if (!ReadPicture(source, picture))
+        {
+            return false;
+        }
+        std::vector<uint8_t> header;
+        PutU32BigEndian(header, picture.width);
+        PutU32BigEndian(header, picture.height);
+        header.insert(header.end(), {8, 6, 0, 0, 0});  // depth 8, colour with alpha, deflate, no filter, no interlace
+        std::vector<uint8_t> rows;
+        for (uint32_t y = 0; y < picture.height; ++y)
+        {
+            rows.push_back(0);
+            for (uint32_t x = 0; x < picture.width; ++x)
+            {
+                const std::array<uint8_t, 4>& rgba = picture.At(x, y);
+                rows.insert(rows.end(), rgba.begin(), rgba.end());
+            }
+        }
+        bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        PutPngChunk(bytes, "IHDR", header);
+        PutPngChunk(bytes, "IDAT", StoredZlibStream(rows));
+        PutPngChunk(bytes, "IEND", {});
+        return true;
+    }
 }
 
 int main(int argc, char** argv)
 {
-    const bool isIco = argc == 3 && std::filesystem::path(argv[2]).extension() == ".ico";
-    return tevrak::Tools::RunBuilder(argc, argv, "<icon.lua> <icon.bmp|icon.ico>", isIco ? BuildIco : BuildBmp);
+    const std::filesystem::path extension = argc == 3 ? std::filesystem::path(argv[2]).extension() : "";
+    const auto build = extension == ".ico" ? BuildIco : extension == ".png" ? BuildPng : BuildBmp;
+    return tevrak::Tools::RunBuilder(argc, argv, "<icon.lua> <icon.bmp|icon.ico|icon.png>", build);
 }
