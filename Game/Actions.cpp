@@ -68,15 +68,29 @@ namespace tevrak
     {
         auto& game = *static_cast<cVantrel*>(userData);
         const auto action = static_cast<eAction>(actionId);
+        if (game.isPlayingReplay && action != eAction::SwapLayout && action != eAction::Quit)
+        {
+            return;
+        }
+        // Recorded before it happens: the press changes the duel at once.
+        if (event == Input::eEvent::Pressed)
+        {
+            game.replayRecorder.RecordPress(game, action);
+        }
+        game.ApplyAction(action, event);
+    }
+
+    void cVantrel::ApplyAction(const eAction action, const Input::eEvent event)
+    {
         if (event == Input::eEvent::Held)
         {
             if (action == eAction::MoveLeft)
             {
-                game.isMoveLeftHeld = true;
+                isMoveLeftHeld = true;
             }
             else if (action == eAction::MoveRight)
             {
-                game.isMoveRightHeld = true;
+                isMoveRightHeld = true;
             }
             return;
         }
@@ -87,25 +101,25 @@ namespace tevrak
         switch (action)
         {
         case eAction::LightAttack:
-            game.inputBuffer.Push(game.lightAttackInput);
+            inputBuffer.Push(lightAttackInput);
             break;
         case eAction::HeavyAttack:
-            game.inputBuffer.Push(game.heavyAttackInput);
+            inputBuffer.Push(heavyAttackInput);
             break;
         case eAction::Dodge:
-            game.inputBuffer.Push(game.dodgeInput);
+            inputBuffer.Push(dodgeInput);
             break;
         case eAction::Jump:
-            game.inputBuffer.Push(game.jumpInput);
+            inputBuffer.Push(jumpInput);
             break;
         case eAction::Restart:
-            game.isRestartRequested = true;
+            isRestartRequested = true;
             break;
         case eAction::SwapLayout:
-            game.isLayoutSwapRequested = true;
+            isLayoutSwapRequested = true;
             break;
         case eAction::Quit:
-            game.isQuitRequested = true;
+            isQuitRequested = true;
             break;
         case eAction::MoveLeft:
         case eAction::MoveRight:

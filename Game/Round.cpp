@@ -5,7 +5,7 @@
 
 namespace tevrak
 {
-    void cVantrel::OnSimulationStep(const float periodSeconds)
+    void cVantrel::StepDuel(const float periodSeconds)
     {
         const float dt = periodSeconds;
         clock += dt;

@@ -3,6 +3,10 @@
 #include "DemoSwitch.h"
 
 #include <Logging/Logging.h>
+#include <UserSettings/UserSettings.h>
+
+#include <string>
+#include <utility>
 
 namespace tevrak
 {
@@ -34,6 +38,17 @@ namespace tevrak
         }
         // Read once, on the main thread, before the loop thread exists.
         isDemoMode = ReadDemoSwitch();
+        if (replayToPlay != nullptr)
+        {
+            if (const cResult result = StartReplay(); result.IsFailure())
+            {
+                return result;
+            }
+        }
+        else
+        {
+            StartRecording();
+        }
         ResetRound();
         Logging::WriteMessage("Vantrel was initialized%s", isDemoMode ? " (demo mode)" : "");
         return Results::Success;
@@ -41,9 +56,104 @@ namespace tevrak
 
     cResult cVantrel::CleanUp()
     {
+        // The loop thread has ended: the duel stands as it was after its last step.
+        replayRecorder.Finish(*this);
+        replayFile.Close();
         ReleaseScene();
         Logging::WriteMessage("Vantrel was cleaned up");
         return Results::Success;
+    }
+
+    void cVantrel::OnSimulationStep(const float periodSeconds)
+    {
+        if (isPlayingReplay && !replayPlayer.BeginStep(*this))
+        {
+            if (!isReplayEndReported)
+            {
+                isReplayEndReported = true;
+                ReportReplayEnd();
+            }
+            return;
+        }
+        replayRecorder.RecordStepStart(*this);
+        StepDuel(periodSeconds);
+        replayRecorder.RecordStepEnd(*this);
+        if (isPlayingReplay)
+        {
+            replayPlayer.EndStep();
+        }
+    }
+
+    void cVantrel::StartRecording()
+    {
+        bool isOn = true;
+        UserSettings::GetRecordReplays(isOn);
+        if (!isOn)
+        {
+            return;
+        }
+        std::string reason;
+        if (replayFile.Create(reason).IsFailure())
+        {
+            Logging::WriteError("This run isn't recorded: %s", reason.c_str());
+            return;
+        }
+        if (replayRecorder.Start(replayFile, isDemoMode).IsSuccess())
+        {
+            Logging::WriteMessage("Recording this run in \"%s\"", replayFile.GetPath());
+        }
+    }
+
+    cResult cVantrel::StartReplay()
+    {
+        sReplay replay;
+        std::string errorMessage;
+        if (const cResult result = LoadReplay(replayToPlay, replay, errorMessage); result.IsFailure())
+        {
+            if (result == Results::OutOfMemory && errorMessage.empty())
+            {
+                Logging::WriteError("There isn't enough memory to load the replay \"%s\"", replayToPlay);
+            }
+            else
+            {
+                Logging::WriteError("The replay couldn't be loaded: %s", errorMessage.c_str());
+            }
+            return result;
+        }
+        isDemoMode = replay.isDemo;
+        const uint32_t stepCount = replay.stepCount;
+        if (const cResult result = replayPlayer.Start(std::move(replay)); result.IsFailure())
+        {
+            return result;
+        }
+        isPlayingReplay = true;
+        Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s)", replayToPlay, static_cast<unsigned>(stepCount),
+                              isDemoMode ? ", the demo playing" : "");
+        return Results::Success;
+    }
+
+    void cVantrel::ReportReplayEnd()
+    {
+        const unsigned stepCount = replayPlayer.GetStepIndex();
+        if (!replayPlayer.GetReplay().hasEnd)
+        {
+            Logging::WriteMessage("The replay ended after %u steps; it has no recorded end (the run that recorded it "
+                                  "didn't finish), so there is nothing to compare",
+                                  stepCount);
+            return;
+        }
+        sStateDifference difference;
+        if (replayPlayer.IsAsRecorded(*this, difference))
+        {
+            Logging::WriteMessage("The replay ended after %u steps: the final state matches the recorded one",
+                                  stepCount);
+            return;
+        }
+        Logging::WriteMessage("The replay ended after %u steps: the final state doesn't match the recorded one: %s is "
+                              "%.*s in the replay and %.*s here",
+                              stepCount, difference.field, static_cast<int>(difference.expected.size()),
+                              difference.expected.data(), static_cast<int>(difference.actual.size()),
+                              difference.actual.data());
     }
 
     const char* cVantrel::GetWindowClassName() const

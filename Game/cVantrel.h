@@ -2,6 +2,9 @@
 
 #include "Fighters.h"
 #include "SceneMeshes.h"
+#include "cReplayFile.h"
+#include "cReplayPlayer.h"
+#include "cReplayRecorder.h"
 #include "eAction.h"
 #include "sCamera.h"
 #include "sWindowServices.h"
@@ -66,6 +69,14 @@ namespace tevrak
         uint32_t demoAttackCount = 0;
         char titleText[256] = {};
         bool isTitleDirty = true;
+        // Set before start-up to watch a replay: the file's events drive the duel, and the keys only swap
+        // the layout and quit. Otherwise, and unless the user settings turn it off, the run is recorded.
+        const char* replayToPlay = nullptr;
+        bool isPlayingReplay = false;
+        bool isReplayEndReported = false;
+        cReplayPlayer replayPlayer;
+        cReplayRecorder replayRecorder;
+        cReplayFile replayFile;
 
         // The key bindings read the system's key states, or the given source, and the frame input talks to
         // the framework's main window, or through the given services (both must outlive the game).
@@ -103,8 +114,14 @@ namespace tevrak
 
         void ResetRound();
 
-        // The callback of every action; userData is the game. It only records what happened.
+        // The callback of every action; userData is the game. It only records what happened. While a replay
+        // plays, only the layout swap and quit get through.
         static void OnAction(int32_t actionId, Input::eEvent event, void* userData);
+        // What an action event does to the game, wherever it comes from.
+        void ApplyAction(eAction action, Input::eEvent event);
+
+        // One simulation step of the duel itself, without recording or replaying.
+        void StepDuel(float periodSeconds);
 
         // Binds the other of the two built-in key layouts to the six fighting actions.
         void SwapKeyLayout();
@@ -116,6 +133,9 @@ namespace tevrak
         void UpdatePresentation();
 
     private:
+        void StartRecording();
+        cResult StartReplay();
+        void ReportReplayEnd();
         void ShowMesh(Graphics::sRenderObject& object, Scene::eMesh mesh) { object.SetMesh(meshes[mesh]); }
         void PlaceFighters();
         void UpdateTitle();

@@ -1,10 +1,26 @@
 // The game's entry: one duel for the whole run, started and stopped by the application framework.
+#include "GameArguments.h"
 #include "cVantrel.h"
 
 #include <Application/RunApplication.h>
 
-int main()
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
 {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string replayPath;
+    if (const std::string fault = tevrak::ParseGameArguments(arguments, replayPath); !fault.empty())
+    {
+        std::fprintf(stderr, "vantrel: %s\n%s\n", fault.c_str(), tevrak::kGameUsage);
+        return 2;
+    }
     tevrak::cVantrel game;
+    if (!replayPath.empty())
+    {
+        game.replayToPlay = replayPath.c_str();
+    }
     return tevrak::Application::RunApplication(game, {nullptr, "", 0});
 }

@@ -22,6 +22,8 @@ namespace tevrak::UserSettings
         cResult s_heightResult = Results::Failure;
         uint16_t s_width = 0;
         uint16_t s_height = 0;
+        cResult s_recordReplaysResult = Results::Failure;
+        bool s_recordReplays = true;
         std::jmp_buf s_jumpPoint;
 
         // Lua calls this for an error outside any protected call and aborts if it returns, so it jumps back into
@@ -168,6 +170,28 @@ namespace tevrak::UserSettings
             lua_pop(luaState, 1);
         }
 
+        // Unlike the resolution, leaving it out is the usual case and needs no message.
+        void ReadRecordReplays(lua_State* const luaState)
+        {
+            constexpr const char* kKey = "recordReplays";
+            lua_pushstring(luaState, kKey);
+            lua_gettable(luaState, -2);
+            const int type = lua_type(luaState, -1);
+            if (type == LUA_TBOOLEAN)
+            {
+                s_recordReplays = lua_toboolean(luaState, -1) != 0;
+                s_recordReplaysResult = Results::Success;
+                Logging::WriteMessage("User settings turned the recording of replays %s", s_recordReplays ? "on" : "off");
+            }
+            else if (type != LUA_TNIL)
+            {
+                s_recordReplaysResult = Results::InvalidFile;
+                Logging::WriteMessage("The user settings file %s specifies a %s for %s instead of true or false",
+                                      kFileName, lua_typename(luaState, type), kKey);
+            }
+            lua_pop(luaState, 1);
+        }
+
         cResult ReadSettings(lua_State* const luaState)
         {
             if (!lua_checkstack(luaState, 1))
@@ -177,6 +201,7 @@ namespace tevrak::UserSettings
             }
             ReadSetting(luaState, "resolutionWidth", true, s_widthResult, s_width);
             ReadSetting(luaState, "resolutionHeight", false, s_heightResult, s_height);
+            ReadRecordReplays(luaState);
             return Results::Success;
         }
 
@@ -257,10 +282,26 @@ namespace tevrak::UserSettings
         return s_heightResult;
     }
 
+    cResult GetRecordReplays(bool& isOn)
+    {
+        const cResult loadResult = LoadIfNeeded();
+        if (loadResult.IsFailure())
+        {
+            return loadResult;
+        }
+        if (s_recordReplaysResult.IsSuccess())
+        {
+            isOn = s_recordReplays;
+        }
+        return s_recordReplaysResult;
+    }
+
     namespace Internal
     {
         void ResetForTests()
         {
+            s_recordReplaysResult = Results::Failure;
+            s_recordReplays = true;
             s_loadResult = Results::Undefined;
             s_widthResult = Results::Failure;
             s_heightResult = Results::Failure;

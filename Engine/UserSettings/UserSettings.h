@@ -10,6 +10,8 @@ namespace tevrak::UserSettings
     // On success of the load and of that setting, the value is written; otherwise it is left alone.
     cResult GetResolutionWidth(uint16_t& width);
     cResult GetResolutionHeight(uint16_t& height);
+    // "recordReplays = true" or "= false"; any other value is a message in the log and a failure.
+    cResult GetRecordReplays(bool& isOn);
 
     inline constexpr const char* kFileName = "settings.ini";
 }

@@ -3,7 +3,7 @@
 #include "DuelFixture.h"
 
 #include <DuelRunner.h>
-#include <DuelScript.h>
+#include <Game/DuelScript.h>
 #include <Support/AllocationCounter.h>
 
 #include <gtest/gtest.h>
@@ -25,9 +25,9 @@ namespace tevrak::test
 
     TEST_F(cDuelTest, ThousandsOfStepsWithPressesDemoPlayAndPrintingAllocateNothing)
     {
-        std::vector<Sim::sScriptEvent> script;
+        std::vector<sScriptEvent> script;
         std::string message;
-        ASSERT_EQ(Sim::ParseScript("0-30000 MoveLeft Held\n"
+        ASSERT_EQ(ParseScript("0-30000 MoveLeft Held\n"
                                    "0-30000 LightAttack Pressed\n"
                                    "0-30000 Dodge Pressed\n"
                                    "0-30000 HeavyAttack Released\n"

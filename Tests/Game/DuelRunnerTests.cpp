@@ -1,7 +1,7 @@
 #include "DuelFixture.h"
 
 #include <DuelRunner.h>
-#include <DuelScript.h>
+#include <Game/DuelScript.h>
 
 #include <gtest/gtest.h>
 
@@ -58,9 +58,9 @@ namespace tevrak::test
         // Runs a new round of the game with a script and gives the printed lines.
         std::vector<std::string> RunRound(cVantrel& game, const std::string& script, uint64_t frames, bool isDemo)
         {
-            std::vector<Sim::sScriptEvent> events;
+            std::vector<sScriptEvent> events;
             std::string message;
-            EXPECT_EQ(Sim::ParseScript(script, "script", events, message), Results::Success) << message;
+            EXPECT_EQ(ParseScript(script, "script", events, message), Results::Success) << message;
             game.isDemoMode = isDemo;
             game.ResetRound();
             // Printed into a file of the test's own working folder, in binary mode as the runner's output is.

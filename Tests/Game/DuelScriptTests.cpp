@@ -1,4 +1,4 @@
-#include <DuelScript.h>
+#include <Game/DuelScript.h>
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,6 @@
 
 namespace tevrak::test
 {
-    using Sim::ParseScript;
-    using Sim::sScriptEvent;
-
     TEST(cDuelScript, ReadsSingleFramesAndRangesAndSkipsBlankAndCommentLines)
     {
         const std::string text = "# a comment\n"

@@ -60,7 +60,8 @@ namespace tevrak::test
             const sProgramRun run = RunSim(arguments);
             EXPECT_EQ(run.exitCode, 2);
             EXPECT_EQ(run.output, "");
-            EXPECT_NE(run.errors.find("usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--data DIR]"),
+            EXPECT_NE(run.errors.find(
+                          "usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--record FILE] [--data DIR]"),
                 std::string::npos);
         }
         const sProgramRun help = RunSim({"--help"});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DuelScript.h"
+#include <Game/DuelScript.h>
 
 #include <Game/cVantrel.h>
 
@@ -15,7 +15,6 @@ namespace tevrak::Sim
     // after the step the duel's state goes to output as one line of JSON. Quit requests are ignored.
     void RunDuel(cVantrel& game, std::span<const sScriptEvent> script, uint64_t frameCount, std::FILE* output);
 
-    // One line: the step number (from 1), both fighters, the hit effects, the score and the queued inputs
-    // by name, oldest first. Floats with 9 significant digits, enough to tell every f32 apart.
+    // The duel-state line of the game after the given step (counted from 1).
     void WriteDuelState(std::FILE* output, uint64_t step, const cVantrel& game);
 }

@@ -3,7 +3,7 @@
 
 #include "BinaryOutput.h"
 #include "DuelRunner.h"
-#include "DuelScript.h"
+#include <Game/DuelScript.h>
 
 #include <Game/cVantrel.h>
 #include <Logging/Logging.h>
@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -23,23 +25,35 @@ namespace
     constexpr int kExitSuccess = 0;
     constexpr int kExitDataFailure = 1;
     constexpr int kExitUsage = 2;
+    constexpr int kExitReplayDiffers = 1;
+    constexpr int kExitBadReplay = 2;
     constexpr uint64_t kDefaultFrameCount = 600;
+    constexpr float kSimulationPeriod = 1.0f / 60.0f;
 
     constexpr const char* kUsage =
-        "usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--data DIR]\n"
+        "usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--record FILE] [--data DIR]\n"
+        "       vantrel-sim --replay FILE [--data DIR]\n"
         "  --demo          the demo player plays the player's fighter\n"
         "  --frames N      run N frames of one simulation step each (default 600)\n"
         "  --script FILE   action events to deliver, one per line: \"FRAME ACTION EVENT\" or\n"
         "                  \"FIRST-LAST ACTION EVENT\" (frames count from 0; EVENT is Pressed, Released\n"
         "                  or Held); blank lines and lines starting with # are skipped\n"
+        "  --record FILE   also write the run as a replay to FILE\n"
+        "  --replay FILE   run a replay's steps with its events and check the final state against its end\n"
+        "                  line: exit 0 if it matches, 1 naming the first field that differs, 2 if the\n"
+        "                  file is no valid replay\n"
         "  --data DIR      the folder that holds InputBuffers/ and Input/ (default: the built data)\n"
-        "Prints one JSON object per step. The engine's log, tevrak.log, is written to the working folder.\n";
+        "Prints one JSON object per step (with --replay, only the verdict). The engine's log, tevrak.log, is\n"
+        "written to the working folder.\n";
 
     struct sArguments
     {
         bool isDemo = false;
         uint64_t frameCount = kDefaultFrameCount;
         const char* scriptPath = nullptr;
+        const char* recordPath = nullptr;
+        const char* replayPath = nullptr;
+        bool isFrameCountGiven = false;
         const char* dataDirectory = VANTREL_SIM_DATA_DIR;
     };
 
@@ -65,7 +79,8 @@ namespace
                 arguments.isDemo = true;
                 continue;
             }
-            if (option != "--frames" && option != "--script" && option != "--data")
+            if (option != "--frames" && option != "--script" && option != "--data" && option != "--record" &&
+                option != "--replay")
             {
                 std::string fault = "unknown argument \"" + std::string(option) + "\"";
                 return Usage(fault.c_str());
@@ -85,20 +100,141 @@ namespace
                     std::string fault = "--frames needs a whole number of frames, not \"" + std::string(value) + "\"";
                     return Usage(fault.c_str());
                 }
+                arguments.isFrameCountGiven = true;
             }
             else if (option == "--script")
             {
                 arguments.scriptPath = value;
+            }
+            else if (option == "--record")
+            {
+                arguments.recordPath = value;
+            }
+            else if (option == "--replay")
+            {
+                arguments.replayPath = value;
             }
             else
             {
                 arguments.dataDirectory = value;
             }
         }
+        if (arguments.replayPath != nullptr && (arguments.isDemo || arguments.isFrameCountGiven ||
+                                                arguments.scriptPath != nullptr || arguments.recordPath != nullptr))
+        {
+            return Usage("--replay takes only --data besides: the replay holds the rest");
+        }
         return 0;
     }
 
-    int ReadScript(const char* path, std::vector<tevrak::Sim::sScriptEvent>& events)
+    // A replay written with the C library, reporting its first failure on standard error.
+    class cFileOutput final : public tevrak::iReplayOutput
+    {
+    public:
+        explicit cFileOutput(const char* path) : m_path(path), m_file(std::fopen(path, "wb"))
+        {
+            if (m_file == nullptr)
+            {
+                Fail();
+            }
+        }
+        cFileOutput(const cFileOutput&) = delete;
+        cFileOutput& operator=(const cFileOutput&) = delete;
+        ~cFileOutput()
+        {
+            if (m_file != nullptr)
+            {
+                std::fclose(m_file);
+            }
+        }
+
+        bool IsOpen() const { return m_file != nullptr; }
+        bool HasFailed() const { return m_hasFailed; }
+
+        bool Write(const char* const data, const size_t size) override
+        {
+            if (m_hasFailed || std::fwrite(data, 1, size, m_file) != size)
+            {
+                Fail();
+                return false;
+            }
+            return true;
+        }
+
+        // Closes the file; false (reported) if what was written didn't reach it.
+        bool Close()
+        {
+            const int status = std::fclose(m_file);
+            m_file = nullptr;
+            if (status != 0)
+            {
+                Fail();
+            }
+            return !m_hasFailed;
+        }
+
+    private:
+        void Fail()
+        {
+            if (!m_hasFailed)
+            {
+                std::fprintf(stderr, "vantrel-sim: the replay \"%s\" couldn't be written: %s\n", m_path,
+                             std::strerror(errno));
+            }
+            m_hasFailed = true;
+        }
+
+        const char* m_path;
+        std::FILE* m_file;
+        bool m_hasFailed = false;
+    };
+
+    // Runs the replay's steps and prints the verdict.
+    int RunReplay(tevrak::cVantrel& game, const char* const path)
+    {
+        tevrak::sReplay replay;
+        std::string message;
+        const tevrak::cResult result = tevrak::LoadReplay(path, replay, message);
+        if (result.IsFailure())
+        {
+            std::fprintf(stderr, "vantrel-sim: %s\n",
+                message.empty() ? "there isn't enough memory for the replay" : message.c_str());
+            return kExitBadReplay;
+        }
+        if (!replay.hasEnd)
+        {
+            std::fprintf(stderr,
+                "vantrel-sim: %s: the replay has no end line (the run that recorded it didn't finish), so there "
+                "is nothing to check; --script runs its events\n",
+                path);
+            return kExitBadReplay;
+        }
+        game.isDemoMode = replay.isDemo;
+        game.ResetRound();
+        if (game.replayPlayer.Start(std::move(replay)).IsFailure())
+        {
+            std::fputs("vantrel-sim: there isn't enough memory for the replay\n", stderr);
+            return kExitBadReplay;
+        }
+        game.isPlayingReplay = true;
+        while (!game.replayPlayer.HasEnded())
+        {
+            game.OnSimulationStep(kSimulationPeriod);
+        }
+        const unsigned stepCount = game.replayPlayer.GetStepIndex();
+        tevrak::sStateDifference difference;
+        if (game.replayPlayer.IsAsRecorded(game, difference))
+        {
+            std::printf("replay matches (%u steps)\n", stepCount);
+            return kExitSuccess;
+        }
+        std::printf("replay differs after %u steps: %s is %.*s in the replay and %.*s here\n", stepCount,
+            difference.field, static_cast<int>(difference.expected.size()), difference.expected.data(),
+            static_cast<int>(difference.actual.size()), difference.actual.data());
+        return kExitReplayDiffers;
+    }
+
+    int ReadScript(const char* path, std::vector<tevrak::sScriptEvent>& events)
     {
         tevrak::Platform::sFileContents contents;
         std::string message;
@@ -108,7 +244,7 @@ namespace
             return kExitUsage;
         }
         const std::string_view text(static_cast<const char*>(contents.data), contents.size);
-        const tevrak::cResult result = tevrak::Sim::ParseScript(text, path, events, message);
+        const tevrak::cResult result = tevrak::ParseScript(text, path, events, message);
         contents.Release();
         if (result.IsFailure())
         {
@@ -149,7 +285,7 @@ int main(int argc, char** argv)
     {
         return status < 0 ? kExitSuccess : status;
     }
-    std::vector<tevrak::Sim::sScriptEvent> script;
+    std::vector<tevrak::sScriptEvent> script;
     if (arguments.scriptPath != nullptr)
     {
         if (const int status = ReadScript(arguments.scriptPath, script); status != 0)
@@ -164,8 +300,22 @@ int main(int argc, char** argv)
         ReportDataFailure(arguments.dataDirectory);
         return kExitDataFailure;
     }
+    if (arguments.replayPath != nullptr)
+    {
+        return RunReplay(game, arguments.replayPath);
+    }
     game.isDemoMode = arguments.isDemo;
     game.ResetRound();
+
+    std::optional<cFileOutput> record;
+    if (arguments.recordPath != nullptr)
+    {
+        record.emplace(arguments.recordPath);
+        if (!record->IsOpen() || game.replayRecorder.Start(*record, game.isDemoMode).IsFailure())
+        {
+            return kExitDataFailure;
+        }
+    }
 
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof(outputBuffer));
@@ -174,6 +324,14 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "vantrel-sim: the duel's states couldn't be written: %s\n", std::strerror(errno));
         return kExitDataFailure;
+    }
+    if (record.has_value())
+    {
+        game.replayRecorder.Finish(game);
+        if (!record->Close())
+        {
+            return kExitDataFailure;
+        }
     }
     return kExitSuccess;
 }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <new>
 
-namespace tevrak::Sim
+namespace tevrak
 {
     namespace
     {
@@ -74,72 +74,69 @@ namespace tevrak::Sim
             }
             return false;
         }
+    }
 
-        // Quoted for a message, with anything unprintable shown as '?', so a binary file cannot garble
-        // the terminal.
-        std::string Quote(const std::string_view text)
+    std::string QuoteScriptText(const std::string_view text)
+    {
+        constexpr size_t kMostShown = 40;
+        std::string quoted = "\"";
+        for (size_t i = 0; i < text.size() && i < kMostShown; ++i)
         {
-            constexpr size_t kMostShown = 40;
-            std::string quoted = "\"";
-            for (size_t i = 0; i < text.size() && i < kMostShown; ++i)
-            {
-                const auto c = static_cast<unsigned char>(text[i]);
-                quoted += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
-            }
-            if (text.size() > kMostShown)
-            {
-                quoted += "...";
-            }
-            quoted += '"';
-            return quoted;
+            const auto c = static_cast<unsigned char>(text[i]);
+            quoted += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
         }
+        if (text.size() > kMostShown)
+        {
+            quoted += "...";
+        }
+        quoted += '"';
+        return quoted;
+    }
 
-        // The fault of one line, or "" when it is good.
-        std::string ParseLine(std::string_view line, sScriptEvent& event)
+    std::string ParseScriptLine(std::string_view line, sScriptEvent& event)
+    {
+        const std::string_view frames = NextToken(line);
+        const std::string_view action = NextToken(line);
+        const std::string_view kind = NextToken(line);
+        const std::string_view extra = NextToken(line);
+        if (kind.empty())
         {
-            const std::string_view frames = NextToken(line);
-            const std::string_view action = NextToken(line);
-            const std::string_view kind = NextToken(line);
-            const std::string_view extra = NextToken(line);
-            if (kind.empty())
-            {
-                return "expected FRAME ACTION EVENT or FIRST-LAST ACTION EVENT";
-            }
-            if (!extra.empty())
-            {
-                return "unexpected " + Quote(extra) + " after the event";
-            }
-            const size_t dash = frames.find('-');
-            if (dash == std::string_view::npos)
-            {
-                if (!ParseFrame(frames, event.firstFrame))
-                {
-                    return "the frame " + Quote(frames) + " is not a frame number";
-                }
-                event.lastFrame = event.firstFrame;
-            }
-            else
-            {
-                if (!ParseFrame(frames.substr(0, dash), event.firstFrame)
-                    || !ParseFrame(frames.substr(dash + 1), event.lastFrame))
-                {
-                    return "the frames " + Quote(frames) + " are not a range of frame numbers";
-                }
-                if (event.lastFrame < event.firstFrame)
-                {
-                    return "the range " + Quote(frames) + " ends before it starts";
-                }
-            }
-            if (!ParseAction(action, event.action))
-            {
-                return "unknown action " + Quote(action);
-            }
-            if (!ParseEvent(kind, event.event))
-            {
-                return "unknown event " + Quote(kind) + " (expected Pressed, Released or Held)";
-            }
-            return {};
+            return "expected FRAME ACTION EVENT or FIRST-LAST ACTION EVENT";
         }
+        if (!extra.empty())
+        {
+            return "unexpected " + QuoteScriptText(extra) + " after the event";
+        }
+        const size_t dash = frames.find('-');
+        if (dash == std::string_view::npos)
+        {
+            if (!ParseFrame(frames, event.firstFrame))
+            {
+                return "the frame " + QuoteScriptText(frames) + " is not a frame number";
+            }
+            event.lastFrame = event.firstFrame;
+        }
+        else
+        {
+            if (!ParseFrame(frames.substr(0, dash), event.firstFrame)
+                || !ParseFrame(frames.substr(dash + 1), event.lastFrame))
+            {
+                return "the frames " + QuoteScriptText(frames) + " are not a range of frame numbers";
+            }
+            if (event.lastFrame < event.firstFrame)
+            {
+                return "the range " + QuoteScriptText(frames) + " ends before it starts";
+            }
+        }
+        if (!ParseAction(action, event.action))
+        {
+            return "unknown action " + QuoteScriptText(action);
+        }
+        if (!ParseEvent(kind, event.event))
+        {
+            return "unknown event " + QuoteScriptText(kind) + " (expected Pressed, Released or Held)";
+        }
+        return {};
     }
 
     cResult ParseScript(std::string_view text, const char* const fileName, std::vector<sScriptEvent>& events,
@@ -164,7 +161,7 @@ namespace tevrak::Sim
                     continue;
                 }
                 sScriptEvent event;
-                if (std::string fault = ParseLine(line, event); !fault.empty())
+                if (std::string fault = ParseScriptLine(line, event); !fault.empty())
                 {
                     events.clear();
                     errorMessage = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + fault;

@@ -1,0 +1,195 @@
+#include "Replay.h"
+
+#include "DuelState.h"
+
+#include <Platform/FileContents.h>
+
+#include <charconv>
+#include <new>
+
+namespace tevrak
+{
+    namespace
+    {
+        std::string_view TrimEnd(std::string_view line)
+        {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            {
+                line.remove_suffix(1);
+            }
+            return line;
+        }
+
+        bool IsBlankLine(const std::string_view line)
+        {
+            return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
+        }
+
+        // The fault of the end line, or "" when it is good.
+        std::string ParseEndLine(std::string_view line, sReplay& replay)
+        {
+            line.remove_prefix(kReplayEndPrefix.size());
+            const size_t blank = line.find(' ');
+            const std::string_view steps = line.substr(0, blank);
+            uint32_t stepCount = 0;
+            const auto [end, error] = std::from_chars(steps.data(), steps.data() + steps.size(), stepCount);
+            if (steps.empty() || steps.front() < '0' || steps.front() > '9' || error != std::errc() ||
+                end != steps.data() + steps.size())
+            {
+                return "the end line's step count " + QuoteScriptText(steps) + " is not a number of steps";
+            }
+            if (stepCount > kMostReplaySteps)
+            {
+                return "the end line's " + std::to_string(stepCount) + " steps are more than a replay may have (" +
+                       std::to_string(kMostReplaySteps) + ")";
+            }
+            const std::string_view state = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+            if (!IsDuelStateLine(state))
+            {
+                return "the end line's final state is not a duel-state line";
+            }
+            replay.hasEnd = true;
+            replay.stepCount = stepCount;
+            replay.finalState = state;
+            return {};
+        }
+
+        // The fault of one line after the header, or "" when it is good.
+        std::string ParseLine(const std::string_view line, sReplay& replay)
+        {
+            if (replay.hasEnd)
+            {
+                return "nothing may follow the end line";
+            }
+            if (line.front() == '#')
+            {
+                if (line == kReplayDemoLine)
+                {
+                    if (!replay.events.empty() || replay.isDemo)
+                    {
+                        return "\"# demo\" belongs right after the first line";
+                    }
+                    replay.isDemo = true;
+                    return {};
+                }
+                if (line.substr(0, kReplayEndPrefix.size()) == kReplayEndPrefix)
+                {
+                    return ParseEndLine(line, replay);
+                }
+                return {};  // a comment
+            }
+
+            sScriptEvent event;
+            if (std::string fault = ParseScriptLine(line, event); !fault.empty())
+            {
+                return fault;
+            }
+            if (event.firstFrame != event.lastFrame)
+            {
+                return "a replay names one step per line, not a range";
+            }
+            if (event.firstFrame > kMostReplaySteps)
+            {
+                return "the step " + std::to_string(event.firstFrame) + " is beyond the longest replay (" +
+                       std::to_string(kMostReplaySteps) + " steps)";
+            }
+            if (!replay.events.empty() && event.firstFrame < replay.events.back().firstFrame)
+            {
+                return "the step " + std::to_string(event.firstFrame) + " comes after the later step " +
+                       std::to_string(replay.events.back().firstFrame);
+            }
+            if (replay.events.size() == kMostReplayEvents)
+            {
+                return "a replay may have at most " + std::to_string(kMostReplayEvents) + " events";
+            }
+            replay.events.push_back(event);
+            return {};
+        }
+    }
+
+    cResult ParseReplay(std::string_view text, const char* const fileName, sReplay& replay,
+                        std::string& errorMessage)
+    {
+        replay = {};
+        errorMessage.clear();
+        try
+        {
+            uint64_t lineNumber = 0;
+            uint64_t endLineNumber = 0;
+            std::string fault;
+            while (!text.empty() && fault.empty())
+            {
+                ++lineNumber;
+                const size_t end = text.find('\n');
+                const std::string_view line = TrimEnd(text.substr(0, end));
+                text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+                if (lineNumber == 1)
+                {
+                    if (line != kReplayHeader)
+                    {
+                        fault = "not a replay of this game: the first line must be \"" + std::string(kReplayHeader) +
+                                "\"";
+                    }
+                    continue;
+                }
+                if (IsBlankLine(line))
+                {
+                    continue;
+                }
+                fault = ParseLine(line, replay);
+                if (fault.empty() && replay.hasEnd && endLineNumber == 0)
+                {
+                    endLineNumber = lineNumber;
+                    if (!replay.events.empty() && replay.events.back().firstFrame > replay.stepCount)
+                    {
+                        fault = "the replay ends at step " + std::to_string(replay.stepCount) +
+                                ", before its last event at step " + std::to_string(replay.events.back().firstFrame);
+                    }
+                }
+            }
+            if (fault.empty() && lineNumber == 0)
+            {
+                lineNumber = 1;
+                fault = "the file is empty";
+            }
+            if (!fault.empty())
+            {
+                replay = {};
+                errorMessage = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + fault;
+                return Results::InvalidFile;
+            }
+            if (!replay.hasEnd)
+            {
+                replay.stepCount = replay.events.empty() ? 0 : replay.events.back().firstFrame + 1;
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            replay = {};
+            errorMessage.clear();
+            return Results::OutOfMemory;
+        }
+        return Results::Success;
+    }
+
+    cResult LoadReplay(const char* const path, sReplay& replay, std::string& errorMessage)
+    {
+        replay = {};
+        Platform::sFileContents contents;
+        if (const cResult result = Platform::ReadFileContents(path, contents, &errorMessage); result.IsFailure())
+        {
+            return result;
+        }
+        if (contents.size > kMostReplayFileSize)
+        {
+            contents.Release();
+            errorMessage = std::string(path) + ": the file is bigger than any replay can be (" +
+                           std::to_string(kMostReplayFileSize >> 20) + " MiB)";
+            return Results::InvalidFile;
+        }
+        const std::string_view text(static_cast<const char*>(contents.data), static_cast<size_t>(contents.size));
+        const cResult result = ParseReplay(text, path, replay, errorMessage);
+        contents.Release();
+        return result;
+    }
+}

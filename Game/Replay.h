@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DuelScript.h"
+
+#include <Results/Results.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tevrak
+{
+    // A replay file: the header line, "# demo" when the demo player played, one "STEP ACTION EVENT" line per
+    // action event that reached the duel before simulation step STEP (in the order they arrived), and last
+    // "# end STEPS STATE", STATE being the duel-state line after that many steps.
+    inline constexpr std::string_view kReplayHeader = "# vantrel replay 1";
+    inline constexpr std::string_view kReplayDemoLine = "# demo";
+    inline constexpr std::string_view kReplayEndPrefix = "# end ";
+
+    // Six hours of play at 60 steps a second: a recording stops there, and a file that claims more is refused,
+    // so a hostile file cannot keep a player busy for days.
+    inline constexpr uint32_t kMostReplaySteps = 6 * 60 * 60 * 60;
+    // Far beyond what six hours of play produce; bounds the memory a file can make us take.
+    inline constexpr size_t kMostReplayEvents = size_t{1} << 22;
+    inline constexpr uint64_t kMostReplayFileSize = uint64_t{256} << 20;
+
+    struct sReplay
+    {
+        bool isDemo = false;
+        std::vector<sScriptEvent> events;  // one step each (firstFrame == lastFrame), in file order
+        bool hasEnd = false;
+        // From the end line; without one (a run that didn't finish), one past the last event's step.
+        uint32_t stepCount = 0;
+        std::string finalState;  // the end line's state, without a line break
+    };
+
+    // All or nothing: on a fault, replay is left empty and errorMessage names the file, the line and the
+    // fault; the result is Results::InvalidFile (Results::OutOfMemory, without a message, if memory runs out).
+    cResult ParseReplay(std::string_view text, const char* fileName, sReplay& replay, std::string& errorMessage);
+
+    // Reads the whole file and parses it; a file that can't be read is Results::FileDoesntExist or
+    // Results::Failure with the system's reason in errorMessage. Logs nothing.
+    cResult LoadReplay(const char* path, sReplay& replay, std::string& errorMessage);
+}

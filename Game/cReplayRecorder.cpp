@@ -1,0 +1,228 @@
+#include "cReplayRecorder.h"
+
+#include "DuelState.h"
+#include "Replay.h"
+#include "cVantrel.h"
+
+#include <Logging/Logging.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace tevrak
+{
+    namespace
+    {
+        constexpr size_t kStepStateSize = 16 * 1024;
+
+        struct sFixedText
+        {
+            char* text;
+            size_t capacity;
+            size_t size;
+            bool isCut;
+        };
+
+        void WriteToFixedText(void* const context, const char* const text, const size_t size)
+        {
+            auto& fixed = *static_cast<sFixedText*>(context);
+            if (size > fixed.capacity - fixed.size)
+            {
+                fixed.isCut = true;
+                return;
+            }
+            std::memcpy(fixed.text + fixed.size, text, size);
+            fixed.size += size;
+        }
+
+        bool IsRecorded(const eAction action)
+        {
+            return action == eAction::LightAttack || action == eAction::HeavyAttack || action == eAction::Dodge ||
+                   action == eAction::Jump || action == eAction::Restart;
+        }
+    }
+
+    cResult cReplayRecorder::Start(iReplayOutput& output, const bool isDemo)
+    {
+        m_buffer.reset(new (std::nothrow) char[kBufferSize]);
+        m_stepState.reset(new (std::nothrow) char[kStepStateSize]);
+        if (m_buffer == nullptr || m_stepState == nullptr)
+        {
+            Logging::WriteError("There isn't enough memory to record a replay");
+            return Results::OutOfMemory;
+        }
+        m_output = &output;
+        m_isRecording = true;
+        Append(kReplayHeader.data(), kReplayHeader.size());
+        Append("\n", 1);
+        if (isDemo)
+        {
+            Append(kReplayDemoLine.data(), kReplayDemoLine.size());
+            Append("\n", 1);
+        }
+        WriteOut();
+        return m_isRecording ? Results::Success : Results::Failure;
+    }
+
+    void cReplayRecorder::RecordPress(const cVantrel& game, const eAction action)
+    {
+        if (!m_isRecording || !IsRecorded(action))
+        {
+            return;
+        }
+        if (!m_isStepStateKept)
+        {
+            sFixedText state{m_stepState.get(), kStepStateSize, 0, false};
+            WriteDuelState(sTextSink{&WriteToFixedText, &state}, m_stepCount, game);
+            m_stepStateSize = state.isCut ? 0 : state.size;
+            m_isStepStateKept = true;
+        }
+        AppendEvent(action, "Pressed");
+    }
+
+    void cReplayRecorder::RecordStepStart(const cVantrel& game)
+    {
+        if (!m_isRecording)
+        {
+            return;
+        }
+        if (game.isMoveLeftHeld)
+        {
+            AppendEvent(eAction::MoveLeft, "Held");
+        }
+        if (game.isMoveRightHeld)
+        {
+            AppendEvent(eAction::MoveRight, "Held");
+        }
+    }
+
+    void cReplayRecorder::RecordStepEnd(const cVantrel& game)
+    {
+        if (!m_isRecording)
+        {
+            return;
+        }
+        ++m_stepCount;
+        m_isStepStateKept = false;
+        if (m_stepCount == kMostReplaySteps)
+        {
+            Logging::WriteMessage("The replay has reached the longest a replay may be (%u steps): the rest of this "
+                                  "run isn't recorded",
+                                  static_cast<unsigned>(kMostReplaySteps));
+            Finish(game);
+            return;
+        }
+        if (++m_stepsSinceWrite >= kStepsBetweenWrites && m_used > 0)
+        {
+            WriteOut();
+        }
+    }
+
+    void cReplayRecorder::Finish(const cVantrel& game)
+    {
+        if (!m_isRecording)
+        {
+            return;
+        }
+        WriteEnd(game);
+        WriteOut();
+        Stop();
+    }
+
+    void cReplayRecorder::AppendEvent(const eAction action, const char* const event)
+    {
+        if (m_eventCount == kMostReplayEvents)
+        {
+            // A longer file would be refused: keep what there is, without an end line.
+            Logging::WriteMessage("The replay has as many events as a replay may have (%zu): the rest of this run "
+                                  "isn't recorded",
+                                  kMostReplayEvents);
+            WriteOut();
+            Stop();
+            return;
+        }
+        ++m_eventCount;
+        char line[64];
+        char* const numberEnd = std::to_chars(line, line + 16, m_stepCount).ptr;
+        const int length = std::snprintf(numberEnd, sizeof(line) - static_cast<size_t>(numberEnd - line), " %s %s\n",
+                                         GetActionName(action), event);
+        Append(line, static_cast<size_t>(numberEnd - line) + static_cast<size_t>(length));
+    }
+
+    void cReplayRecorder::WriteEnd(const cVantrel& game)
+    {
+        char prefix[32];
+        char* const numberEnd =
+            std::to_chars(prefix + kReplayEndPrefix.size(), prefix + sizeof(prefix), m_stepCount).ptr;
+        std::memcpy(prefix, kReplayEndPrefix.data(), kReplayEndPrefix.size());
+        *numberEnd = ' ';
+        if (m_isStepStateKept)
+        {
+            if (m_stepStateSize == 0)
+            {
+                Logging::WriteMessage("The duel's state is too long for the replay's end line: the replay ends "
+                                      "without one");
+                return;
+            }
+            Append(prefix, static_cast<size_t>(numberEnd + 1 - prefix));
+            Append(m_stepState.get(), m_stepStateSize);
+            return;
+        }
+        Append(prefix, static_cast<size_t>(numberEnd + 1 - prefix));
+        WriteDuelState(
+            sTextSink{[](void* const recorder, const char* const text, const size_t size) {
+                          static_cast<cReplayRecorder*>(recorder)->Append(text, size);
+                      },
+                      this},
+            m_stepCount, game);
+    }
+
+    void cReplayRecorder::Append(const char* const text, const size_t size)
+    {
+        if (!m_isRecording)
+        {
+            return;
+        }
+        if (size > kBufferSize - m_used)
+        {
+            WriteOut();
+            if (!m_isRecording)
+            {
+                return;
+            }
+        }
+        if (size > kBufferSize)
+        {
+            if (!m_output->Write(text, size))
+            {
+                Stop();
+            }
+            return;
+        }
+        std::memcpy(m_buffer.get() + m_used, text, size);
+        m_used += size;
+    }
+
+    void cReplayRecorder::WriteOut()
+    {
+        m_stepsSinceWrite = 0;
+        if (!m_isRecording || m_used == 0)
+        {
+            return;
+        }
+        const size_t size = m_used;
+        m_used = 0;
+        if (!m_output->Write(m_buffer.get(), size))
+        {
+            Stop();
+        }
+    }
+
+    void cReplayRecorder::Stop()
+    {
+        m_isRecording = false;
+        m_used = 0;
+    }
+}

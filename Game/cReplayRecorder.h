@@ -1,0 +1,70 @@
+#pragma once
+
+#include "eAction.h"
+
+#include <Results/Results.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace tevrak
+{
+    class cVantrel;
+
+    // Where a recording goes. Write() takes the whole piece or fails (having logged why).
+    class iReplayOutput
+    {
+    public:
+        virtual bool Write(const char* data, size_t size) = 0;
+
+    protected:
+        ~iReplayOutput() = default;
+    };
+
+    // Writes a replay of the duel as it is played: action events go into a buffer set aside at start-up,
+    // which goes to the output in large pieces (when it fills up, every few seconds of play, and at the end),
+    // so recording allocates nothing and writes nothing per event. A failed write stops the recording; what
+    // was written before it stays a valid replay, only without its end line.
+    class cReplayRecorder
+    {
+    public:
+        static constexpr size_t kBufferSize = 64 * 1024;
+        // A crash loses at most this much play: the buffer goes out every five seconds.
+        static constexpr uint32_t kStepsBetweenWrites = 5 * 60;
+
+        // Sets the buffer aside and writes the first lines. The output must outlive the recording.
+        cResult Start(iReplayOutput& output, bool isDemo);
+
+        // Before a press of the action reaches the duel; presses that don't change the duel are not kept.
+        void RecordPress(const cVantrel& game, eAction action);
+        // Around each simulation step: the held movement the step sees, then the count of steps.
+        void RecordStepStart(const cVantrel& game);
+        void RecordStepEnd(const cVantrel& game);
+        // Writes the end line (the duel as it was after the last step) and everything still buffered.
+        void Finish(const cVantrel& game);
+
+        bool IsRecording() const { return m_isRecording; }
+        uint32_t GetStepCount() const { return m_stepCount; }
+
+    private:
+        void AppendEvent(eAction action, const char* event);
+        void Append(const char* text, size_t size);
+        void WriteOut();
+        void WriteEnd(const cVantrel& game);
+        void Stop();
+
+        iReplayOutput* m_output = nullptr;
+        std::unique_ptr<char[]> m_buffer;
+        size_t m_used = 0;
+        // The duel's state line as it was after the last step, kept when a press arrives after it (the press
+        // changes the duel at once, but the step it belongs to never runs if the run ends first).
+        std::unique_ptr<char[]> m_stepState;
+        size_t m_stepStateSize = 0;
+        bool m_isStepStateKept = false;
+        bool m_isRecording = false;
+        uint32_t m_stepCount = 0;
+        uint32_t m_stepsSinceWrite = 0;
+        size_t m_eventCount = 0;
+    };
+}
