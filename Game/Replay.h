@@ -22,8 +22,8 @@ namespace tevrak
     // Six hours of play at 60 steps a second: a recording stops there, and a file that claims more is refused,
     // so a hostile file cannot keep a player busy for days.
     inline constexpr uint32_t kMostReplaySteps = 6 * 60 * 60 * 60;
-    // Far beyond what six hours of play produce; bounds the memory a file can make us take.
-    inline constexpr size_t kMostReplayEvents = size_t{1} << 22;
+    // More than six hours of walking and fighting produce; bounds the memory a file can make us take.
+    inline constexpr size_t kMostReplayEvents = size_t{1} << 21;
     inline constexpr uint64_t kMostReplayFileSize = uint64_t{256} << 20;
 
     struct sReplay

@@ -1,0 +1,401 @@
+// Replays: what the recorder writes and when, the file format's limits, the replay files on disk, and
+// vantrel-sim's --record and --replay.
+
+#include "DuelFixture.h"
+
+#include <Game/DuelState.h>
+#include <Game/GameArguments.h>
+#include <Game/Replay.h>
+#include <Game/cReplayFile.h>
+#include <Support/RunProgram.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tevrak::test
+{
+    namespace
+    {
+        class cMemoryOutput final : public iReplayOutput
+        {
+        public:
+            bool Write(const char* data, size_t size) override
+            {
+                ++writeCount;
+                if (isFailing)
+                {
+                    return false;
+                }
+                text.append(data, size);
+                return true;
+            }
+
+            std::string text;
+            int writeCount = 0;
+            bool isFailing = false;
+        };
+
+        std::string StateLine(uint64_t step, const cVantrel& game)
+        {
+            std::string line;
+            WriteDuelState(sTextSink{[](void* context, const char* text, size_t size) {
+                                         static_cast<std::string*>(context)->append(text, size);
+                                     },
+                               &line},
+                step, game);
+            return line;
+        }
+
+        class cReplayRecorderTest : public cDuelTest
+        {
+        protected:
+            // A new frame: held movement counts only in the frame that holds it.
+            void NextFrame()
+            {
+                game.isMoveLeftHeld = false;
+                game.isMoveRightHeld = false;
+            }
+
+            void Hold(eAction action)
+            {
+                cVantrel::OnAction(static_cast<int32_t>(action), Input::eEvent::Held, &game);
+            }
+
+            // The recorded text played into a fresh game with the same data: whether it ends as recorded.
+            ::testing::AssertionResult PlaysBackAsRecorded(const std::string& text)
+            {
+                sReplay replay;
+                std::string message;
+                if (ParseReplay(text, "recorded", replay, message).IsFailure())
+                {
+                    return ::testing::AssertionFailure() << message;
+                }
+                cVantrel player{keys};
+                if (player.LoadInputData("data").IsFailure())
+                {
+                    return ::testing::AssertionFailure() << "no data";
+                }
+                player.isDemoMode = replay.isDemo;
+                player.ResetRound();
+                if (player.replayPlayer.Start(std::move(replay)).IsFailure())
+                {
+                    return ::testing::AssertionFailure() << "no memory";
+                }
+                player.isPlayingReplay = true;
+                while (!player.replayPlayer.HasEnded())
+                {
+                    player.OnSimulationStep(kPeriod);
+                }
+                sStateDifference difference;
+                if (!player.replayPlayer.IsAsRecorded(player, difference))
+                {
+                    return ::testing::AssertionFailure() << difference.field << " differs: " << difference.expected
+                                                         << " recorded, " << difference.actual << " played";
+                }
+                return ::testing::AssertionSuccess();
+            }
+
+            cMemoryOutput output;
+        };
+    }
+
+    TEST_F(cReplayRecorderTest, ItKeepsWhatChangesTheDuelAtTheStepItReachedAndEndsWithTheStateAfterTheLastStep)
+    {
+        ASSERT_EQ(game.replayRecorder.Start(output, false), Results::Success);
+        Hold(eAction::MoveRight);
+        Press(eAction::MoveLeft);  // a press of a movement changes nothing
+        Press(eAction::LightAttack);
+        Press(eAction::SwapLayout);
+        Step();
+        NextFrame();
+        Step();
+        Hold(eAction::MoveLeft);
+        Press(eAction::Jump);
+        Press(eAction::Dodge);
+        cVantrel::OnAction(static_cast<int32_t>(eAction::HeavyAttack), Input::eEvent::Released, &game);
+        Step();
+        NextFrame();
+        Press(eAction::HeavyAttack);
+        Press(eAction::Restart);
+        Press(eAction::Quit);
+        Step(40);
+        const std::string stateAfterLastStep = StateLine(43, game);
+        // A press after the last step is kept but never reaches a step: the end is the state before it.
+        Press(eAction::LightAttack);
+        game.replayRecorder.Finish(game);
+
+        EXPECT_EQ(output.text, "# vantrel replay 1\n"
+                               "0 LightAttack Pressed\n"
+                               "0 MoveRight Held\n"
+                               "2 Jump Pressed\n"
+                               "2 Dodge Pressed\n"
+                               "2 MoveLeft Held\n"
+                               "3 HeavyAttack Pressed\n"
+                               "3 Restart Pressed\n"
+                               "43 LightAttack Pressed\n"
+                               "# end 43 " +
+                                   stateAfterLastStep);
+        EXPECT_TRUE(PlaysBackAsRecorded(output.text));
+        EXPECT_FALSE(game.replayRecorder.IsRecording());
+    }
+
+    TEST_F(cReplayRecorderTest, ItWritesInLargePiecesAndWhatItWroteBeforeACrashIsAReplay)
+    {
+        game.isDemoMode = true;
+        ASSERT_EQ(game.replayRecorder.Start(output, true), Results::Success);
+        const int startWrites = output.writeCount;
+        constexpr int kSteps = 3000;
+        for (int step = 0; step < kSteps; ++step)
+        {
+            NextFrame();
+            Hold(eAction::MoveLeft);
+            if (step % 7 == 0)
+            {
+                Press(eAction::LightAttack);
+            }
+            Step();
+        }
+        EXPECT_LE(output.writeCount - startWrites, kSteps / static_cast<int>(cReplayRecorder::kStepsBetweenWrites))
+            << "one write every few seconds of play at most";
+
+        // A run that ended here without its end: whole lines up to the last write, a replay without an end.
+        const std::string beforeCrash = output.text;
+        sReplay replay;
+        std::string message;
+        ASSERT_EQ(ParseReplay(beforeCrash, "crashed", replay, message), Results::Success) << message;
+        EXPECT_TRUE(replay.isDemo);
+        EXPECT_FALSE(replay.hasEnd);
+        EXPECT_GE(replay.stepCount, static_cast<uint32_t>(kSteps - cReplayRecorder::kStepsBetweenWrites));
+
+        game.replayRecorder.Finish(game);
+        EXPECT_EQ(output.text.rfind(beforeCrash, 0), 0u);
+        EXPECT_TRUE(PlaysBackAsRecorded(output.text));
+    }
+
+    TEST_F(cReplayRecorderTest, AFailedWriteStopsTheRecordingAndTheDuelGoesOn)
+    {
+        ASSERT_EQ(game.replayRecorder.Start(output, false), Results::Success);
+        output.isFailing = true;
+        for (int step = 0; step < 1000; ++step)
+        {
+            Hold(eAction::MoveRight);
+            Step();
+        }
+        EXPECT_FALSE(game.replayRecorder.IsRecording());
+        const int writes = output.writeCount;
+        EXPECT_EQ(writes, 2) << "the first lines, then the one write that failed";
+        Step(100);
+        game.replayRecorder.Finish(game);
+        EXPECT_EQ(output.writeCount, writes);
+        EXPECT_GT(game.player.x, -4.5f) << "the fighter walked on";
+    }
+
+    TEST(cReplayFormat, MalformedTruncatedAndHostileFilesAreRefusedNamingTheLine)
+    {
+        const std::string end = "# end 3 {\"step\":3,\"player\":{\"x\":1},\"queue\":[]}\n";
+        const std::string header = "# vantrel replay 1\n";
+        const struct
+        {
+            std::string text;
+            int line;
+            const char* fault;
+        } kCases[] = {
+            {"", 1, "the file is empty"},
+            {"\x7f" "ELF\x02\x01\x01", 1, "first line must be \"# vantrel replay 1\""},
+            {"# vantrel replay 2\n" + end, 1, "first line must be"},
+            {header + "0 Punch Pressed\n" + end, 2, "unknown action \"Punch\""},
+            {header + "0 Jump Tapped\n" + end, 2, "unknown event \"Tapped\""},
+            {header + "0 Jump\n" + end, 2, "expected FRAME ACTION EVENT"},
+            {header + "0-2 Jump Pressed\n" + end, 2, "one step per line, not a range"},
+            {header + "4294967295 Jump Pressed\n", 2, "beyond the longest replay (1296000 steps)"},
+            {header + "99999999999999999999 Jump Pressed\n", 2, "is not a frame number"},
+            {header + "2 Jump Pressed\n1 Dodge Pressed\n" + end, 3, "the step 1 comes after the later step 2"},
+            {header + "0 Jump Pressed\n# demo\n" + end, 3, "\"# demo\" belongs right after the first line"},
+            {header + "5 Jump Pressed\n" + end, 3, "ends at step 3, before its last event at step 5"},
+            {header + end + "0 Jump Pressed\n", 3, "nothing may follow the end line"},
+            {header + "# end 4000000000 {}\n", 2, "more than a replay may have (1296000)"},
+            {header + "# end x {}\n", 2, "\"x\" is not a number of steps"},
+            {header + "# end 3\n", 2, "not a duel-state line"},
+            {header + end.substr(0, end.size() - 12), 2, "not a duel-state line"},
+            {header + "# end 3 {\"step\":3,\"queue\":[\"Jump]}\n", 2, "not a duel-state line"},
+            {header + "# end 3 {\"a\":{\"b\":{\"c\":{\"d\":1}}}}\n", 2, "not a duel-state line"},
+        };
+        for (const auto& testCase : kCases)
+        {
+            SCOPED_TRACE(testCase.text);
+            sReplay replay;
+            std::string message;
+            EXPECT_EQ(ParseReplay(testCase.text, "r.replay", replay, message), Results::InvalidFile);
+            EXPECT_EQ(message.rfind("r.replay:" + std::to_string(testCase.line) + ": ", 0), 0u) << message;
+            EXPECT_NE(message.find(testCase.fault), std::string::npos) << message;
+            EXPECT_TRUE(replay.events.empty());
+        }
+    }
+
+    TEST(cReplayFormat, MillionsOfLinesAreReadUpToTheLimitAndNoFurther)
+    {
+        std::string text = "# vantrel replay 1\n";
+        text.reserve(text.size() + (kMostReplayEvents + 1) * 15);
+        for (size_t i = 0; i < kMostReplayEvents; ++i)
+        {
+            text += "0 Jump Pressed\n";
+        }
+        sReplay replay;
+        std::string message;
+        ASSERT_EQ(ParseReplay(text, "r", replay, message), Results::Success) << message;
+        EXPECT_EQ(replay.events.size(), kMostReplayEvents);
+        EXPECT_EQ(replay.stepCount, 1u) << "without an end line, one past its last event";
+
+        text += "0 Jump Pressed\n";
+        EXPECT_EQ(ParseReplay(text, "r", replay, message), Results::InvalidFile);
+        EXPECT_EQ(message, "r:" + std::to_string(kMostReplayEvents + 2) + ": a replay may have at most " +
+                               std::to_string(kMostReplayEvents) + " events");
+    }
+
+    TEST(cDuelStates, TheFirstFieldThatDiffersIsNamedWithBothValues)
+    {
+        const std::string recorded = R"({"step":9,"player":{"state":"Idle","x":-1.5},"queue":["Jump"]})";
+        const struct
+        {
+            std::string actual;
+            const char* field;
+            const char* expected;
+            const char* actualValue;
+        } kCases[] = {
+            {recorded, "", "", ""},
+            {R"({"step":9,"player":{"state":"Idle","x":-1.25},"queue":["Jump"]})", "player.x", "-1.5", "-1.25"},
+            {R"({"step":9,"player":{"state":"Dodge","x":2},"queue":[]})", "player.state", "\"Idle\"", "\"Dodge\""},
+            {R"({"step":9,"player":{"state":"Idle","x":-1.5},"queue":[]})", "queue", "[\"Jump\"]", "[]"},
+            {R"({"step":9,"player":{"state":"Idle"},"queue":["Jump"]})", "player.x", "-1.5", "(none)"},
+        };
+        for (const auto& testCase : kCases)
+        {
+            SCOPED_TRACE(testCase.actual);
+            sStateDifference difference;
+            ASSERT_TRUE(CompareDuelStates(recorded, testCase.actual + "\n", difference));
+            EXPECT_STREQ(difference.field, testCase.field);
+            EXPECT_EQ(difference.expected, testCase.expected);
+            EXPECT_EQ(difference.actual, testCase.actualValue);
+        }
+    }
+
+    TEST(cReplayFiles, EachRunGetsANewFileNamedByItsStartTimeInTheReplaysFolder)
+    {
+        cScopedWorkingDirectory directory;
+        std::string reason;
+        cReplayFile first;
+        cReplayFile second;
+        ASSERT_EQ(first.Create(reason), Results::Success) << reason;
+        ASSERT_EQ(second.Create(reason), Results::Success) << reason;
+        const std::regex name(R"(replays/\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.replay)");
+        EXPECT_TRUE(std::regex_match(first.GetPath(), name)) << first.GetPath();
+        EXPECT_TRUE(std::regex_match(second.GetPath(), name)) << second.GetPath();
+        EXPECT_STRNE(first.GetPath(), second.GetPath());
+
+        EXPECT_TRUE(first.Write("# vantrel ", 10));
+        EXPECT_TRUE(first.Write("replay 1\n", 9));
+        first.Close();
+        EXPECT_EQ(ReadWholeFile(first.GetPath()), "# vantrel replay 1\n");
+    }
+
+    TEST(cReplayFiles, AReplayThatCannotBeCreatedSaysWhy)
+    {
+        cScopedWorkingDirectory directory;
+        WriteWholeFile("replays", "a file where the folder would be");
+        std::string reason;
+        cReplayFile file;
+        EXPECT_EQ(file.Create(reason), Results::Failure);
+        EXPECT_NE(reason.find("failed to create the file \"replays/"), std::string::npos) << reason;
+        EXPECT_FALSE(file.Write("x", 1));
+    }
+
+    TEST(cGameArguments, NothingOrOneReplayToPlay)
+    {
+        const struct
+        {
+            std::vector<std::string> arguments;
+            const char* fault;
+            const char* replay;
+        } kCases[] = {
+            {{}, "", ""},
+            {{"--replay", "a b.replay"}, "", "a b.replay"},
+            {{"--replay"}, "--replay needs the replay file to play", ""},
+            {{"--replay", ""}, "--replay needs the replay file to play", ""},
+            {{"--replay", "a", "b"}, "unexpected \"b\" after the replay file", ""},
+            {{"--demo"}, "unknown argument \"--demo\"", ""},
+        };
+        for (const auto& testCase : kCases)
+        {
+            SCOPED_TRACE(testing::PrintToString(testCase.arguments));
+            std::string replay = "left over";
+            EXPECT_EQ(ParseGameArguments(testCase.arguments, replay), testCase.fault);
+            EXPECT_EQ(replay, testCase.replay);
+        }
+    }
+
+    class cVantrelSimReplayTest : public ::testing::Test
+    {
+    protected:
+        static sProgramRun RunSim(const std::vector<std::string>& arguments)
+        {
+            return RunProgram(VANTREL_SIM_PATH, arguments);
+        }
+
+        cScopedWorkingDirectory directory;
+    };
+
+    TEST_F(cVantrelSimReplayTest, ARecordedRunMatchesItsEndAndAChangedOneNamesTheField)
+    {
+        WriteWholeFile("s.script", "0-90 MoveRight Held\n20 LightAttack Pressed\n50 HeavyAttack Pressed\n"
+                                   "70 Dodge Pressed\n100 Jump Pressed\n150 Restart Pressed\n160-200 MoveLeft Held\n");
+        const sProgramRun recorded = RunSim({"--script", "s.script", "--frames", "240", "--record", "r.replay"});
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.errors;
+        const std::string replay = ReadWholeFile("r.replay");
+        const std::vector<std::string> stateLines = SplitLines(recorded.output);
+        ASSERT_EQ(stateLines.size(), 240u);
+        EXPECT_NE(replay.find("\n# end 240 " + stateLines.back() + "\n"), std::string::npos) << replay;
+
+        const sProgramRun matched = RunSim({"--replay", "r.replay"});
+        EXPECT_EQ(matched.exitCode, 0) << matched.errors;
+        EXPECT_EQ(matched.output, "replay matches (240 steps)\n");
+
+        // Without the restart the round goes on from where the attacks left it.
+        std::string changed = replay;
+        changed.erase(changed.find("150 Restart Pressed\n"), 20);
+        WriteWholeFile("changed.replay", changed);
+        const sProgramRun differs = RunSim({"--replay", "changed.replay"});
+        EXPECT_EQ(differs.exitCode, 1) << differs.errors;
+        EXPECT_TRUE(std::regex_match(differs.output,
+            std::regex(R"(replay differs after 240 steps: [a-zA-Z.]+ is \S+ in the replay and \S+ here\n)")))
+            << differs.output;
+    }
+
+    TEST_F(cVantrelSimReplayTest, BadReplaysAreRefusedWithStatusTwo)
+    {
+        WriteWholeFile("bad.replay", "# vantrel replay 1\n0 Jump Pressed\n1 Fly Pressed\n");
+        WriteWholeFile("unfinished.replay", "# vantrel replay 1\n0 Jump Pressed\n");
+        WriteWholeFile("long.replay", "# vantrel replay 1\n# end 1296001 {}\n");
+        const struct
+        {
+            std::vector<std::string> arguments;
+            const char* error;
+        } kCases[] = {
+            {{"--replay", "bad.replay"}, "vantrel-sim: bad.replay:3: unknown action \"Fly\"\n"},
+            {{"--replay", "unfinished.replay"}, "vantrel-sim: unfinished.replay: the replay has no end line"},
+            {{"--replay", "long.replay"}, "vantrel-sim: long.replay:2: the end line's 1296001 steps are more"},
+            {{"--replay", "missing.replay"}, "vantrel-sim: "},
+            {{"--replay", "bad.replay", "--demo"}, "vantrel-sim: --replay takes only --data besides"},
+        };
+        for (const auto& testCase : kCases)
+        {
+            SCOPED_TRACE(testing::PrintToString(testCase.arguments));
+            const sProgramRun run = RunSim(testCase.arguments);
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.output, "");
+            EXPECT_EQ(run.errors.rfind(testCase.error, 0), 0u) << run.errors;
+        }
+    }
+}
