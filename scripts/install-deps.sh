@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Vantrel needs: the Linux build and the
-# Windows cross build (mingw-w64, and Wine to run its builders, tests and game).
+# Installs every Debian package that building, running, testing and packaging Vantrel needs: the Linux build,
+# the Windows cross build (mingw-w64, and Wine to run its builders, tests and game), and the tools that make
+# and check the Debian package.
 # Runs as root (or through sudo); safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -11,7 +12,8 @@ packages=(
   glslang-tools
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
-  mingw-w64 wine wine64 dpkg-dev
+  mingw-w64 wine wine64
+  dpkg-dev file lintian desktop-file-utils
 )
 
 # The Windows build compiles Lua from Debian's source package (apt-get source): that needs a deb-src entry

@@ -42,6 +42,8 @@ run_suite linux-asan all || status=1
 run_suite linux-tsan threaded_tests -L threads || status=1
 run_suite windows all || status=1
 compare_duel_runners || status=1
+echo "=== the Debian package of the linux-debug build: its files and checks, and the game from its launcher"
+bash packaging/test-package.sh build/linux-debug || status=1
 # Wine's server and the programs it keeps for the prefix end with the run.
 WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k 2>/dev/null || true
 exit $status
