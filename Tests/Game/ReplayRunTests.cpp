@@ -1,0 +1,275 @@
+// Replays of the real game on the X display: a session played with real key events is recorded and checked
+// by vantrel-sim, the headless runner reaches the same end from the same inputs, a replay plays in the window
+// to a match, and a run killed midway or unable to create its file still leaves what it promised.
+
+#include <Support/DesktopTest.posix.h>
+#include <Support/RunProgram.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <signal.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+using tevrak::test::cChildProcess;
+using tevrak::test::ContainsInOrder;
+using tevrak::test::kTimedOut;
+using tevrak::test::ReadWholeFile;
+using tevrak::test::RunProgram;
+using tevrak::test::SplitLines;
+using tevrak::test::sProgramRun;
+
+namespace
+{
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 960;
+
+    bool HasLineStartingWith(const std::vector<std::string>& lines, const std::string& start)
+    {
+        for (const std::string& line : lines)
+        {
+            if (line.rfind(start, 0) == 0)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool IsGameTitle(const std::string& name)
+    {
+        return name.rfind("Vantrel  |  You ", 0) == 0;
+    }
+
+    std::vector<std::string> Environment()
+    {
+        std::vector<std::string> environment;
+        for (std::string& variable : tevrak::test::GetEnvironment())
+        {
+            // As in the other runs of the game: memory errors are checked, leaks of the system's libraries not.
+            if (variable.rfind("ASAN_OPTIONS=", 0) == 0)
+            {
+                variable += ":detect_leaks=0";
+            }
+            if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0)
+            {
+                environment.push_back(std::move(variable));
+            }
+        }
+        if (std::getenv("ASAN_OPTIONS") == nullptr)
+        {
+            environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+        }
+        return environment;
+    }
+
+    class cGame : public cChildProcess
+    {
+    public:
+        explicit cGame(std::vector<std::string> arguments = {})
+            : cChildProcess(CommandLine(std::move(arguments)), Environment())
+        {
+        }
+
+    private:
+        static std::vector<std::string> CommandLine(std::vector<std::string> arguments)
+        {
+            arguments.insert(arguments.begin(), VANTREL_GAME_PATH);
+            return arguments;
+        }
+    };
+
+    class cReplayRunTest : public tevrak::test::cDesktopTest
+    {
+    protected:
+        // Real key events: down for a while (frames sample the keys), then up.
+        static void HoldKey(unsigned long window, const std::string& key, double seconds)
+        {
+            const std::string command = "xdotool windowfocus --sync " + std::to_string(window) + " keydown " + key +
+                                        " sleep " + std::to_string(seconds) + " keyup " + key + " >/dev/null 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+
+        static int QuitWithEscape(cGame& game, unsigned long window)
+        {
+            for (int attempt = 0; attempt < 5; ++attempt)
+            {
+                HoldKey(window, "Escape", 0.25);
+                if (const int code = game.WaitForExit(std::chrono::seconds(3)); code != kTimedOut)
+                {
+                    return code;
+                }
+            }
+            return game.WaitForExit();
+        }
+
+        // The one replay in replays/, or "" if there is not exactly one.
+        static std::string TheReplay()
+        {
+            std::vector<std::string> paths;
+            if (std::filesystem::is_directory("replays"))
+            {
+                for (const auto& entry : std::filesystem::directory_iterator("replays"))
+                {
+                    paths.push_back(entry.path().string());
+                }
+            }
+            return paths.size() == 1 ? paths[0] : "";
+        }
+
+        static sProgramRun RunSim(const std::vector<std::string>& arguments)
+        {
+            return RunProgram(VANTREL_SIM_PATH, arguments);
+        }
+
+        // "# end STEPS STATE" of a replay's text, without its line break.
+        static std::string EndLine(const std::string& replay)
+        {
+            const size_t start = replay.rfind("\n# end ");
+            return start == std::string::npos ? "" : replay.substr(start + 1, replay.size() - start - 2);
+        }
+    };
+}
+
+TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSameEndFromItsInputs)
+{
+    LinkData(TEVRAK_DATA_DIR);
+    cGame game;
+    ASSERT_TRUE(game.IsStarted());
+    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
+    ASSERT_NE(window, 0u) << Describe();
+
+    HoldKey(window, "d", 0.6);
+    HoldKey(window, "j", 0.15);
+    HoldKey(window, "k", 0.15);
+    HoldKey(window, "l", 0.15);
+    HoldKey(window, "space", 0.15);
+    HoldKey(window, "Tab", 0.15);
+    HoldKey(window, "Left", 0.4);
+    HoldKey(window, "r", 0.15);
+    ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
+
+    const std::string path = TheReplay();
+    ASSERT_NE(path, "") << Describe();
+    const std::string replay = ReadWholeFile(path);
+    EXPECT_EQ(replay.rfind("# vantrel replay 1\n", 0), 0u) << replay;
+    for (const char* line : {" MoveRight Held\n", " LightAttack Pressed\n", " HeavyAttack Pressed\n",
+                             " Dodge Pressed\n", " Jump Pressed\n", " MoveLeft Held\n", " Restart Pressed\n"})
+    {
+        EXPECT_NE(replay.find(line), std::string::npos) << line << " in\n" << replay;
+    }
+    EXPECT_EQ(replay.find("SwapLayout"), std::string::npos) << "layout swaps don't change the duel";
+    EXPECT_EQ(replay.find("Quit"), std::string::npos);
+    EXPECT_TRUE(ContainsInOrder(LogLines(), {"Recording this run in \"" + path + "\"", "Vantrel was cleaned up"}))
+        << Describe();
+
+    const sProgramRun check = RunSim({"--replay", path});
+    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
+    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+
+    // The recorded events are a script as they stand: run for as many steps, the runner ends where the game did.
+    const std::string end = EndLine(replay);
+    ASSERT_NE(end, "") << replay;
+    const std::string steps = end.substr(6, end.find(' ', 6) - 6);
+    const sProgramRun scripted = RunSim({"--script", path, "--frames", steps, "--record", "sim.replay"});
+    ASSERT_EQ(scripted.exitCode, 0) << scripted.errors;
+    const std::vector<std::string> states = SplitLines(scripted.output);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ("# end " + steps + " " + states.back(), end);
+    EXPECT_EQ(EndLine(ReadWholeFile("sim.replay")), end);
+}
+
+TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMatchKeepingTheLastPicture)
+{
+    LinkData(TEVRAK_DATA_DIR);
+    tevrak::test::WriteWholeFile("s.script", "0-100 MoveRight Held\n40 LightAttack Pressed\n70 HeavyAttack Pressed\n"
+                                             "110 Jump Pressed\n130-170 MoveLeft Held\n");
+    ASSERT_EQ(RunSim({"--script", "s.script", "--frames", "180", "--record", "watch.replay"}).exitCode, 0);
+
+    cGame game({"--replay", "watch.replay"});
+    ASSERT_TRUE(game.IsStarted());
+    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
+    ASSERT_NE(window, 0u) << Describe();
+    // Keys that would fight change nothing while a replay plays.
+    HoldKey(window, "a", 0.5);
+    HoldKey(window, "j", 0.15);
+    HoldKey(window, "r", 0.15);
+    std::this_thread::sleep_for(std::chrono::seconds(4));  // past the replay's three seconds
+
+    const std::vector<tevrak::test::sPixel> last = display.TakePicture(window, kWidth, kHeight);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<tevrak::test::sPixel> later = display.TakePicture(window, kWidth, kHeight);
+    ASSERT_FALSE(last.empty());
+    EXPECT_TRUE(last == later) << "the last picture stays";
+
+    ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
+    EXPECT_TRUE(ContainsInOrder(LogLines(),
+                                {"Playing the replay \"watch.replay\" (180 steps)", "Vantrel was initialized",
+                                 "The replay ended after 180 steps: the final state matches the recorded one",
+                                 "Vantrel was cleaned up"}))
+        << Describe();
+    EXPECT_FALSE(std::filesystem::exists("replays")) << "watching records nothing";
+}
+
+TEST_F(cReplayRunTest, ABadReplayStopsTheStartNamingTheLine)
+{
+    LinkData(TEVRAK_DATA_DIR);
+    tevrak::test::WriteWholeFile("bad.replay", "# vantrel replay 1\n0 Jump Pressed\n7-9 Jump Pressed\n");
+    cGame game({"--replay", "bad.replay"});
+    ASSERT_TRUE(game.IsStarted());
+    const unsigned long box = display.WaitForWindow(0, "Message to User");
+    ASSERT_NE(box, 0u) << Describe();
+    int code = kTimedOut;
+    for (int attempt = 0; attempt < 5 && code == kTimedOut; ++attempt)
+    {
+        HoldKey(box, "Return", 0.1);
+        code = game.WaitForExit(std::chrono::seconds(2));
+    }
+    EXPECT_EQ(code == kTimedOut ? game.WaitForExit() : code, 1) << Describe();
+    EXPECT_TRUE(ContainsInOrder(LogLines(), {"The replay couldn't be loaded: bad.replay:3: a replay names one step per "
+                                             "line, not a range",
+                                             "Application initialization failed!"}))
+        << Describe();
+}
+
+TEST_F(cReplayRunTest, AKilledRunLeavesAReplayUpToItsLastWrite)
+{
+    LinkData(TEVRAK_DATA_DIR);
+    cGame game;
+    ASSERT_TRUE(game.IsStarted());
+    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
+    ASSERT_NE(window, 0u) << Describe();
+    // Longer than the recorder keeps events before writing them out.
+    HoldKey(window, "d", 6.5);
+    game.Signal(SIGKILL);
+    game.WaitForExit();
+
+    const std::string path = TheReplay();
+    ASSERT_NE(path, "") << Describe();
+    const std::string replay = ReadWholeFile(path);
+    EXPECT_EQ(replay.rfind("# vantrel replay 1\n", 0), 0u);
+    EXPECT_NE(replay.find(" MoveRight Held\n"), std::string::npos) << replay;
+    EXPECT_EQ(replay.back(), '\n') << "whole lines only";
+    const sProgramRun check = RunSim({"--replay", path});
+    EXPECT_EQ(check.exitCode, 2);
+    EXPECT_NE(check.errors.find("the replay has no end line"), std::string::npos) << check.errors;
+}
+
+TEST_F(cReplayRunTest, ARunThatCannotCreateItsReplaySaysWhyOnceAndPlaysOn)
+{
+    LinkData(TEVRAK_DATA_DIR);
+    tevrak::test::WriteWholeFile("replays", "a file where the folder would be");
+    cGame game;
+    ASSERT_TRUE(game.IsStarted());
+    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
+    ASSERT_NE(window, 0u) << Describe();
+    ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(HasLineStartingWith(lines, "This run isn't recorded: The system failed to create the file \"replays/"))
+        << Describe();
+    EXPECT_TRUE(ContainsInOrder(lines, {"Vantrel was initialized", "Vantrel was cleaned up"})) << Describe();
+}
