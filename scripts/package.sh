@@ -22,7 +22,7 @@ cmake --preset linux-release -B "$linux" >/dev/null
 cmake --build "$linux" -j "$jobs"
 # The game end to end from its data, its start-up with the real data files, the built data and the settings.
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  ctest --test-dir "$linux" --output-on-failure --timeout 300 -R 'GameRun|StartUp|BuiltData|UserSettings'
+  ctest --test-dir "$linux" --output-on-failure --timeout 300 -R '(cGameRunTest|cSceneTest|cInputDataTest|BuiltData|UserSettings)'
 
 echo "=== Windows release: configure and build ($windows)"
 cmake --preset windows -B "$windows" -DCMAKE_BUILD_TYPE=Release -DTEVRAK_BUILD_TESTS=OFF >/dev/null
