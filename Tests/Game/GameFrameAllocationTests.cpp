@@ -1,6 +1,6 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
-// application on the X display, in demo mode, counted from a warmed-up frame until a round has been fought to
-// its end and the next one has begun.
+// application on the X display, in demo mode and recording its replay, counted from a warmed-up frame until a
+// round has been fought to its end and the next one has begun.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tevrak::test
 {
@@ -22,9 +23,22 @@ namespace tevrak::test
         constexpr uint64_t kLeastCountedFrames = 600;
         constexpr float kSimulatedTimeLimit = 60.0f;  // seconds; the demo ends a round long before
 
+        // Presses the recorder keeps, delivered as the key bindings deliver them, every few frames.
+        constexpr uint64_t kFramesBetweenPresses = 7;
+
         class cCountedVantrel final : public cVantrel
         {
         public:
+            void OnFrameInput() override
+            {
+                cVantrel::OnFrameInput();
+                if (count.has_value() && frameCount % kFramesBetweenPresses == 0)
+                {
+                    OnAction(static_cast<int32_t>(eAction::LightAttack), Input::eEvent::Pressed, this);
+                    OnAction(static_cast<int32_t>(eAction::MoveRight), Input::eEvent::Held, this);
+                }
+            }
+
             void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override
             {
                 cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
@@ -73,5 +87,14 @@ namespace tevrak::test
         EXPECT_GE(game.countedFrames, kLeastCountedFrames);
         EXPECT_GT(game.playerRoundWins + game.enemyRoundWins, 0) << "a whole round was counted";
         EXPECT_EQ(game.allocationCount, 0u) << "over " << game.countedFrames << " frames";
+
+        // What the counted frames delivered was recorded.
+        ASSERT_TRUE(std::filesystem::is_directory("replays"));
+        const auto replay = std::filesystem::directory_iterator("replays")->path();
+        const std::string text = ReadWholeFile(replay);
+        EXPECT_EQ(text.rfind("# vantrel replay 1\n# demo\n", 0), 0u);
+        EXPECT_NE(text.find(" LightAttack Pressed\n"), std::string::npos);
+        EXPECT_NE(text.find(" MoveRight Held\n"), std::string::npos);
+        EXPECT_NE(text.find("\n# end "), std::string::npos);
     }
 }
