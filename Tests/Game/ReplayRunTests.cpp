@@ -273,3 +273,18 @@ TEST_F(cReplayRunTest, ARunThatCannotCreateItsReplaySaysWhyOnceAndPlaysOn)
         << Describe();
     EXPECT_TRUE(ContainsInOrder(lines, {"Vantrel was initialized", "Vantrel was cleaned up"})) << Describe();
 }
+
+TEST_F(cReplayRunTest, TheUserSettingsCanTurnRecordingOff)
+{
+    LinkData(TEVRAK_DATA_DIR);
+    tevrak::test::WriteWholeFile("settings.ini", "recordReplays = false\n");
+    cGame game;
+    ASSERT_TRUE(game.IsStarted());
+    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
+    ASSERT_NE(window, 0u) << Describe();
+    ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
+    EXPECT_FALSE(std::filesystem::exists("replays"));
+    EXPECT_TRUE(ContainsInOrder(LogLines(), {"User settings turned the recording of replays off",
+                                             "Vantrel was initialized", "Vantrel was cleaned up"}))
+        << Describe();
+}

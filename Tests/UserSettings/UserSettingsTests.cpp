@@ -132,6 +132,49 @@ TEST_F(UserSettingsTest, EachSettingIsJudgedOnItsOwn)
     }
 }
 
+TEST_F(UserSettingsTest, RecordingReplaysIsOnUnlessTheFileSaysFalse)
+{
+    const cResult ok = Results::Success;
+    const cResult bad = Results::InvalidFile;
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> file;
+        cResult result;
+        bool isOn;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no file", std::nullopt, Results::FileDoesntExist, true,
+         {"The user settings file \"settings.ini\" doesn't exist. Using default settings instead."}},
+        {"not set", "resolutionWidth = 1024", Results::Failure, true, {"User settings defined resolution width of 1024"}},
+        {"false", "recordReplays = false", ok, false, {"User settings turned the recording of replays off"}},
+        {"true", "recordReplays = true", ok, true, {"User settings turned the recording of replays on"}},
+        {"an integer", "recordReplays = 0", bad, true,
+         {"The user settings file settings.ini specifies a number for recordReplays instead of true or false"}},
+        {"a text", "recordReplays = \"false\"", bad, true,
+         {"The user settings file settings.ini specifies a string for recordReplays instead of true or false"}},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        UserSettings::Internal::ResetForTests();
+        std::filesystem::remove(Logging::kFileName);
+        std::filesystem::remove(UserSettings::kFileName);
+        if (testCase.file)
+        {
+            test::WriteWholeFile(UserSettings::kFileName, *testCase.file + "\n");
+        }
+        bool isOn = true;
+        EXPECT_EQ(UserSettings::GetRecordReplays(isOn), testCase.result);
+        EXPECT_EQ(isOn, testCase.isOn);
+        std::vector<std::string> log = LogLines();
+        // The resolution's own messages about the unset height are not this test's business.
+        std::erase_if(log, [](const std::string& line) { return line.find("resolutionHeight") != std::string::npos ||
+                                                                 line.find("resolutionWidth") != std::string::npos; });
+        EXPECT_EQ(log, testCase.log);
+    }
+}
+
 TEST_F(UserSettingsTest, BrokenFilesKeepBothDefaultsAndLogLuasOwnText)
 {
     struct sBrokenCase
