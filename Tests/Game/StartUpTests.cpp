@@ -235,11 +235,15 @@ namespace tevrak::test
             EXPECT_FLOAT_EQ(game.enemyObject.motionState.position.x, 2.5f);
             EXPECT_EQ(game.CleanUp(), Results::Success);
             EXPECT_EQ(game.CleanUp(), Results::Success);
+            // Before it, the user settings (read once per process) and where this run is recorded.
             const std::vector<std::string> lines = SplitLines(ReadLog());
-            ASSERT_EQ(lines.size(), 5u) << label;
-            EXPECT_EQ(lines[1], isDemo ? "Vantrel was initialized (demo mode)" : "Vantrel was initialized") << label;
-            EXPECT_EQ(lines[2], "Vantrel was cleaned up");
-            EXPECT_EQ(lines[3], "Vantrel was cleaned up");
+            ASSERT_GE(lines.size(), 6u) << label;
+            const size_t last = lines.size() - 1;  // the log's closing line
+            EXPECT_EQ(lines[last - 4].rfind("Recording this run in \"replays/", 0), 0u) << label;
+            EXPECT_EQ(lines[last - 3], isDemo ? "Vantrel was initialized (demo mode)" : "Vantrel was initialized")
+                << label;
+            EXPECT_EQ(lines[last - 2], "Vantrel was cleaned up");
+            EXPECT_EQ(lines[last - 1], "Vantrel was cleaned up");
         }
         ::unsetenv("VANTREL_AUTOPLAY");
     }
