@@ -24,6 +24,8 @@ namespace tevrak::Graphics
             GLsizei width = 0;
             GLsizei height = 0;
             bool isDepthRemapped = false;
+            // Frames go straight into the window's own buffers unless they must be scaled to fit it.
+            bool isDrawnOffscreen = false;
         };
         sDevice s_device;
 
@@ -81,8 +83,36 @@ namespace tevrak::Graphics
             return Results::Success;
         }
 
+        // Drawing into the window's own back buffer spares a copy of every frame, which on a software
+        // rasterizer costs about as much as the scene itself. That buffer only serves when it has the
+        // resolution's size and a depth buffer as precise as the one made otherwise.
+        bool CanDrawIntoWindow()
+        {
+            int drawableWidth = 0;
+            int drawableHeight = 0;
+            SDL_GL_GetDrawableSize(s_device.mainWindow, &drawableWidth, &drawableHeight);
+            if (drawableWidth != s_device.width || drawableHeight != s_device.height)
+            {
+                return false;
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            GLint depthBits = 0;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                                  &depthBits);
+            OpenGl::ClearErrors();
+            return depthBits >= 24;
+        }
+
         cResult CreateViews()
         {
+            s_device.isDrawnOffscreen = !CanDrawIntoWindow();
+            if (!s_device.isDrawnOffscreen)
+            {
+                glViewport(0, 0, s_device.width, s_device.height);
+                glDepthRange(0.0, 1.0);
+                return Results::Success;
+            }
+
             OpenGl::ClearErrors();
             glGenRenderbuffers(1, &s_device.colorBuffer);
             glBindRenderbuffer(GL_RENDERBUFFER, s_device.colorBuffer);
@@ -134,6 +164,11 @@ namespace tevrak::Graphics
 
         void Present()
         {
+            if (!s_device.isDrawnOffscreen)
+            {
+                SDL_GL_SwapWindow(s_device.mainWindow);
+                return;
+            }
             int drawableWidth = 0;
             int drawableHeight = 0;
             SDL_GL_GetDrawableSize(s_device.mainWindow, &drawableWidth, &drawableHeight);

@@ -26,6 +26,15 @@ namespace tevrak::Graphics
         // Closed when the program ends, after the live-shader check and before the constant buffers go.
         __attribute__((init_priority(130))) Concurrency::cEvent s_newRenderDataSubmitted;
         __attribute__((init_priority(130))) Concurrency::cEvent s_renderDataCanBeSubmitted;
+
+        fFramePresented s_framePresentedObserver = nullptr;
+        void* s_framePresentedUserData = nullptr;
+    }
+
+    void SetFramePresentedObserver(const fFramePresented observer, void* const userData)
+    {
+        s_framePresentedObserver = observer;
+        s_framePresentedUserData = userData;
     }
 
     cResult CreateHandOverEvents()
@@ -109,6 +118,10 @@ namespace tevrak::Graphics
 
         sRenderData& renderData = *s_renderDataBeingRendered;
         DrawFrame(renderData);
+        if (s_framePresentedObserver != nullptr)
+        {
+            s_framePresentedObserver(s_framePresentedUserData);
+        }
         ReleaseDrawCalls(renderData);
         return Results::Success;
     }

@@ -25,6 +25,10 @@ namespace tevrak::Graphics
     // messages and calls again. Every submitted frame is drawn exactly once.
     cResult RenderFrame();
 
+    // Main thread only: called right after each frame is presented, for frame statistics; null stops it.
+    using fFramePresented = void (*)(void* userData);
+    void SetFramePresentedObserver(fFramePresented observer, void* userData);
+
     // Main thread only: releases the draw calls both buffers still hold and every device object. Always
     // Success; safe after a failed or missing Initialize() and when run twice.
     cResult CleanUp();

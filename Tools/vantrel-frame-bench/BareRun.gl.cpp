@@ -1,0 +1,232 @@
+// The same frames drawn the plainest way OpenGL allows: one thread, one loop, straight into the window's own
+// back buffer, with the game's built meshes and shaders.
+#include "FrameLog.h"
+#include "Runs.h"
+
+#include <Game/SceneMeshes.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tevrak::bench
+{
+    namespace
+    {
+        constexpr GLsizei kVertexSize = 16;
+
+        struct sBareMesh
+        {
+            GLuint vertexArray = 0;
+            GLsizei indexCount = 0;
+        };
+
+        bool ReadFile(const char* const path, std::string& contents)
+        {
+            std::ifstream file(path, std::ios::binary);
+            contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            return file.good() || file.eof();
+        }
+
+        bool LoadMesh(const char* const path, sBareMesh& mesh)
+        {
+            std::string bytes;
+            if (!ReadFile(path, bytes) || bytes.size() < 4)
+            {
+                return false;
+            }
+            const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+            const size_t vertexCount = data[0] | (data[1] << 8);
+            const size_t indexCount = data[2] | (data[3] << 8);
+            if (bytes.size() != 4 + kVertexSize * vertexCount + 2 * indexCount)
+            {
+                return false;
+            }
+            GLuint buffers[2] = {};
+            glGenVertexArrays(1, &mesh.vertexArray);
+            glBindVertexArray(mesh.vertexArray);
+            glGenBuffers(2, buffers);
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kVertexSize * vertexCount), data + 4, GL_STATIC_DRAW);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexSize, nullptr);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexSize, reinterpret_cast<const void*>(12));
+            glEnableVertexAttribArray(1);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * indexCount),
+                         data + 4 + kVertexSize * vertexCount, GL_STATIC_DRAW);
+            glBindVertexArray(0);
+            mesh.indexCount = static_cast<GLsizei>(indexCount);
+            return true;
+        }
+
+        GLuint CompileShader(const GLenum kind, const char* const path)
+        {
+            std::string source;
+            if (!ReadFile(path, source))
+            {
+                return 0;
+            }
+            const GLchar* text = source.c_str();
+            const GLuint shader = glCreateShader(kind);
+            glShaderSource(shader, 1, &text, nullptr);
+            glCompileShader(shader);
+            GLint isCompiled = GL_FALSE;
+            glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
+            return isCompiled == GL_TRUE ? shader : 0;
+        }
+
+        GLuint MakeProgram(const bool isDepthRemapped)
+        {
+            const GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, "data/Shaders/Vertex/standard.shader");
+            const GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, "data/Shaders/Fragment/standard.shader");
+            if (vertexShader == 0 || fragmentShader == 0)
+            {
+                return 0;
+            }
+            const GLuint program = glCreateProgram();
+            glAttachShader(program, vertexShader);
+            glAttachShader(program, fragmentShader);
+            glLinkProgram(program);
+            GLint isLinked = GL_FALSE;
+            glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
+            if (isLinked != GL_TRUE)
+            {
+                return 0;
+            }
+            glUniformBlockBinding(program, glGetUniformBlockIndex(program, "FrameConstants"), 0);
+            glUniformBlockBinding(program, glGetUniformBlockIndex(program, "DrawCallConstants"), 2);
+            glUseProgram(program);
+            glUniform1i(glGetUniformLocation(program, "g_isDepthRemapped"), isDepthRemapped ? 1 : 0);
+            return program;
+        }
+
+        GLuint MakeUniformBuffer(const GLuint binding, const GLsizeiptr size)
+        {
+            GLuint buffer = 0;
+            glGenBuffers(1, &buffer);
+            glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+            glBufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
+            glBindBufferBase(GL_UNIFORM_BUFFER, binding, buffer);
+            return buffer;
+        }
+
+        int Fail(const char* const what)
+        {
+            std::fprintf(stderr, "the bare renderer failed: %s (%s)\n", what, SDL_GetError());
+            return 1;
+        }
+
+        int Draw(SDL_Window* const window, const std::vector<sLoggedFrame>& frames, const sRunOptions& options)
+        {
+            const int version = epoxy_gl_version();
+            const bool canClipDepth = version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+            if (canClipDepth)
+            {
+                glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+            }
+            sBareMesh meshes[Scene::kMeshCount];
+            for (size_t i = 0; i < Scene::kMeshCount; ++i)
+            {
+                if (!LoadMesh(Scene::kMeshPaths[i], meshes[i]))
+                {
+                    return Fail(Scene::kMeshPaths[i]);
+                }
+            }
+            if (MakeProgram(!canClipDepth) == 0)
+            {
+                return Fail("the standard shaders couldn't be built");
+            }
+            constexpr GLsizeiptr kFrameConstantsSize = sizeof(Graphics::sFrameConstants);
+            constexpr GLsizeiptr kMatrixSize = sizeof(Graphics::sMatrix);
+            const GLuint frameBuffer = MakeUniformBuffer(0, kFrameConstantsSize);
+            const GLuint drawCallBuffer = MakeUniformBuffer(2, kMatrixSize);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glFrontFace(GL_CW);
+            glEnable(GL_CULL_FACE);
+            glViewport(0, 0, options.width, options.height);
+
+            std::printf("renderer %s, OpenGL %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                        reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+            cRunMeasurement measurement(options);
+            Graphics::sFrameConstants frameConstants;
+            for (size_t frameIndex = 0; !measurement.IsDone(); ++frameIndex)
+            {
+                SDL_Event event;
+                while (SDL_PollEvent(&event) != 0)
+                {
+                }
+                const sLoggedFrame& frame = frames[frameIndex % frames.size()];
+                glClearColor(frame.clearColor.red, frame.clearColor.green, frame.clearColor.blue, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                frameConstants.worldToCamera = frame.worldToCamera;
+                frameConstants.cameraToProjected = frame.cameraToProjected;
+                glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
+                glBufferSubData(GL_UNIFORM_BUFFER, 0, kFrameConstantsSize, &frameConstants);
+                glBindBuffer(GL_UNIFORM_BUFFER, drawCallBuffer);
+                for (uint32_t i = 0; i < frame.drawCallCount; ++i)
+                {
+                    const sLoggedDrawCall& drawCall = frame.drawCalls[i];
+                    glBufferSubData(GL_UNIFORM_BUFFER, 0, kMatrixSize, &drawCall.localToWorld);
+                    glBindVertexArray(meshes[drawCall.meshIndex].vertexArray);
+                    glDrawElements(GL_TRIANGLES, meshes[drawCall.meshIndex].indexCount, GL_UNSIGNED_SHORT, nullptr);
+                }
+                SDL_GL_SwapWindow(window);
+                measurement.OnPresented();
+            }
+            std::printf("%s\n", FormatResults(measurement.GetResults()).c_str());
+            return 0;
+        }
+    }
+
+    int RunBare(const sRunOptions& options, const std::string& frameLogPath)
+    {
+        std::vector<sLoggedFrame> frames;
+        std::string error;
+        if (!ReadFrameLog(frameLogPath, frames, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        {
+            return Fail("SDL couldn't start");
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        int exitCode = 1;
+        SDL_Window* const window = SDL_CreateWindow("Vantrel bare renderer", SDL_WINDOWPOS_CENTERED,
+                                                    SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        if (window == nullptr)
+        {
+            exitCode = Fail("no window");
+        }
+        else if (const SDL_GLContext context = SDL_GL_CreateContext(window); context == nullptr)
+        {
+            exitCode = Fail("no OpenGL 3.3 context");
+        }
+        else
+        {
+            SDL_GL_SetSwapInterval(0);
+            exitCode = Draw(window, frames, options);
+            SDL_GL_DeleteContext(context);
+        }
+        if (window != nullptr)
+        {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+        return exitCode;
+    }
+}

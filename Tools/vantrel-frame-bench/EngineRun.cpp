@@ -1,0 +1,101 @@
+#include "BenchPlatform.h"
+#include "FrameLog.h"
+#include "Runs.h"
+
+#include <Application/RunApplication.h>
+#include <Game/cVantrel.h>
+#include <Graphics/Graphics.h>
+
+#include <cstdio>
+
+namespace tevrak::bench
+{
+    namespace
+    {
+        // The game as it is, watched: each submission is counted (and logged when asked), and the game is asked
+        // to quit, as a player would, once the main thread has presented every measured frame.
+        class cWatchedGame final : public cVantrel
+        {
+        public:
+            cWatchedGame(cRunMeasurement& measurement, std::vector<sLoggedFrame>* frameLog)
+                : m_measurement(measurement), m_frameLog(frameLog)
+            {
+            }
+
+            void OnSubmitFrame(const float systemSeconds, const float secondsSinceLastStep) override
+            {
+                cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
+                if (m_frameLog != nullptr && m_frameLog->size() < m_frameLog->capacity())
+                {
+                    m_frameLog->emplace_back();
+                    Capture(m_frameLog->back());
+                }
+                m_measurement.OnSubmitted();
+                if (m_measurement.IsDone())
+                {
+                    isQuitRequested = true;
+                }
+            }
+
+        private:
+            void Capture(sLoggedFrame& frame) const
+            {
+                const Graphics::sRenderData& renderData = Graphics::GetRenderDataBeingSubmitted();
+                frame.clearColor = renderData.clearColor;
+                frame.worldToCamera = renderData.frameConstants.worldToCamera;
+                frame.cameraToProjected = renderData.frameConstants.cameraToProjected;
+                for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
+                {
+                    for (uint32_t mesh = 0; mesh < Scene::kMeshCount; ++mesh)
+                    {
+                        if (meshes[mesh] == renderData.drawCalls[i].mesh)
+                        {
+                            frame.drawCalls[frame.drawCallCount++] = {mesh, renderData.drawCalls[i].localToWorld};
+                            break;
+                        }
+                    }
+                }
+            }
+
+            cRunMeasurement& m_measurement;
+            std::vector<sLoggedFrame>* m_frameLog;
+        };
+
+        void OnFramePresented(void* const userData)
+        {
+            static_cast<cRunMeasurement*>(userData)->OnPresented();
+        }
+    }
+
+    int RunEngine(const sRunOptions& options, const std::string& frameLogPath)
+    {
+        SetEnvironment("VANTREL_AUTOPLAY", "1");
+        cRunMeasurement measurement(options);
+        std::vector<sLoggedFrame> frameLog;
+        if (!frameLogPath.empty())
+        {
+            frameLog.reserve(options.warmUpFrames + options.measuredFrames);
+        }
+        cWatchedGame game(measurement, frameLogPath.empty() ? nullptr : &frameLog);
+        Graphics::SetFramePresentedObserver(&OnFramePresented, &measurement);
+        const int exitCode = Application::RunApplication(game, {nullptr, "", 0});
+        Graphics::SetFramePresentedObserver(nullptr, nullptr);
+        if (exitCode != 0 || !measurement.IsDone())
+        {
+            std::fprintf(stderr, "the game ended with exit code %d before its frames were measured (see tevrak.log)\n",
+                         exitCode);
+            return 1;
+        }
+        std::string error;
+        if (!frameLogPath.empty() && !WriteFrameLog(frameLogPath, frameLog, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        tResults results = measurement.GetResults();
+        results["width"] = game.resolutionWidth;
+        results["height"] = game.resolutionHeight;
+        std::printf("%s\n", FormatResults(results).c_str());
+        return 0;
+    }
+}
