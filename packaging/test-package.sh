@@ -163,8 +163,9 @@ check "the run folder appeared with its files" bash -c '
 check "the log in the run folder shows demo mode and a clean end" bash -c '
   grep -qx "Vantrel was initialized (demo mode)" "$1/tevrak.log" && grep -qx "Vantrel was cleaned up" "$1/tevrak.log" &&
     [ "$(tail -n 1 "$1/tevrak.log")" = "Closing log file" ]' _ "$run"
-check "nothing else was written in the home" test "$(cd "$fresh_home" && find . | sort | tr '\n' ' ')" = \
-  ". ./.local ./.local/share ./.local/share/vantrel ./.local/share/vantrel/data ./.local/share/vantrel/settings.ini ./.local/share/vantrel/tevrak.log "
+check "nothing was written in the home outside the run folder" test \
+  "$(cd "$fresh_home" && find . -path ./.local/share/vantrel -prune -o -print | sort | tr '\n' ' ')" = \
+  ". ./.local ./.local/share "
 
 printf 'resolutionWidth = 1024\nresolutionHeight = 768\n' >"$run/settings.ini"
 status=0
