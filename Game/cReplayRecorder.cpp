@@ -136,9 +136,9 @@ namespace tevrak
         if (m_eventCount == kMostReplayEvents)
         {
             // A longer file would be refused: keep what there is, without an end line.
-            Logging::WriteMessage("The replay has as many events as a replay may have (%zu): the rest of this run "
+            Logging::WriteMessage("The replay has as many events as a replay may have (%u): the rest of this run "
                                   "isn't recorded",
-                                  kMostReplayEvents);
+                                  static_cast<unsigned>(kMostReplayEvents));
             WriteOut();
             Stop();
             return;
