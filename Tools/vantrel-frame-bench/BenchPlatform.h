@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Application/iApplication.h>
+
 #include <cstdint>
 #include <string>
 
@@ -15,4 +17,6 @@ namespace tevrak::bench
     std::string GetOwnProgramPath();
     // Sets a variable of this process's environment, which its children inherit.
     void SetEnvironment(const char* name, const char* value);
+    // What the system hands a program that was started the ordinary way, so that the game's window shows.
+    Application::sStartupArguments GetStartupArguments();
 }

@@ -49,4 +49,9 @@ namespace tevrak::bench
     {
         setenv(name, value, 1);
     }
+
+    Application::sStartupArguments GetStartupArguments()
+    {
+        return {};
+    }
 }

@@ -78,7 +78,7 @@ namespace tevrak::bench
         }
         cWatchedGame game(measurement, frameLogPath.empty() ? nullptr : &frameLog);
         Graphics::SetFramePresentedObserver(&OnFramePresented, &measurement);
-        const int exitCode = Application::RunApplication(game, {nullptr, "", 0});
+        const int exitCode = Application::RunApplication(game, GetStartupArguments());
         Graphics::SetFramePresentedObserver(nullptr, nullptr);
         if (exitCode != 0 || !measurement.IsDone())
         {

@@ -1,0 +1,436 @@
+// The same frames drawn the plainest way Direct3D 11 allows: one thread, one loop, one window, its swap chain
+// made as the engine makes it, with the game's built meshes and shaders; every state is set once.
+#include "FrameLog.h"
+#include "Runs.h"
+
+#include <Game/SceneMeshes.h>
+#include <Platform/Text.h>
+
+#include <d3d11.h>
+#include <dxgi.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tevrak::bench
+{
+    namespace
+    {
+        constexpr UINT kVertexSize = 16;
+        constexpr wchar_t kWindowClassName[] = L"VantrelBareRenderer";
+        // The engine's main window: a title bar with its menu and a minimise button, no sizing border.
+        constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        constexpr DWORD kWindowExtendedStyle = WS_EX_OVERLAPPEDWINDOW;
+
+        template <typename tInterface>
+        void Release(tInterface*& object)
+        {
+            if (object != nullptr)
+            {
+                object->Release();
+                object = nullptr;
+            }
+        }
+
+        struct sBareMesh
+        {
+            ID3D11Buffer* vertexBuffer = nullptr;
+            ID3D11Buffer* indexBuffer = nullptr;
+            UINT indexCount = 0;
+        };
+
+        // Everything the renderer makes, released in reverse order whatever step failed.
+        struct sBareDevice
+        {
+            HWND window = nullptr;
+            ID3D11Device* device = nullptr;
+            ID3D11DeviceContext* context = nullptr;
+            IDXGISwapChain* swapChain = nullptr;
+            ID3D11RenderTargetView* renderTarget = nullptr;
+            ID3D11DepthStencilView* depthStencil = nullptr;
+            ID3D11DepthStencilState* depthState = nullptr;
+            ID3D11RasterizerState* rasterizerState = nullptr;
+            ID3D11VertexShader* vertexShader = nullptr;
+            ID3D11PixelShader* pixelShader = nullptr;
+            ID3D11InputLayout* inputLayout = nullptr;
+            ID3D11Buffer* frameBuffer = nullptr;
+            ID3D11Buffer* drawCallBuffer = nullptr;
+            sBareMesh meshes[Scene::kMeshCount];
+
+            ~sBareDevice()
+            {
+                for (sBareMesh& mesh : meshes)
+                {
+                    Release(mesh.indexBuffer);
+                    Release(mesh.vertexBuffer);
+                }
+                Release(drawCallBuffer);
+                Release(frameBuffer);
+                Release(inputLayout);
+                Release(pixelShader);
+                Release(vertexShader);
+                Release(rasterizerState);
+                Release(depthState);
+                Release(depthStencil);
+                Release(renderTarget);
+                if (context != nullptr)
+                {
+                    context->ClearState();
+                }
+                Release(swapChain);
+                Release(context);
+                Release(device);
+                if (window != nullptr)
+                {
+                    DestroyWindow(window);
+                }
+                UnregisterClassW(kWindowClassName, GetModuleHandleW(nullptr));
+            }
+        };
+
+        int Fail(const char* const what, const HRESULT result = S_OK)
+        {
+            std::fprintf(stderr, "the bare renderer failed: %s (HRESULT %#010x)\n", what,
+                         static_cast<unsigned int>(result));
+            return 1;
+        }
+
+        int FailWindows(const char* const what)
+        {
+            const DWORD error = GetLastError();
+            std::fprintf(stderr, "the bare renderer failed: %s (error %lu)\n", what, static_cast<unsigned long>(error));
+            return 1;
+        }
+
+        bool ReadFile(const char* const path, std::string& contents)
+        {
+            std::ifstream file(path, std::ios::binary);
+            contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            return file.good() || file.eof();
+        }
+
+        HRESULT MakeImmutableBuffer(ID3D11Device* const device, const UINT bindFlags, const UINT size,
+                                    const void* const data, ID3D11Buffer*& buffer)
+        {
+            D3D11_BUFFER_DESC description{};
+            description.ByteWidth = size;
+            description.Usage = D3D11_USAGE_IMMUTABLE;
+            description.BindFlags = bindFlags;
+            D3D11_SUBRESOURCE_DATA initialData{};
+            initialData.pSysMem = data;
+            return device->CreateBuffer(&description, &initialData, &buffer);
+        }
+
+        bool LoadMesh(ID3D11Device* const device, const char* const path, sBareMesh& mesh)
+        {
+            std::string bytes;
+            if (!ReadFile(path, bytes) || bytes.size() < 4)
+            {
+                return false;
+            }
+            const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+            const size_t vertexCount = data[0] | (data[1] << 8);
+            const size_t indexCount = data[2] | (data[3] << 8);
+            if (vertexCount == 0 || indexCount == 0 || bytes.size() != 4 + kVertexSize * vertexCount + 2 * indexCount)
+            {
+                return false;
+            }
+            mesh.indexCount = static_cast<UINT>(indexCount);
+            return SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_VERTEX_BUFFER,
+                                                 static_cast<UINT>(kVertexSize * vertexCount), data + 4,
+                                                 mesh.vertexBuffer)) &&
+                   SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_INDEX_BUFFER, static_cast<UINT>(2 * indexCount),
+                                                 data + 4 + kVertexSize * vertexCount, mesh.indexBuffer));
+        }
+
+        HRESULT MakeConstantBuffer(ID3D11Device* const device, const UINT size, ID3D11Buffer*& buffer)
+        {
+            D3D11_BUFFER_DESC description{};
+            description.ByteWidth = size;
+            description.Usage = D3D11_USAGE_DYNAMIC;
+            description.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
+            description.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+            return device->CreateBuffer(&description, nullptr, &buffer);
+        }
+
+        void WriteConstants(ID3D11DeviceContext* const context, ID3D11Buffer* const buffer, const void* const data,
+                            const size_t size)
+        {
+            D3D11_MAPPED_SUBRESOURCE mapped{};
+            if (SUCCEEDED(context->Map(buffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
+            {
+                std::memcpy(mapped.pData, data, size);
+                context->Unmap(buffer, 0);
+            }
+        }
+
+        int MakeWindow(const sRunOptions& options, sBareDevice& bare)
+        {
+            const HINSTANCE instance = GetModuleHandleW(nullptr);
+            WNDCLASSEXW record{};
+            record.cbSize = sizeof(record);
+            record.lpfnWndProc = DefWindowProcW;
+            record.hInstance = instance;
+            record.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+            record.lpszClassName = kWindowClassName;
+            if (RegisterClassExW(&record) == 0)
+            {
+                return FailWindows("the window class couldn't be registered");
+            }
+            RECT outer = {0, 0, options.width, options.height};
+            if (!AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExtendedStyle))
+            {
+                return FailWindows("the window's size couldn't be worked out");
+            }
+            bare.window = CreateWindowExW(kWindowExtendedStyle, kWindowClassName, L"Vantrel bare renderer",
+                                          kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
+                                          outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+            if (bare.window == nullptr)
+            {
+                return FailWindows("no window");
+            }
+            ShowWindow(bare.window, SW_SHOWNORMAL);
+            return 0;
+        }
+
+        int MakeDevice(const sRunOptions& options, sBareDevice& bare)
+        {
+            DXGI_SWAP_CHAIN_DESC description{};
+            description.BufferDesc.Width = options.width;
+            description.BufferDesc.Height = options.height;
+            description.BufferDesc.RefreshRate = {0, 1};
+            description.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+            description.SampleDesc = {1, 0};
+            description.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+            description.BufferCount = 1;
+            description.OutputWindow = bare.window;
+            description.Windowed = TRUE;
+            description.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
+            HRESULT result = D3D11CreateDeviceAndSwapChain(
+                nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_SINGLETHREADED, nullptr, 0,
+                D3D11_SDK_VERSION, &description, &bare.swapChain, &bare.device, nullptr, &bare.context);
+            if (FAILED(result))
+            {
+                return Fail("no Direct3D 11 device", result);
+            }
+
+            ID3D11Texture2D* backBuffer = nullptr;
+            result = bare.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&backBuffer));
+            if (SUCCEEDED(result))
+            {
+                result = bare.device->CreateRenderTargetView(backBuffer, nullptr, &bare.renderTarget);
+                backBuffer->Release();
+            }
+            if (FAILED(result))
+            {
+                return Fail("no view of the back buffer", result);
+            }
+            D3D11_TEXTURE2D_DESC depthDescription{};
+            depthDescription.Width = options.width;
+            depthDescription.Height = options.height;
+            depthDescription.MipLevels = 1;
+            depthDescription.ArraySize = 1;
+            depthDescription.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+            depthDescription.SampleDesc = {1, 0};
+            depthDescription.Usage = D3D11_USAGE_DEFAULT;
+            depthDescription.BindFlags = D3D11_BIND_DEPTH_STENCIL;
+            ID3D11Texture2D* depthBuffer = nullptr;
+            result = bare.device->CreateTexture2D(&depthDescription, nullptr, &depthBuffer);
+            if (SUCCEEDED(result))
+            {
+                result = bare.device->CreateDepthStencilView(depthBuffer, nullptr, &bare.depthStencil);
+                depthBuffer->Release();
+            }
+            if (FAILED(result))
+            {
+                return Fail("no depth buffer", result);
+            }
+            return 0;
+        }
+
+        int MakeStates(sBareDevice& bare)
+        {
+            D3D11_DEPTH_STENCIL_DESC depthDescription{};
+            depthDescription.DepthEnable = TRUE;
+            depthDescription.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+            depthDescription.DepthFunc = D3D11_COMPARISON_LESS;
+            HRESULT result = bare.device->CreateDepthStencilState(&depthDescription, &bare.depthState);
+            if (FAILED(result))
+            {
+                return Fail("no depth state", result);
+            }
+            // Front faces are clockwise on screen, as in the engine.
+            D3D11_RASTERIZER_DESC rasterizerDescription{};
+            rasterizerDescription.FillMode = D3D11_FILL_SOLID;
+            rasterizerDescription.CullMode = D3D11_CULL_BACK;
+            rasterizerDescription.FrontCounterClockwise = FALSE;
+            rasterizerDescription.DepthClipEnable = TRUE;
+            result = bare.device->CreateRasterizerState(&rasterizerDescription, &bare.rasterizerState);
+            if (FAILED(result))
+            {
+                return Fail("no rasterizer state", result);
+            }
+            return 0;
+        }
+
+        int MakeShadersAndBuffers(sBareDevice& bare)
+        {
+            std::string vertexCode;
+            std::string pixelCode;
+            if (!ReadFile("data/Shaders/Vertex/standard.shader", vertexCode) || vertexCode.empty() ||
+                !ReadFile("data/Shaders/Fragment/standard.shader", pixelCode) || pixelCode.empty())
+            {
+                return Fail("the standard shaders couldn't be read");
+            }
+            HRESULT result =
+                bare.device->CreateVertexShader(vertexCode.data(), vertexCode.size(), nullptr, &bare.vertexShader);
+            if (SUCCEEDED(result))
+            {
+                result = bare.device->CreatePixelShader(pixelCode.data(), pixelCode.size(), nullptr, &bare.pixelShader);
+            }
+            if (FAILED(result))
+            {
+                return Fail("the standard shaders couldn't be made", result);
+            }
+            // The vertex shader's own input signature is all the layout needs.
+            const D3D11_INPUT_ELEMENT_DESC elements[] = {
+                {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+                {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
+            };
+            result = bare.device->CreateInputLayout(elements, 2, vertexCode.data(), vertexCode.size(),
+                                                    &bare.inputLayout);
+            if (FAILED(result))
+            {
+                return Fail("no vertex input layout", result);
+            }
+            for (size_t i = 0; i < Scene::kMeshCount; ++i)
+            {
+                if (!LoadMesh(bare.device, Scene::kMeshPaths[i], bare.meshes[i]))
+                {
+                    return Fail(Scene::kMeshPaths[i]);
+                }
+            }
+            result = MakeConstantBuffer(bare.device, sizeof(Graphics::sFrameConstants), bare.frameBuffer);
+            if (SUCCEEDED(result))
+            {
+                result = MakeConstantBuffer(bare.device, sizeof(Graphics::sMatrix), bare.drawCallBuffer);
+            }
+            if (FAILED(result))
+            {
+                return Fail("no constant buffers", result);
+            }
+            return 0;
+        }
+
+        // The adapter's own description, as DXGI gives it.
+        std::string DescribeAdapter(ID3D11Device* const device)
+        {
+            std::string description = "unknown adapter";
+            IDXGIDevice* dxgiDevice = nullptr;
+            IDXGIAdapter* adapter = nullptr;
+            DXGI_ADAPTER_DESC adapterDescription{};
+            if (SUCCEEDED(device->QueryInterface(__uuidof(IDXGIDevice), reinterpret_cast<void**>(&dxgiDevice))) &&
+                SUCCEEDED(dxgiDevice->GetAdapter(&adapter)) && SUCCEEDED(adapter->GetDesc(&adapterDescription)))
+            {
+                description = Platform::Utf16ToUtf8(reinterpret_cast<const char16_t*>(adapterDescription.Description));
+            }
+            Release(adapter);
+            Release(dxgiDevice);
+            return description;
+        }
+
+        int Draw(sBareDevice& bare, const std::vector<sLoggedFrame>& frames, const sRunOptions& options)
+        {
+            ID3D11DeviceContext* const context = bare.context;
+            context->OMSetRenderTargets(1, &bare.renderTarget, bare.depthStencil);
+            D3D11_VIEWPORT viewport{};
+            viewport.Width = static_cast<float>(options.width);
+            viewport.Height = static_cast<float>(options.height);
+            viewport.MaxDepth = 1.0f;
+            context->RSSetViewports(1, &viewport);
+            context->OMSetDepthStencilState(bare.depthState, 0);
+            context->RSSetState(bare.rasterizerState);
+            context->IASetInputLayout(bare.inputLayout);
+            context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+            context->VSSetShader(bare.vertexShader, nullptr, 0);
+            context->PSSetShader(bare.pixelShader, nullptr, 0);
+            context->VSSetConstantBuffers(0, 1, &bare.frameBuffer);
+            context->PSSetConstantBuffers(0, 1, &bare.frameBuffer);
+            context->VSSetConstantBuffers(2, 1, &bare.drawCallBuffer);
+
+            std::printf("renderer %s, Direct3D 11\n", DescribeAdapter(bare.device).c_str());
+            std::fflush(stdout);
+            cRunMeasurement measurement(options);
+            Graphics::sFrameConstants frameConstants;
+            for (size_t frameIndex = 0; !measurement.IsDone(); ++frameIndex)
+            {
+                MSG message{};
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+                if (!IsWindow(bare.window))
+                {
+                    bare.window = nullptr;
+                    return Fail("the window was closed");
+                }
+                const sLoggedFrame& frame = frames[frameIndex % frames.size()];
+                const FLOAT clearColor[4] = {frame.clearColor.red, frame.clearColor.green, frame.clearColor.blue, 1.0f};
+                context->ClearRenderTargetView(bare.renderTarget, clearColor);
+                context->ClearDepthStencilView(bare.depthStencil, D3D11_CLEAR_DEPTH, 1.0f, 0);
+                frameConstants.worldToCamera = frame.worldToCamera;
+                frameConstants.cameraToProjected = frame.cameraToProjected;
+                WriteConstants(context, bare.frameBuffer, &frameConstants, sizeof(frameConstants));
+                for (uint32_t i = 0; i < frame.drawCallCount; ++i)
+                {
+                    const sLoggedDrawCall& drawCall = frame.drawCalls[i];
+                    const sBareMesh& mesh = bare.meshes[drawCall.meshIndex];
+                    WriteConstants(context, bare.drawCallBuffer, &drawCall.localToWorld, sizeof(Graphics::sMatrix));
+                    const UINT offset = 0;
+                    context->IASetVertexBuffers(0, 1, &mesh.vertexBuffer, &kVertexSize, &offset);
+                    context->IASetIndexBuffer(mesh.indexBuffer, DXGI_FORMAT_R16_UINT, 0);
+                    context->DrawIndexed(mesh.indexCount, 0, 0);
+                }
+                bare.swapChain->Present(0, 0);
+                measurement.OnPresented();
+            }
+            std::printf("%s\n", FormatResults(measurement.GetResults()).c_str());
+            return 0;
+        }
+    }
+
+    int RunBare(const sRunOptions& options, const std::string& frameLogPath)
+    {
+        std::vector<sLoggedFrame> frames;
+        std::string error;
+        if (!ReadFrameLog(frameLogPath, frames, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        sBareDevice bare;
+        if (const int failed = MakeWindow(options, bare); failed != 0)
+        {
+            return failed;
+        }
+        if (const int failed = MakeDevice(options, bare); failed != 0)
+        {
+            return failed;
+        }
+        if (const int failed = MakeStates(bare); failed != 0)
+        {
+            return failed;
+        }
+        if (const int failed = MakeShadersAndBuffers(bare); failed != 0)
+        {
+            return failed;
+        }
+        return Draw(bare, frames, options);
+    }
+}
