@@ -383,7 +383,7 @@ namespace tevrak::test
             std::vector<std::string> arguments;
             const char* error;
         } kCases[] = {
-            {{"--replay", "bad.replay"}, "vantrel-sim: bad.replay:3: unknown action \"Fly\"\n"},
+            {{"--replay", "bad.replay"}, "vantrel-sim: bad.replay:3: unknown action \"Fly\""},
             {{"--replay", "unfinished.replay"}, "vantrel-sim: unfinished.replay: the replay has no end line"},
             {{"--replay", "long.replay"}, "vantrel-sim: long.replay:2: the end line's 1296001 steps are more"},
             {{"--replay", "missing.replay"}, "vantrel-sim: "},
