@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -268,7 +269,14 @@ TEST_F(cGameRunTest, TheGameShowsTheDuelUnderItsTitleAndEscapeQuitsWithExitCodeZ
         "Created main window \"Vantrel -- Direct3D\"", "Set main window resolution to 1280 x 960",
         "Vantrel was initialized", "The application was successfully initialized", "Vantrel was cleaned up",
         "Unregistered main window class", "Closing log file"};
-    EXPECT_EQ(LogLines(), expected) << Describe();
+    std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), expected.size() + 1) << Describe();
+    // Before the game's start-up line: the file this run is recorded in, named by its start time.
+    EXPECT_TRUE(std::regex_match(
+        lines[6], std::regex(R"(Recording this run in "replays/\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.replay")")))
+        << Describe();
+    lines.erase(lines.begin() + 6);
+    EXPECT_EQ(lines, expected) << Describe();
 }
 
 TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
