@@ -68,14 +68,23 @@ namespace
             return;
         }
         Graphics::sRenderData& renderData = Graphics::GetRenderDataBeingSubmitted();
+        // The busiest frame a round has: a spark and four buffered presses on show as well.
+        scene.game.sparkTime = 0.1f;
+        for (const uint8_t input : {scene.game.lightAttackInput, scene.game.heavyAttackInput, scene.game.dodgeInput,
+                                    scene.game.jumpInput})
+        {
+            scene.game.inputBuffer.Push(input);
+        }
+        scene.game.UpdatePresentation();
+        scene.game.OnSubmitFrame(0.0f, 0.0f);
+        state.counters["draw_calls"] = renderData.drawCallCount;
+        Graphics::ReleaseDrawCalls(renderData);
+        // The renderer's release of the draw calls is counted in: every submitted frame pays for it.
         for (auto _ : state)
         {
             scene.game.OnSubmitFrame(0.0f, 0.0f);
             benchmark::DoNotOptimize(renderData.drawCallCount);
-            state.PauseTiming();
-            state.counters["draw_calls"] = renderData.drawCallCount;
             Graphics::ReleaseDrawCalls(renderData);
-            state.ResumeTiming();
         }
     }
     BENCHMARK(SubmitFrame);
