@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,14 +30,17 @@ namespace tevrak::test
         {
             command += " " + Quoted(argument);
         }
-        command += " >program.out 2>program.err";
+        // Named by this process, so that a program run this way can run others in the same folder.
+        const std::string outputPath = "program-" + std::to_string(getpid()) + ".out";
+        const std::string errorPath = "program-" + std::to_string(getpid()) + ".err";
+        command += " >" + outputPath + " 2>" + errorPath;
         const int status = std::system(command.c_str());
         sProgramRun run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.output = ReadWholeFile("program.out");
-        run.errors = ReadWholeFile("program.err");
-        std::filesystem::remove("program.out");
-        std::filesystem::remove("program.err");
+        run.output = ReadWholeFile(outputPath);
+        run.errors = ReadWholeFile(errorPath);
+        std::filesystem::remove(outputPath);
+        std::filesystem::remove(errorPath);
         return run;
     }
 }

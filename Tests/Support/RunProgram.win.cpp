@@ -19,8 +19,11 @@ namespace tevrak::test
         std::wstring commandLine = CommandLineOf(programAndArguments);
 
         sProgramRun run;
-        const HANDLE output = CreateOutputFile(L"program.out");
-        const HANDLE errors = CreateOutputFile(L"program.err");
+        // Named by this process, so that a program run this way can run others in the same folder.
+        const std::wstring outputPath = L"program-" + std::to_wstring(GetCurrentProcessId()) + L".out";
+        const std::wstring errorPath = L"program-" + std::to_wstring(GetCurrentProcessId()) + L".err";
+        const HANDLE output = CreateOutputFile(outputPath.c_str());
+        const HANDLE errors = CreateOutputFile(errorPath.c_str());
         STARTUPINFOW startup = StartupWithOutputs(output, errors);
         PROCESS_INFORMATION process{};
         if (output != INVALID_HANDLE_VALUE && errors != INVALID_HANDLE_VALUE &&
@@ -50,11 +53,11 @@ namespace tevrak::test
         {
             CloseHandle(errors);
         }
-        run.output = ReadWholeFile("program.out");
-        run.errors = ReadWholeFile("program.err");
+        run.output = ReadWholeFile(std::filesystem::path(outputPath));
+        run.errors = ReadWholeFile(std::filesystem::path(errorPath));
         std::error_code ignored;
-        std::filesystem::remove("program.out", ignored);
-        std::filesystem::remove("program.err", ignored);
+        std::filesystem::remove(outputPath, ignored);
+        std::filesystem::remove(errorPath, ignored);
         return run;
     }
 }

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -106,6 +107,17 @@ namespace tevrak::bench
             return program;
         }
 
+        // Refilled the way the engine refills its constant buffers, so that the two differ only in what the
+        // engine adds around the drawing.
+        void FillUniformBuffer(const GLuint buffer, const void* const data, const GLsizeiptr size)
+        {
+            glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+            void* const mapped =
+                glMapBufferRange(GL_UNIFORM_BUFFER, 0, size, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+            std::memcpy(mapped, data, static_cast<size_t>(size));
+            glUnmapBuffer(GL_UNIFORM_BUFFER);
+        }
+
         GLuint MakeUniformBuffer(const GLuint binding, const GLsizeiptr size)
         {
             GLuint buffer = 0;
@@ -167,13 +179,11 @@ namespace tevrak::bench
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 frameConstants.worldToCamera = frame.worldToCamera;
                 frameConstants.cameraToProjected = frame.cameraToProjected;
-                glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
-                glBufferSubData(GL_UNIFORM_BUFFER, 0, kFrameConstantsSize, &frameConstants);
-                glBindBuffer(GL_UNIFORM_BUFFER, drawCallBuffer);
+                FillUniformBuffer(frameBuffer, &frameConstants, kFrameConstantsSize);
                 for (uint32_t i = 0; i < frame.drawCallCount; ++i)
                 {
                     const sLoggedDrawCall& drawCall = frame.drawCalls[i];
-                    glBufferSubData(GL_UNIFORM_BUFFER, 0, kMatrixSize, &drawCall.localToWorld);
+                    FillUniformBuffer(drawCallBuffer, &drawCall.localToWorld, kMatrixSize);
                     glBindVertexArray(meshes[drawCall.meshIndex].vertexArray);
                     glDrawElements(GL_TRIANGLES, meshes[drawCall.meshIndex].indexCount, GL_UNSIGNED_SHORT, nullptr);
                 }

@@ -1,0 +1,41 @@
+// The frame benchmark is no test of speed, but it must keep working: both renderers run to the end and the
+// comparison is printed.
+
+#include <Support/RunProgram.h>
+#include <Support/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+namespace tevrak::test
+{
+    TEST(FrameBench, TheGameAndTheBareRendererBothRunAndTheirRatioIsPrinted)
+    {
+        cScopedWorkingDirectory directory;
+        std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
+        const sProgramRun run =
+            RunProgram(VANTREL_FRAME_BENCH_PATH, {"--frames", "20", "--warm-up", "5", "--rounds", "1"});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        // The rows come in this order, each starting with its label.
+        const char* const rowStarts[] = {"Frame benchmark: 1280 x 960, 20 frames after 5 warm-up frames",
+                                         "Renderer: ", "frames per second ", "loop thread frame time, median (ms) ",
+                                         "process start to first presented frame (ms) ",
+                                         "peak resident memory (MiB) ", "engine/bare ratio "};
+        size_t next = 0;
+        for (const std::string& line : SplitLines(run.output))
+        {
+            if (next < std::size(rowStarts) && line.rfind(rowStarts[next], 0) == 0)
+            {
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, std::size(rowStarts)) << run.output;
+        // The frame log the bare renderer drew from is not left behind.
+        EXPECT_FALSE(std::filesystem::exists("frame-bench.frames"));
+
+        EXPECT_EQ(RunProgram(VANTREL_FRAME_BENCH_PATH, {"--frames", "many"}).exitCode, 2);
+    }
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Measures what a frame costs: builds the release, runs the frame benchmark (the game in demo mode against a
+# bare renderer drawing the same frames) and the micro-benchmarks, checks that running frames allocate
+# nothing, and writes a short markdown report with the figures and the machine they were taken on.
+# Usage: scripts/bench.sh [--frames N] [--rounds N]   (passed on to vantrel-frame-bench)
+# Without a display the benchmarks run on a virtual one with Mesa's software renderer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset linux-release -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+cmake --build --preset linux-release -j "$(nproc)" --target vantrel-frame-bench vantrel_frame_benchmark \
+  vantrel_duel_benchmark vantrel_game_frame_allocation_tests
+
+build=$PWD/build/linux-release
+report=$PWD/build/bench-report.md
+run_dir=$PWD/build/bench-run
+rm -rf "$run_dir" && mkdir -p "$run_dir" && ln -s "$build/data" "$run_dir/data"
+
+on_display() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
+  fi
+}
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "=== frame benchmark (the game against a bare renderer)" >&2
+frame_output=$(cd "$run_dir" && on_display "$build/Tools/vantrel-frame-bench/vantrel-frame-bench" "$@")
+echo "$frame_output"
+echo "=== micro-benchmarks" >&2
+# One output file per benchmark: the CSV writer wants the same counters in every row.
+micro() {
+  local program=$1 name=$2
+  (cd "$build" && on_display "$program" --benchmark_filter="^$name(/|\$)" --benchmark_out="$run_dir/$name.csv" \
+    --benchmark_out_format=csv --benchmark_repetitions=3 --benchmark_report_aggregates_only=true) >&2
+}
+for name in SubmitFrame DrawSceneFrame LoopIteration FrameHandOver; do
+  micro Tests/Game/vantrel_frame_benchmark $name
+done
+for name in SimulationStep SimulationStepWithPrinting; do micro Tests/Game/vantrel_duel_benchmark $name; done
+echo "=== allocations while frames run" >&2
+if (cd "$build" && on_display ctest -R FrameAllocation --output-on-failure >&2); then allocations=passed; else
+  allocations=FAILED; fi
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# A micro-benchmark's median CPU time with its unit, and a per-item counter of it in nanoseconds.
+median() { awk -F, '{ gsub(/"/, "") } $1 ~ /_median$/ { print $4 " " $5 }' "$run_dir/$1.csv"; }
+counter() {
+  awk -F, -v column="$2" '
+    { gsub(/"/, "") }
+    $1 == "name" { for (i = 1; i <= NF; ++i) if ($i == column) c = i }
+    $1 ~ /_median$/ { printf "%.3g", $c * 1e9 }' "$run_dir/$1.csv"
+}
+value() { echo "$frame_output" | awk -v label="$1" 'index($0, label) == 1 { print $(NF - 1) }'; }
+ratio=$(echo "$frame_output" | awk '/^engine\/bare ratio/ { print $3 }')
+first_frame=$(value "process start to first presented frame")
+meets() { awk -v a="$1" -v b="$2" -v op="$3" 'BEGIN { ok = op == ">=" ? a >= b : a < b; print ok ? "met" : "not met" }'; }
+
+if [ -n "${DISPLAY:-}" ]; then display="the session's own ($DISPLAY)"; else
+  display="a virtual one (Xvfb) with Mesa's software renderer"; fi
+cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
+{
+  echo "# Vantrel frame benchmark report"
+  echo
+  echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-parse --short HEAD)."
+  echo "Machine: $cpu, $(nproc) cores, $(free -g | awk '/^Mem:/ { print $2 }') GiB," \
+       "$(. /etc/os-release && echo "$PRETTY_NAME"), Linux $(uname -r)."
+  echo "Display: $display. Load average before: $load_before; after: $load_after."
+  echo
+  echo "## Targets"
+  echo
+  echo "| target | measured | |"
+  echo "|---|---|---|"
+  echo "| engine/bare frames per second ≥ 0.95 | $ratio | $(meets "$ratio" 0.95 ">=") |"
+  echo "| process start to first presented frame < 200 ms | $first_frame ms | $(meets "$first_frame" 200 "<") |"
+  echo "| one simulation step ≪ 1 µs | $(median SimulationStep) | $(meets "$(median SimulationStep | cut -d' ' -f1)" 1000 "<") |"
+  echo "| one frame's submission (35 draw calls) < 10 µs | $(median SubmitFrame) | $(meets "$(median SubmitFrame | cut -d' ' -f1)" 10000 "<") |"
+  echo "| no heap allocation while frames run (both threads) | test $allocations | $([ "$allocations" = passed ] && echo met || echo "not met") |"
+  echo
+  echo "## The game against a bare renderer"
+  echo
+  echo '```'
+  echo "$frame_output"
+  echo '```'
+  echo
+  echo "## Micro-benchmarks (medians of 3 repetitions)"
+  echo
+  echo "| benchmark | CPU time |"
+  echo "|---|---|"
+  for name in SubmitFrame DrawSceneFrame SimulationStep SimulationStepWithPrinting; do
+    echo "| $name | $(median $name) |"
+  done
+  echo
+  echo "The loop's bookkeeping per iteration: $(counter LoopIteration per_iteration) ns;" \
+       "one frame handed from the loop thread to the main thread and back: $(counter FrameHandOver per_frame) ns" \
+       "of real time."
+} >"$report"
+echo "Report: $report" >&2
