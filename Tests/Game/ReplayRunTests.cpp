@@ -70,8 +70,8 @@ namespace
     class cGame : public cChildProcess
     {
     public:
-        explicit cGame(std::vector<std::string> arguments = {})
-            : cChildProcess(CommandLine(std::move(arguments)), Environment())
+        explicit cGame(std::vector<std::string> arguments = {}, std::vector<std::string> environment = Environment())
+            : cChildProcess(CommandLine(std::move(arguments)), std::move(environment))
         {
         }
 
@@ -181,6 +181,26 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
     ASSERT_FALSE(states.empty());
     EXPECT_EQ("# end " + steps + " " + states.back(), end);
     EXPECT_EQ(EndLine(ReadWholeFile("sim.replay")), end);
+}
+
+TEST_F(cReplayRunTest, ADemoRunIsRecordedAsTheDemoAndReplaysExactly)
+{
+    LinkData(TEVRAK_DATA_DIR);
+    std::vector<std::string> environment = Environment();
+    environment.emplace_back("VANTREL_AUTOPLAY=1");
+    cGame game({}, environment);
+    ASSERT_TRUE(game.IsStarted());
+    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
+    ASSERT_NE(window, 0u) << Describe();
+    std::this_thread::sleep_for(std::chrono::seconds(5));  // the demo closes in and fights
+    ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
+
+    const std::string path = TheReplay();
+    ASSERT_NE(path, "") << Describe();
+    EXPECT_EQ(ReadWholeFile(path).rfind("# vantrel replay 1\n# demo\n", 0), 0u);
+    const sProgramRun check = RunSim({"--replay", path});
+    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
+    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
 }
 
 TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMatchKeepingTheLastPicture)
