@@ -343,6 +343,17 @@ namespace tevrak::test
         EXPECT_EQ(SubmittedMeshes(), expected);
     }
 
+    // A press sampled in a frame's input reaches the duel at that frame's first step, and the frame submitted
+    // after that step already shows what it did: no frame of latency is added on top of the step.
+    TEST_F(cPresentationTest, APressTakenByAFramesStepShowsInThatFramesPicture)
+    {
+        constexpr size_t kPlayerDrawCall = 7;
+        EXPECT_EQ(SubmittedMeshes()[kPlayerDrawCall], Scene::PlayerStanding);
+        Press(eAction::LightAttack);
+        Step();
+        EXPECT_EQ(SubmittedMeshes()[kPlayerDrawCall], Scene::PlayerAttack);
+    }
+
     class cLongQueuePresentationTest : public cPresentationTest
     {
     protected:
