@@ -133,7 +133,8 @@ set -u
 "$1" & pid=$!
 window=
 for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vantrel ' 2>/dev/null | head -n 1)
+  # The window is first named after the back end; the duel names it once the game has started.
+  window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Vantrel  .  You ' 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
@@ -157,7 +158,8 @@ run="$fresh_home/.local/share/vantrel"
 status=0
 play "$work/title1" || status=$?
 check "the first start ends on Escape with exit code 0" test "$status" -eq 0
-check "its window shows the duel's title" grep -q "^Vantrel  |  You 0 - 0 Enemy  |  Layout A" "$work/title1"
+# The demo may have scored already when the title is read.
+check "its window shows the duel's title" grep -Eq "^Vantrel  \|  You [0-9]+ - [0-9]+ Enemy  \|  .*Layout A" "$work/title1"
 check "the run folder appeared with its files" bash -c '
   [ -f "$1/settings.ini" ] && [ -L "$1/data" ] && [ -f "$1/tevrak.log" ] && [ -f "$1/data/Meshes/floor.mesh" ]' _ "$run"
 check "the log in the run folder shows demo mode and a clean end" bash -c '

@@ -33,7 +33,7 @@ demo_screenshot() {
   VANTREL_AUTOPLAY=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
     ../'"$game"' & pid=$!
     sleep 6
-    window=$(xdotool search --onlyvisible --pid $pid --name "^Vantrel " 2>/dev/null | head -n 1)
+    window=$(xdotool search --all --onlyvisible --pid $pid --name "^Vantrel " 2>/dev/null | head -n 1)
     if [ -n "$window" ]; then
       import -window "$window" "$1"
       for _ in 1 2 3 4 5 6 7 8 9 10; do
