@@ -27,7 +27,8 @@ xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
 echo "=== Windows release: configure and build ($windows)"
 cmake --preset windows -B "$windows" -DCMAKE_BUILD_TYPE=Release -DTEVRAK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$windows" -j "$jobs" --target package_windows
-# The zip must run on a bare Windows: the game may import only the system's own DLLs.
+# The zip must run on a bare Windows: the game may import only the system's own DLLs (the zip itself is
+# tested below, with the game run from it under Wine).
 cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DPROGRAM="$windows/package/Vantrel/vantrel.exe" \
   -P Tests/Game/SystemDllsOnly.cmake
 
@@ -39,6 +40,7 @@ mv "$out"/cpack/vantrel_*.deb "$out"/
 rm -rf "$out/cpack"
 cp "$windows/package/Vantrel.zip" "$out"/
 bash packaging/test-package.sh "$linux" "$out"/vantrel_*.deb
+bash packaging/test-windows-zip.sh "$windows" "$out/Vantrel.zip"
 
 echo "=== done:"
 ls -l "$out"
