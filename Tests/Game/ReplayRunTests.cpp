@@ -218,7 +218,8 @@ TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMa
     HoldKey(window, "a", 0.5);
     HoldKey(window, "j", 0.15);
     HoldKey(window, "r", 0.15);
-    std::this_thread::sleep_for(std::chrono::seconds(4));  // past the replay's three seconds
+    // Well past the replay's three seconds, even on a busy machine.
+    std::this_thread::sleep_for(std::chrono::seconds(7));
 
     const std::vector<tevrak::test::sPixel> last = display.TakePicture(window, kWidth, kHeight);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

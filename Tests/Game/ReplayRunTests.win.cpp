@@ -151,7 +151,7 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndVantrelSimConfirmsIt)
     const HWND window = WaitForGameWindow(game.GetProcessId());
     ASSERT_NE(window, nullptr) << Describe();
     // Keys reach the game some time after Wine has shown its window: once a layout swap shows in the title,
-    // they do. The session then plays with layout B's keys.
+    // they do. The session then plays with layout B's keys, each held for several of Wine's slower frames.
     const auto isLayoutB = [window] {
         wchar_t title[512] = {};
         GetWindowTextW(window, title, 512);
@@ -164,10 +164,10 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndVantrelSimConfirmsIt)
     }
     ASSERT_TRUE(isLayoutB()) << Describe();
     HoldKey(window, VK_RIGHT, std::chrono::milliseconds(600));
-    HoldKey(window, 'Z', std::chrono::milliseconds(150));
-    HoldKey(window, 'C', std::chrono::milliseconds(150));
-    HoldKey(window, VK_UP, std::chrono::milliseconds(150));
-    HoldKey(window, 'R', std::chrono::milliseconds(150));
+    HoldKey(window, 'Z', std::chrono::milliseconds(350));
+    HoldKey(window, 'C', std::chrono::milliseconds(350));
+    HoldKey(window, VK_UP, std::chrono::milliseconds(350));
+    HoldKey(window, 'R', std::chrono::milliseconds(350));
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
     std::vector<std::filesystem::path> replays;
@@ -198,7 +198,8 @@ TEST_F(cReplayRunTest, AReplayOnTheCommandLinePlaysInTheWindowToAMatch)
     ASSERT_TRUE(game.IsStarted());
     const HWND window = WaitForGameWindow(game.GetProcessId());
     ASSERT_NE(window, nullptr) << Describe();
-    std::this_thread::sleep_for(std::chrono::seconds(4));  // past the replay's two seconds
+    // Well past the replay's two seconds, even on a busy machine.
+    std::this_thread::sleep_for(std::chrono::seconds(8));
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile("tevrak.log")),
                                 {"Playing the replay \"my round.replay\" (120 steps)", "Vantrel was initialized",
