@@ -3,6 +3,7 @@
 #include "cVantrel.h"
 
 #include <Application/RunApplication.h>
+#include <Application/TerminateSignals.posix.h>
 
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    tevrak::Application::CatchTerminateSignals();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string replayPath;
     if (const std::string fault = tevrak::ParseGameArguments(arguments, replayPath); !fault.empty())

@@ -1,9 +1,12 @@
 #include "MainWindow.h"
+#include "TerminateSignals.posix.h"
 
 #include <Input/KeySnapshot.posix.h>
 #include <Logging/Logging.h>
+#include <Platform/FileContents.h>
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -58,6 +61,9 @@ namespace tevrak::Application
         uint16_t s_lastAtom = 0;
         std::atomic<uint32_t> s_requestEventType{0};
         std::atomic<SDL_Window*> s_keyboardFocus{nullptr};
+        // Set by the terminate handler, which may run at any moment on any thread: lock-free, nothing more.
+        std::atomic<bool> s_isTerminateRequested{false};
+        static_assert(std::atomic<bool>::is_always_lock_free);
 
         SDL_Window* AsSdl(const Platform::sWindow* window)
         {
@@ -122,10 +128,25 @@ namespace tevrak::Application
             {
                 return nullptr;
             }
-            // The program's icon resources are bitmaps shipped with its data, named by their id.
+            // The program's icon resources are bitmaps shipped with its data, named by their id. The engine's own
+            // reader takes the file, so a pipe or a folder in its place is refused instead of waited on.
             char path[64];
             std::snprintf(path, sizeof(path), "data/Icons/%u.bmp", static_cast<unsigned>(*resource));
-            return SDL_LoadBMP(path);
+            Platform::sFileContents contents;
+            if (Platform::ReadFileContents(path, contents).IsFailure() || contents.size > INT32_MAX)
+            {
+                contents.Release();
+                return nullptr;
+            }
+            SDL_Surface* const icon =
+                SDL_LoadBMP_RW(SDL_RWFromConstMem(contents.data, static_cast<int>(contents.size)), 1);
+            contents.Release();
+            return icon;
+        }
+
+        void OnTerminateSignal(int)
+        {
+            s_isTerminateRequested.store(true);
         }
 
         void CloseWindowById(uint32_t windowId)
@@ -517,8 +538,25 @@ namespace tevrak::Application
         return isDone ? Results::Success : Results::TimeOut;
     }
 
+    void CatchTerminateSignals()
+    {
+        struct sigaction action{};
+        action.sa_handler = &OnTerminateSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+    }
+
     bool TakeAndDispatchWindowMessage(sWindowMessage& message)
     {
+        message.isQuit = false;
+        if (s_isTerminateRequested.exchange(false))
+        {
+            // An interrupt or terminate signal ends the program as the close button does.
+            CloseFirstWindow();
+            return true;
+        }
         SDL_Event event;
         if (SDL_PollEvent(&event) == 0)
         {
@@ -527,7 +565,6 @@ namespace tevrak::Application
             Input::RefreshKeySnapshot();
             return false;
         }
-        message.isQuit = false;
         if (event.type == s_requestEventType.load() && s_requestEventType.load() != 0)
         {
             switch (event.user.code)

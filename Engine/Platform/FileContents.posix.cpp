@@ -62,6 +62,13 @@ namespace tevrak::Platform
                            GetSystemErrorText(EISDIR));
                 return Results::Failure;
             }
+            // A pipe, socket or device has no size to read by, and a pipe's reader could wait for ever.
+            if (!S_ISREG(status.st_mode))
+            {
+                Internal::SetMessage(errorMessage, "The system failed to get the size of the file \"", path, "\": ",
+                           GetSystemErrorText(ESPIPE));
+                return Results::Failure;
+            }
 
             contents.size = static_cast<uint64_t>(status.st_size);
             contents.data = std::malloc(contents.size);
@@ -94,7 +101,8 @@ namespace tevrak::Platform
         int file;
         do
         {
-            file = ::open(path, O_RDONLY | O_CLOEXEC);
+            // Without O_NONBLOCK, opening a pipe that no one writes to would wait for a writer for ever.
+            file = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         } while (file < 0 && errno == EINTR);
         if (file < 0)
         {
