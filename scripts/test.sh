@@ -38,6 +38,7 @@ compare_duel_runners() {
 
 status=0
 run_suite linux-debug all || status=1
+bash scripts/soak.sh 60 build/linux-debug || status=1
 run_suite linux-asan all || status=1
 run_suite linux-tsan threaded_tests -L threads || status=1
 run_suite windows all || status=1
