@@ -24,7 +24,7 @@ set(VANTREL_MAINTAINER "Vantrel maintainers <maintainers@users.noreply.c-seed-bc
     CACHE STRING "Maintainer named in the Debian package and its changelog")
 
 set(launcher_dir games)
-set(VANTREL_BIN_TO_PREFIX ..)
+set(VANTREL_LAUNCHER_TO_PREFIX ..)
 set(VANTREL_PROGRAM ${CMAKE_INSTALL_LIBEXECDIR}/vantrel/vantrel)
 set(VANTREL_DATA ${share_dir}/data)
 set(VANTREL_SETTINGS_EXAMPLE ${share_dir}/settings.ini)
