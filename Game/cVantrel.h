@@ -91,6 +91,8 @@ namespace tevrak
         void GetDesiredResolution(uint16_t& width, uint16_t& height) const override;
         float GetSimulationPeriod() const override;
         void OnFrameInput() override;
+        // One step of the duel, recorded; while a replay plays, its events for the step are delivered first,
+        // and once its last step has run no further step changes the duel.
         void OnSimulationStep(float periodSeconds) override;
         // Draws the state after the last simulation step: the two times are not used.
         void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override;
