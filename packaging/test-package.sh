@@ -16,10 +16,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+passes=0
 failures=0
 check() { # check DESCRIPTION COMMAND...: runs the command, reports a failure and goes on
   local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what" >&2; failures=$((failures + 1)); fi
+  if "$@"; then
+    echo "ok: $what"; passes=$((passes + 1))
+  else
+    echo "FAILED: $what" >&2; failures=$((failures + 1))
+  fi
 }
 
 if [ $# -ge 2 ]; then
@@ -178,8 +183,5 @@ check "the second start kept the edited settings.ini and the game used it" bash 
     grep -qx "User settings defined resolution width of 1024" "$1/tevrak.log" &&
     grep -qx "Set main window resolution to 1024 x 768" "$1/tevrak.log"' _ "$run"
 
-if [ $failures -ne 0 ]; then
-  echo "package test: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "package test: every check passed"
+echo "package: $passes passed, $failures failed"
+[ $failures -eq 0 ]

@@ -10,10 +10,15 @@ wine_run=$(cd "$(dirname "$0")/../cmake" && pwd)/wine-run.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel zip test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+passes=0
 failures=0
 check() { # check DESCRIPTION COMMAND...: runs the command, reports a failure and goes on
   local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what" >&2; failures=$((failures + 1)); fi
+  if "$@"; then
+    echo "ok: $what"; passes=$((passes + 1))
+  else
+    echo "FAILED: $what" >&2; failures=$((failures + 1))
+  fi
 }
 
 (cd "$work" && unzip -q "$zip")
@@ -51,8 +56,5 @@ check "its log, in its own folder, shows demo mode and a clean end" bash -c '
   log=$(tr -d "\r" <"$1") && grep -qx "Vantrel was initialized (demo mode)" <<<"$log" &&
     [ "$(tail -n 1 <<<"$log")" = "Closing log file" ]' _ "$folder/tevrak.log"
 
-if [ $failures -ne 0 ]; then
-  echo "Windows zip test: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "Windows zip test: every check passed"
+echo "zip: $passes passed, $failures failed"
+[ $failures -eq 0 ]
