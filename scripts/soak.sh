@@ -44,17 +44,28 @@ trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
 samples="$run/samples.tsv"
 echo -e "second\trss_kib\tfds\tthreads" >"$samples"
 echo "soak: the demo for ${seconds} s in $run (pid $pid)"
-for ((second = 1; second <= seconds; ++second)); do
+# Sampled with shell built-ins only, so a loaded machine doesn't stretch the second between two samples;
+# each sample is labelled with the seconds since the start.
+shopt -s nullglob
+start=$EPOCHSECONDS
+while ((EPOCHSECONDS - start < seconds)); do
   sleep 1
-  if ! status=$(cat "/proc/$pid/status" 2>/dev/null); then
-    echo "soak: the game ended on its own after about ${second} s" >&2
+  rss='' threads=''
+  if [[ -r "/proc/$pid/status" ]]; then
+    while read -r key value _; do
+      case $key in
+        VmRSS:) rss=$value ;;
+        Threads:) threads=$value ;;
+      esac
+    done <"/proc/$pid/status" 2>/dev/null || true
+  fi
+  fds=("/proc/$pid/fd/"*)
+  if [[ -z "$rss" || -z "$threads" ]]; then
+    echo "soak: the game ended on its own after about $((EPOCHSECONDS - start)) s" >&2
     tail -n 20 "$run/tevrak.log" "$run/stderr.txt" >&2 || true
     exit 1
   fi
-  rss=$(awk '/^VmRSS:/ {print $2}' <<<"$status")
-  threads=$(awk '/^Threads:/ {print $2}' <<<"$status")
-  fds=$(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
-  echo -e "${second}\t${rss}\t${fds}\t${threads}" >>"$samples"
+  echo -e "$((EPOCHSECONDS - start))\t${rss}\t${#fds[@]}\t${threads}" >>"$samples"
 done
 
 # A terminate signal ends the game as its close button does.
