@@ -15,7 +15,8 @@ namespace tevrak::test
     TEST(FrameBench, TheGameAndTheBareRendererBothRunAndTheirRatioIsPrinted)
     {
         cScopedWorkingDirectory directory;
-        std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
+        // A copy: Wine cannot link to a folder.
+        std::filesystem::copy(TEVRAK_DATA_DIR, "data", std::filesystem::copy_options::recursive);
         const sProgramRun run =
             RunProgram(VANTREL_FRAME_BENCH_PATH, {"--frames", "20", "--warm-up", "5", "--rounds", "1"});
         ASSERT_EQ(run.exitCode, 0) << run.errors;

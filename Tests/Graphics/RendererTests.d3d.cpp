@@ -244,3 +244,34 @@ TEST(RendererBrokenData, BadShaderFilesLeaveNoShaderAlive)
     CloseRendererWindow(window);
     Logging::CleanUp();
 }
+
+// Every mesh's vertex format uses one device layout, so that draw calls do not switch layouts; it is held once
+// per format, lives as long as one of them, and a layout made after the last one went is a new one.
+TEST_F(RendererTest, MeshesShareOneDeviceLayoutThatLivesAsLongAsOneOfThem)
+{
+    const auto referenceCountOf = [](const uintptr_t layout) {
+        auto* const object = reinterpret_cast<ID3D11InputLayout*>(layout);
+        object->AddRef();
+        return object->Release();
+    };
+    cMesh* const first = LoadMesh("triangle");
+    cMesh* const second = LoadMesh("cube");
+    const uintptr_t layout = first->GetVertexFormat()->GetInputLayout();
+    ASSERT_NE(layout, 0u);
+    EXPECT_EQ(second->GetVertexFormat()->GetInputLayout(), layout);
+    EXPECT_EQ(referenceCountOf(layout), 2u);
+
+    meshes.erase(meshes.begin());
+    first->Release();
+    EXPECT_EQ(referenceCountOf(layout), 1u);
+    meshes.clear();
+    second->Release();
+
+    const uintptr_t newLayout = LoadMesh("quad")->GetVertexFormat()->GetInputLayout();
+    ASSERT_NE(newLayout, 0u);
+    EXPECT_EQ(referenceCountOf(newLayout), 1u);
+    ID3D11Device* device = nullptr;
+    reinterpret_cast<ID3D11InputLayout*>(newLayout)->GetDevice(&device);
+    EXPECT_EQ(device, Device::GetDevice());
+    Release(device);
+}
