@@ -27,6 +27,24 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "=== frame benchmark (the game against a bare renderer)" >&2
 frame_output=$(cd "$run_dir" && on_display "$build/Tools/vantrel-frame-bench/vantrel-frame-bench" "$@")
 echo "$frame_output"
+# The Windows build, when one is present, runs the same comparison under Wine against a bare Direct3D 11
+# renderer. It is not built here: that takes long, and Wine is not always installed.
+windows_build=""
+for candidate in "$PWD/build/windows-release" "$PWD/build/windows"; do
+  if [ -f "$candidate/Tools/vantrel-frame-bench/vantrel-frame-bench.exe" ] && command -v wine >/dev/null; then
+    windows_build=$candidate && break
+  fi
+done
+windows_output=""
+if [ -n "$windows_build" ]; then
+  echo "=== frame benchmark of the Windows build under Wine ($windows_build)" >&2
+  windows_run_dir=$PWD/build/bench-run-windows
+  rm -rf "$windows_run_dir" && mkdir -p "$windows_run_dir" && ln -s "$windows_build/data" "$windows_run_dir/data"
+  wine_run=$PWD/cmake/wine-run.sh
+  windows_output=$(cd "$windows_run_dir" && on_display "$wine_run" \
+    "$windows_build/Tools/vantrel-frame-bench/vantrel-frame-bench.exe" "$@")
+  echo "$windows_output"
+fi
 echo "=== micro-benchmarks" >&2
 # One output file per benchmark: the CSV writer wants the same counters in every row.
 micro() {
@@ -76,6 +94,10 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo "| one simulation step ≪ 1 µs | $(median SimulationStep) | $(meets "$(median SimulationStep | cut -d' ' -f1)" 1000 "<") |"
   echo "| one frame's submission (35 draw calls) < 10 µs | $(median SubmitFrame) | $(meets "$(median SubmitFrame | cut -d' ' -f1)" 10000 "<") |"
   echo "| no heap allocation while frames run (both threads) | test $allocations | $([ "$allocations" = passed ] && echo met || echo "not met") |"
+  if [ -n "$windows_output" ]; then
+    windows_ratio=$(echo "$windows_output" | awk '/^engine\/bare ratio/ { print $3 }')
+    echo "| engine/bare frames per second ≥ 0.95, Windows build under Wine | $windows_ratio | $(meets "$windows_ratio" 0.95 ">=") |"
+  fi
   echo
   echo "## The game against a bare renderer"
   echo
@@ -83,6 +105,16 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo "$frame_output"
   echo '```'
   echo
+  if [ -n "$windows_output" ]; then
+    echo "## The Windows build under Wine against a bare Direct3D 11 renderer"
+    echo
+    echo "Build: ${windows_build#"$PWD"/}; Wine: $(wine --version)."
+    echo
+    echo '```'
+    echo "$windows_output"
+    echo '```'
+    echo
+  fi
   echo "## Micro-benchmarks (medians of 3 repetitions)"
   echo
   echo "| benchmark | CPU time |"
