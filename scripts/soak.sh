@@ -44,27 +44,26 @@ trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
 samples="$run/samples.tsv"
 echo -e "second\trss_kib\tfds\tthreads" >"$samples"
 echo "soak: the demo for ${seconds} s in $run (pid $pid)"
-# Sampled with shell built-ins only, so a loaded machine doesn't stretch the second between two samples;
-# each sample is labelled with the seconds since the start.
+# The status file is read whole in one go: read piecemeal, it is made anew at each offset and a line can be
+# lost when the figures change in between. Each sample is labelled with the seconds since the start.
 shopt -s nullglob
 start=$EPOCHSECONDS
 while ((EPOCHSECONDS - start < seconds)); do
   sleep 1
-  rss='' threads=''
-  if [[ -r "/proc/$pid/status" ]]; then
-    while read -r key value _; do
-      case $key in
-        VmRSS:) rss=$value ;;
-        Threads:) threads=$value ;;
-      esac
-    done <"/proc/$pid/status" 2>/dev/null || true
-  fi
-  fds=("/proc/$pid/fd/"*)
-  if [[ -z "$rss" || -z "$threads" ]]; then
-    echo "soak: the game ended on its own after about $((EPOCHSECONDS - start)) s" >&2
+  status=$(cat "/proc/$pid/status" 2>/dev/null) || status=''
+  if [[ -z "$status" || "$status" =~ State:[[:space:]]+[ZX] ]]; then
+    code=0
+    wait "$pid" || code=$?
+    echo "soak: the game ended on its own after about $((EPOCHSECONDS - start)) s, with exit code $code" \
+         "(128 + n: signal n)" >&2
     tail -n 20 "$run/tevrak.log" "$run/stderr.txt" >&2 || true
     exit 1
   fi
+  rss='' threads=''
+  [[ "$status" =~ VmRSS:[[:space:]]+([0-9]+) ]] && rss=${BASH_REMATCH[1]}
+  [[ "$status" =~ Threads:[[:space:]]+([0-9]+) ]] && threads=${BASH_REMATCH[1]}
+  [[ -n "$rss" && -n "$threads" ]] || continue
+  fds=("/proc/$pid/fd/"*)
   echo -e "$((EPOCHSECONDS - start))\t${rss}\t${#fds[@]}\t${threads}" >>"$samples"
 done
 
