@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -14,6 +15,12 @@ namespace tevrak::test
 {
     TEST(FrameBench, TheGameAndTheBareRendererBothRunAndTheirRatioIsPrinted)
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // As in the game's run tests: its runs are checked for memory errors but not for leaks, since SDL unloads
+        // libdbus at shut-down and leaves blocks behind whose library can no longer be named or suppressed.
+        const char* const options = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(options != nullptr ? options : "") + ":detect_leaks=0").c_str(), 1);
+#endif
         cScopedWorkingDirectory directory;
         // A copy: Wine cannot link to a folder.
         std::filesystem::copy(TEVRAK_DATA_DIR, "data", std::filesystem::copy_options::recursive);

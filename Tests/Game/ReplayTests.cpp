@@ -274,8 +274,10 @@ namespace tevrak::test
         for (const auto& testCase : kCases)
         {
             SCOPED_TRACE(testCase.actual);
+            // The difference points into both lines, so the line compared must outlive it.
+            const std::string actualLine = testCase.actual + "\n";
             sStateDifference difference;
-            ASSERT_TRUE(CompareDuelStates(recorded, testCase.actual + "\n", difference));
+            ASSERT_TRUE(CompareDuelStates(recorded, actualLine, difference));
             EXPECT_STREQ(difference.field, testCase.field);
             EXPECT_EQ(difference.expected, testCase.expected);
             EXPECT_EQ(difference.actual, testCase.actualValue);
