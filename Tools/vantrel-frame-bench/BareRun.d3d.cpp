@@ -405,15 +405,8 @@ namespace tevrak::bench
         }
     }
 
-    int RunBare(const sRunOptions& options, const std::string& frameLogPath)
+    int RunBare(const sRunOptions& options, const std::vector<sLoggedFrame>& frames)
     {
-        std::vector<sLoggedFrame> frames;
-        std::string error;
-        if (!ReadFrameLog(frameLogPath, frames, error))
-        {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
         sBareDevice bare;
         if (const int failed = MakeWindow(options, bare); failed != 0)
         {

@@ -195,15 +195,8 @@ namespace tevrak::bench
         }
     }
 
-    int RunBare(const sRunOptions& options, const std::string& frameLogPath)
+    int RunBare(const sRunOptions& options, const std::vector<sLoggedFrame>& frames)
     {
-        std::vector<sLoggedFrame> frames;
-        std::string error;
-        if (!ReadFrameLog(frameLogPath, frames, error))
-        {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
         {
             return Fail("SDL couldn't start");

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FrameLog.h"
 #include "RunMeasurement.h"
 
 #include <string>
+#include <vector>
 
 namespace tevrak::bench
 {
@@ -10,6 +12,6 @@ namespace tevrak::bench
 
     // The real game in demo mode in a real window; with a frame-log path it also keeps what every frame drew.
     int RunEngine(const sRunOptions& options, const std::string& frameLogPath);
-    // The frames of the log drawn by a renderer without the engine, in one loop on one thread.
-    int RunBare(const sRunOptions& options, const std::string& frameLogPath);
+    // The logged frames drawn by a renderer without the engine, in one loop on one thread.
+    int RunBare(const sRunOptions& options, const std::vector<sLoggedFrame>& frames);
 }

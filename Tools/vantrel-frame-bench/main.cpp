@@ -225,7 +225,16 @@ int main(const int argc, char** const argv)
     case sArguments::eMode::Engine:
         return tevrak::bench::RunEngine(arguments.run, arguments.frameLogPath);
     case sArguments::eMode::Bare:
-        return tevrak::bench::RunBare(arguments.run, arguments.frameLogPath);
+    {
+        std::vector<tevrak::bench::sLoggedFrame> frames;
+        std::string error;
+        if (!tevrak::bench::ReadFrameLog(arguments.frameLogPath, frames, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        return tevrak::bench::RunBare(arguments.run, frames);
+    }
     case sArguments::eMode::Compare:
         break;
     }
