@@ -6,7 +6,6 @@
 #include <Support/DesktopTest.posix.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,32 +20,11 @@ namespace tevrak::test::game
         "layout  R: restart";
     inline const std::string kMessageBoxCaption = "Message to User";
 
-    // The game started in the working folder, not in demo mode. Under the address sanitizer its leaks are not
-    // checked: SDL unloads libdbus at shut-down and leaves blocks behind that can't be named or suppressed.
+    // The game started in the working folder, not in demo mode.
     class cGame : public cChildProcess
     {
     public:
-        cGame() : cChildProcess({VANTREL_GAME_PATH}, Environment()) {}
-
-    private:
-        static std::vector<std::string> Environment()
-        {
-            std::string sanitizerOptions = "ASAN_OPTIONS=detect_leaks=0";
-            std::vector<std::string> environment;
-            for (std::string& variable : GetEnvironment())
-            {
-                if (variable.rfind("ASAN_OPTIONS=", 0) == 0)
-                {
-                    sanitizerOptions = variable + ":detect_leaks=0";
-                }
-                else if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0)
-                {
-                    environment.push_back(std::move(variable));
-                }
-            }
-            environment.push_back(sanitizerOptions);
-            return environment;
-        }
+        cGame() : cChildProcess({VANTREL_GAME_PATH}, GetGameEnvironment()) {}
     };
 
     // Presses the key in the window until the game has ended (another window may take the focus between the

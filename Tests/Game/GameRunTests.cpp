@@ -40,24 +40,7 @@ namespace
     private:
         static std::vector<std::string> Environment(const char* demoSwitch)
         {
-            // Under the address sanitizer the game is checked for memory errors but not for leaks: once SDL has
-            // talked to D-Bus about the focused window, it unloads libdbus at shut-down and leaves blocks behind
-            // whose allocating library can no longer be named or suppressed. The game's own leaks are checked
-            // where it runs inside a test process (the frame allocation test).
-            std::string sanitizerOptions = "ASAN_OPTIONS=detect_leaks=0";
-            std::vector<std::string> environment;
-            for (std::string& variable : tevrak::test::GetEnvironment())
-            {
-                if (variable.rfind("ASAN_OPTIONS=", 0) == 0)
-                {
-                    sanitizerOptions = variable + ":detect_leaks=0";
-                }
-                else if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0)
-                {
-                    environment.push_back(std::move(variable));
-                }
-            }
-            environment.push_back(sanitizerOptions);
+            std::vector<std::string> environment = tevrak::test::GetGameEnvironment();
             if (demoSwitch != nullptr)
             {
                 environment.push_back(std::string("VANTREL_AUTOPLAY=") + demoSwitch);

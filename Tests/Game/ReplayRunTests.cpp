@@ -45,32 +45,12 @@ namespace
         return name.rfind("Vantrel  |  You ", 0) == 0;
     }
 
-    std::vector<std::string> Environment()
-    {
-        std::vector<std::string> environment;
-        for (std::string& variable : tevrak::test::GetEnvironment())
-        {
-            // As in the other runs of the game: memory errors are checked, leaks of the system's libraries not.
-            if (variable.rfind("ASAN_OPTIONS=", 0) == 0)
-            {
-                variable += ":detect_leaks=0";
-            }
-            if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0)
-            {
-                environment.push_back(std::move(variable));
-            }
-        }
-        if (std::getenv("ASAN_OPTIONS") == nullptr)
-        {
-            environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
-        }
-        return environment;
-    }
 
     class cGame : public cChildProcess
     {
     public:
-        explicit cGame(std::vector<std::string> arguments = {}, std::vector<std::string> environment = Environment())
+        explicit cGame(std::vector<std::string> arguments = {},
+                       std::vector<std::string> environment = tevrak::test::GetGameEnvironment())
             : cChildProcess(CommandLine(std::move(arguments)), std::move(environment))
         {
         }
@@ -186,7 +166,7 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
 TEST_F(cReplayRunTest, ADemoRunIsRecordedAsTheDemoAndReplaysExactly)
 {
     LinkData(TEVRAK_DATA_DIR);
-    std::vector<std::string> environment = Environment();
+    std::vector<std::string> environment = tevrak::test::GetGameEnvironment();
     environment.emplace_back("VANTREL_AUTOPLAY=1");
     cGame game({}, environment);
     ASSERT_TRUE(game.IsStarted());

@@ -21,6 +21,25 @@ namespace tevrak::test
         return environment;
     }
 
+    std::vector<std::string> GetGameEnvironment()
+    {
+        std::string sanitizerOptions = "ASAN_OPTIONS=detect_leaks=0";
+        std::vector<std::string> environment;
+        for (std::string& variable : GetEnvironment())
+        {
+            if (variable.rfind("ASAN_OPTIONS=", 0) == 0)
+            {
+                sanitizerOptions = variable + ":detect_leaks=0";
+            }
+            else if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0)
+            {
+                environment.push_back(std::move(variable));
+            }
+        }
+        environment.push_back(sanitizerOptions);
+        return environment;
+    }
+
     cChildProcess::cChildProcess(std::vector<std::string> commandLine, std::vector<std::string> environment)
     {
         std::vector<char*> argv;

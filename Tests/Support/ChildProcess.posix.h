@@ -14,6 +14,12 @@ namespace tevrak::test
     // The test's own environment, one "NAME=value" a string.
     std::vector<std::string> GetEnvironment();
 
+    // The environment for a run of the game: the test's own without VANTREL_AUTOPLAY, and under the address
+    // sanitizer without its leak check. Once SDL has talked to D-Bus about the focused window, it unloads libdbus
+    // at shut-down and leaves blocks behind whose allocating library can no longer be named or suppressed; the
+    // game's own leaks are checked where it runs inside a test process (the frame allocation test).
+    std::vector<std::string> GetGameEnvironment();
+
     // A program run in the working folder, its standard output and error going to "stdout.txt" and "stderr.txt"
     // there. One still running when the object goes is killed, so a program that hangs fails its test instead
     // of hanging it.
