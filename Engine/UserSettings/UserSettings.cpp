@@ -8,6 +8,7 @@
 #include <lua.hpp>
 
 #include <csetjmp>
+#include <cstdlib>
 
 namespace tevrak::UserSettings
 {
@@ -16,6 +17,9 @@ namespace tevrak::UserSettings
         // A settings file runs a few dozen instructions; an endless loop reaches this in well under a second.
         constexpr int kInstructionBudget = 100'000'000;
         constexpr lua_Integer kLargestResolution = 65535;
+        // A settings file needs a few kilobytes; a chunk that builds ever larger strings or tables meets this
+        // limit as a Lua memory error long before it could exhaust the machine.
+        constexpr size_t kMemoryLimitInBytes = 64u * 1024u * 1024u;
 
         cResult s_loadResult = Results::Undefined;
         cResult s_widthResult = Results::Failure;
@@ -41,6 +45,30 @@ namespace tevrak::UserSettings
             std::longjmp(s_jumpPoint, -1);
         }
 
+        // Lua's allocator contract: a size of zero frees; when the block is new, oldSize names the kind of
+        // object instead of a size.
+        void* AllocateWithinLimit(void* const userData, void* const block, const size_t oldSize, const size_t newSize)
+        {
+            size_t& bytesInUse = *static_cast<size_t*>(userData);
+            const size_t bytesBefore = block != nullptr ? oldSize : 0;
+            if (newSize == 0)
+            {
+                std::free(block);
+                bytesInUse -= bytesBefore;
+                return nullptr;
+            }
+            if (newSize > bytesBefore && newSize - bytesBefore > kMemoryLimitInBytes - bytesInUse)
+            {
+                return nullptr;
+            }
+            void* const resized = std::realloc(block, newSize);
+            if (resized != nullptr)
+            {
+                bytesInUse = bytesInUse - bytesBefore + newSize;
+            }
+            return resized;
+        }
+
         void StopEndlessChunk(lua_State* const luaState, lua_Debug*)
         {
             // Level 0 inside a hook is the chunk itself, so the message names the line it had reached.
@@ -64,6 +92,14 @@ namespace tevrak::UserSettings
                 Logging::WriteMessage("The user settings file \"%s\" doesn't exist. Using default settings instead.",
                                       kFileName);
                 return Results::FileDoesntExist;
+            }
+            // Lua would wait for ever on a pipe that nobody writes to.
+            if (!Internal::IsRegularFile(kFileName))
+            {
+                Logging::WriteError("Error opening or reading the user settings file \"%s\" even though it exists: "
+                                    "it is not a regular file",
+                                    kFileName);
+                return Results::InvalidFile;
             }
             if (!lua_checkstack(luaState, 2))
             {
@@ -241,7 +277,8 @@ namespace tevrak::UserSettings
             {
                 return s_loadResult;
             }
-            lua_State* const luaState = luaL_newstate();
+            size_t bytesInUse = 0;
+            lua_State* const luaState = lua_newstate(&AllocateWithinLimit, &bytesInUse);
             if (luaState == nullptr)
             {
                 Logging::WriteError("Failed to create a new Lua state for the user settings");

@@ -9,4 +9,10 @@ namespace tevrak::UserSettings::Internal
         struct stat status;
         return ::stat(path, &status) == 0;
     }
+
+    bool IsRegularFile(const char* const path)
+    {
+        struct stat status;
+        return ::stat(path, &status) == 0 && S_ISREG(status.st_mode);
+    }
 }

@@ -20,4 +20,12 @@ namespace tevrak::UserSettings::Internal
         FindClose(search);
         return true;
     }
+
+    bool IsRegularFile(const char* const path)
+    {
+        const std::u16string widePath = Platform::Utf8ToUtf16(path);
+        const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(widePath.c_str()));
+        return attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+    }
 }

@@ -40,10 +40,12 @@ namespace
         EndlessSettings,
         EnormousSettings,
         NestedSettings,
+        GreedySettings,
         MalformedSettings,
     };
     constexpr const char* kSpoilNames[] = {"Truncated", "Oversized", "ZeroFilled", "BitFlipped", "Missing",
-        "Folder", "Unreadable", "Pipe", "Binary", "Precompiled", "Endless", "Enormous", "DeeplyNested", "Malformed"};
+        "Folder", "Unreadable", "Pipe", "Binary", "Precompiled", "Endless", "Enormous", "DeeplyNested", "Greedy",
+        "Malformed"};
     constexpr int kFileSpoilCount = 8;
 
     // Escapes a text for use inside a regular expression.
@@ -173,6 +175,11 @@ namespace
             "User settings defined resolution height of 720"});
         cases.push_back({"Settings_DeeplyNested", "settings.ini", eSpoil::NestedSettings, 0, 0, 0,
             "Error loading the user settings file \"" + settings + "\": C stack overflow"});
+        cases.push_back({"Settings_Greedy", "settings.ini", eSpoil::GreedySettings, 0, 0, 0,
+            "Error processing the user settings file \"" + settings + "\": not enough memory"});
+        cases.push_back({"Settings_Pipe", "settings.ini", eSpoil::Pipe, 0, 0, 0,
+            "Error opening or reading the user settings file \"" + settings +
+                "\" even though it exists: it is not a regular file"});
         cases.push_back({"Settings_Malformed", "settings.ini", eSpoil::MalformedSettings, 0, 0, 0,
             "Syntax error in the user settings file \"" + settings + "\": " + settings +
                 ":2: unexpected symbol near '='"});
@@ -221,6 +228,9 @@ namespace
         }
         case eSpoil::NestedSettings:
             return "resolutionWidth = " + std::string(100000, '{') + std::string(100000, '}') + "\n";
+        case eSpoil::GreedySettings:
+            // Doubles a string until it would need a terabyte.
+            return "local text = \"x\"\nfor i = 1, 40 do text = text .. text end\n";
         default:
             return "resolutionWidth = 1024\nresolutionHeight = = 768\n";
         }

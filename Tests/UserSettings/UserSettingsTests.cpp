@@ -195,6 +195,10 @@ TEST_F(UserSettingsTest, BrokenFilesKeepBothDefaultsAndLogLuasOwnText)
         {"an endless loop", "resolutionWidth = 1024\nwhile true do end\n",
          "Error in the user settings file \"settings.ini\": settings.ini:2: the file ran for more than 100000000 "
          "instructions without finishing"},
+        // Well within the instruction budget, but it would need a terabyte.
+        {"a chunk that grows a string without end",
+         "resolutionWidth = 1024\nlocal text = \"x\"\nfor i = 1, 40 do text = text .. text end\n",
+         "Error processing the user settings file \"settings.ini\": not enough memory"},
     };
     for (const auto& testCase : cases)
     {
