@@ -18,7 +18,10 @@ namespace tevrak
 
         const sWindowServices& services = *m_windowServices;
         Platform::sWindow* const window = services.FindMainWindow(GetWindowClassName());
-        keyBindings.Update(window != nullptr && services.IsForegroundWindow(window));
+        const bool isInForeground = window != nullptr && services.IsForegroundWindow(window);
+        // Either device holding an action holds it: the key bindings merge the gamepad's actions with their keys.
+        gamepadBindings.Update(isInForeground, m_gamepad->Sample());
+        keyBindings.Update(isInForeground, gamepadBindings.GetHeldActions());
 
         if (isQuitRequested)
         {

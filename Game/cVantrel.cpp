@@ -36,6 +36,7 @@ namespace tevrak
         {
             return result;
         }
+        LoadGamepadMapping("data");
         // Read once, on the main thread, before the loop thread exists.
         isDemoMode = ReadDemoSwitch();
         if (replayToPlay != nullptr)

@@ -11,8 +11,10 @@
 
 #include <Application/iApplication.h>
 #include <Graphics/sRenderObject.h>
+#include <Input/cGamepadBindings.h>
 #include <Input/cInputBuffer.h>
 #include <Input/cKeyBindings.h>
+#include <Input/iGamepadSource.h>
 #include <Results/Results.h>
 
 #include <cstdint>
@@ -26,6 +28,8 @@ namespace tevrak
     {
     public:
         Input::cKeyBindings keyBindings;
+        // Beside the keys: the gamepad that plays holds actions through its mapping (none until loaded).
+        Input::cGamepadBindings gamepadBindings;
         bool isMoveLeftHeld = false;
         bool isMoveRightHeld = false;  // the demo player sets it too
         bool isRestartRequested = false;     // taken at the start of the next simulation step
@@ -86,6 +90,12 @@ namespace tevrak
             : keyBindings(keyStates), m_windowServices(&windowServices)
         {
         }
+        // The same with a gamepad source of the caller's (the system's otherwise); it must outlive the game.
+        cVantrel(const Input::iKeyStateSource& keyStates, const sWindowServices& windowServices,
+                 Input::iGamepadSource& gamepad)
+            : keyBindings(keyStates), m_windowServices(&windowServices), m_gamepad(&gamepad)
+        {
+        }
         ~cVantrel() override = default;
 
         void GetDesiredResolution(uint16_t& width, uint16_t& height) const override;
@@ -107,6 +117,9 @@ namespace tevrak
         // the four buffered inputs, registers the nine actions and loads the key bindings. Stops at the
         // first failure, which has been logged.
         cResult LoadInputData(const char* dataDirectory);
+        // Loads the gamepad mapping under dataDirectory once the actions are registered. A missing or bad
+        // mapping is logged and leaves the gamepad unbound: the keyboard still plays, so this never fails.
+        void LoadGamepadMapping(const char* dataDirectory);
 
         // The effect, the meshes, the camera and every scene object. Stops at the first failure, keeping
         // what was loaded for ReleaseScene().
@@ -149,5 +162,6 @@ namespace tevrak
         void SetEnemyState(eEnemyState state);
 
         const sWindowServices* m_windowServices = &GetSystemWindowServices();
+        Input::iGamepadSource* m_gamepad = &Input::GetSystemGamepad();
     };
 }

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "TerminateSignals.posix.h"
 
+#include <Input/Gamepad.posix.h>
 #include <Input/KeySnapshot.posix.h>
 #include <Logging/Logging.h>
 #include <Platform/FileContents.h>
@@ -262,6 +263,8 @@ namespace tevrak::Application
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return Results::OutOfMemory;
         }
+        // Gamepads come and go with the window's SDL; without them the keyboard still plays.
+        Input::StartGamepads();
         Logging::WriteMessage("Registered main window class \"%s\"", className);
         return Results::Success;
     }
@@ -456,6 +459,7 @@ namespace tevrak::Application
                     SDL_DestroyWindow(retired);
                 }
                 SDL_FreeSurface(icon);
+                Input::StopGamepads();
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 Logging::WriteMessage("Unregistered main window class");
                 application.windowClass = 0;
@@ -563,6 +567,7 @@ namespace tevrak::Application
             // Every waiting event has been handled: publish the state they left for the loop thread.
             s_keyboardFocus.store(SDL_GetKeyboardFocus());
             Input::RefreshKeySnapshot();
+            Input::RefreshGamepadSnapshot();
             return false;
         }
         if (event.type == s_requestEventType.load() && s_requestEventType.load() != 0)
@@ -586,6 +591,10 @@ namespace tevrak::Application
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
         {
             CloseWindowById(event.window.windowID);
+        }
+        else if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
+        {
+            Input::HandleGamepadEvent(event);
         }
         else if (event.type == SDL_QUIT)
         {

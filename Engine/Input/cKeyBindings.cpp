@@ -58,6 +58,11 @@ namespace tevrak::Input
 
     void cKeyBindings::Update(bool isWindowInForeground)
     {
+        Update(isWindowInForeground, {});
+    }
+
+    void cKeyBindings::Update(bool isWindowInForeground, std::span<const int32_t> heldActionIds)
+    {
         if (m_isUpdating)
         {
             return;
@@ -109,6 +114,10 @@ namespace tevrak::Input
                         break;
                     }
                 }
+            }
+            if (!isActive)
+            {
+                isActive = std::find(heldActionIds.begin(), heldActionIds.end(), action.id) != heldActionIds.end();
             }
             const bool wasActive = action.isActive;
             action.isActive = isActive;
@@ -183,6 +192,19 @@ namespace tevrak::Input
         }
         action->waitsForRelease = IsAnyKeyDown(action->keys);
         return Results::Success;
+    }
+
+    bool cKeyBindings::FindActionId(std::string_view name, int32_t& actionId) const
+    {
+        for (const auto& action : m_actions)
+        {
+            if (action.name == name)
+            {
+                actionId = action.id;
+                return true;
+            }
+        }
+        return false;
     }
 
     bool cKeyBindings::IsAnyKeyDown(std::span<const sKeyCombo> keys) const

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tevrak::Input
@@ -38,11 +39,17 @@ namespace tevrak::Input
         // with its Pressed, Held and Released events. Does nothing when called from inside a callback.
         // Allocates nothing.
         void Update(bool isWindowInForeground);
+        // The same, with the actions that another device (a gamepad) holds now also counting as active: an
+        // action is active while either its keys or the other device hold it.
+        void Update(bool isWindowInForeground, std::span<const int32_t> heldActionIds);
 
         // Gives an action new keys. An action whose new keys are partly down stays inactive until all of
         // them have been released. Results::Failure for invalid or repeated combinations, an empty list or
         // one of more than 255, an unknown id, or a call from inside Update.
         cResult RebindAction(int32_t actionId, std::span<const sKeyCombo> keys);
+
+        // The id of the action registered under exactly this name; false when there is none.
+        bool FindActionId(std::string_view name, int32_t& actionId) const;
 
     private:
         struct sAction

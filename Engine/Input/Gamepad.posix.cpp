@@ -1,0 +1,193 @@
+#include "Gamepad.posix.h"
+
+#include "iGamepadSource.h"
+
+#include <Logging/Logging.h>
+
+#include <SDL.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+
+namespace tevrak::Input
+{
+    namespace
+    {
+        // SDL's button for each of our buttons, in the order of eGamepadControl.
+        constexpr std::array<SDL_GameControllerButton, kGamepadButtonCount> kSdlButtons = {
+            SDL_CONTROLLER_BUTTON_A,
+            SDL_CONTROLLER_BUTTON_B,
+            SDL_CONTROLLER_BUTTON_X,
+            SDL_CONTROLLER_BUTTON_Y,
+            SDL_CONTROLLER_BUTTON_BACK,
+            SDL_CONTROLLER_BUTTON_START,
+            SDL_CONTROLLER_BUTTON_LEFTSTICK,
+            SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+            SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+            SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+            SDL_CONTROLLER_BUTTON_DPAD_UP,
+            SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+            SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+            SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+        };
+
+        constexpr uint64_t kConnectedBit = uint64_t{1} << 48;
+
+        // Main thread only, apart from the snapshot.
+        unsigned s_startCount = 0;
+        SDL_GameController* s_controller = nullptr;
+        SDL_JoystickID s_instanceId = -1;
+        char s_name[128] = {};
+        std::atomic<uint64_t> s_snapshot{0};
+
+        class cSnapshotGamepad final : public iGamepadSource
+        {
+        public:
+            sGamepadState Sample() override { return UnpackGamepadState(s_snapshot.load(std::memory_order_relaxed)); }
+        };
+
+        bool Open(int deviceIndex)
+        {
+            if (!SDL_IsGameController(deviceIndex))
+            {
+                return false;
+            }
+            SDL_GameController* const controller = SDL_GameControllerOpen(deviceIndex);
+            if (controller == nullptr)
+            {
+                Logging::WriteError("SDL failed to open the game controller %d: %s", deviceIndex, SDL_GetError());
+                return false;
+            }
+            const char* const name = SDL_GameControllerName(controller);
+            std::snprintf(s_name, sizeof(s_name), "%s", name != nullptr ? name : "(unnamed controller)");
+            s_controller = controller;
+            s_instanceId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+            Logging::WriteMessage("Gamepad connected: %s", s_name);
+            return true;
+        }
+
+        void OpenFirstConnected()
+        {
+            const int count = SDL_NumJoysticks();
+            for (int index = 0; index < count && s_controller == nullptr; ++index)
+            {
+                Open(index);
+            }
+        }
+
+        void Close()
+        {
+            if (s_controller == nullptr)
+            {
+                return;
+            }
+            SDL_GameControllerClose(s_controller);
+            s_controller = nullptr;
+            s_instanceId = -1;
+            s_snapshot.store(0, std::memory_order_relaxed);
+        }
+
+        int16_t Negate(int16_t value) { return value == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-value); }
+    }
+
+    void StartGamepads()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        {
+            Logging::WriteMessage("SDL failed to start its game controller support, so gamepads are off: %s",
+                                  SDL_GetError());
+            return;
+        }
+        if (++s_startCount == 1)
+        {
+            OpenFirstConnected();
+        }
+    }
+
+    void StopGamepads()
+    {
+        if (s_startCount == 0)
+        {
+            return;
+        }
+        if (--s_startCount == 0)
+        {
+            Close();
+        }
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+
+    void HandleGamepadEvent(const SDL_Event& event)
+    {
+        if (s_startCount == 0)
+        {
+            return;
+        }
+        if (event.type == SDL_CONTROLLERDEVICEADDED && s_controller == nullptr)
+        {
+            Open(event.cdevice.which);
+        }
+        else if (event.type == SDL_CONTROLLERDEVICEREMOVED && s_controller != nullptr &&
+                 event.cdevice.which == s_instanceId)
+        {
+            Logging::WriteMessage("Gamepad disconnected: %s", s_name);
+            Close();
+            OpenFirstConnected();
+        }
+    }
+
+    void RefreshGamepadSnapshot()
+    {
+        if (s_controller == nullptr)
+        {
+            return;
+        }
+        sGamepadState state;
+        state.isConnected = SDL_GameControllerGetAttached(s_controller) == SDL_TRUE;
+        if (state.isConnected)
+        {
+            for (unsigned button = 0; button < kGamepadButtonCount; ++button)
+            {
+                if (SDL_GameControllerGetButton(s_controller, kSdlButtons[button]) != 0)
+                {
+                    state.buttons = static_cast<uint16_t>(state.buttons | (1u << button));
+                }
+            }
+            state.leftStickX = SDL_GameControllerGetAxis(s_controller, SDL_CONTROLLER_AXIS_LEFTX);
+            // SDL's y axis points down; ours points up.
+            state.leftStickY = Negate(SDL_GameControllerGetAxis(s_controller, SDL_CONTROLLER_AXIS_LEFTY));
+        }
+        s_snapshot.store(PackGamepadState(state), std::memory_order_relaxed);
+    }
+
+    uint64_t PackGamepadState(const sGamepadState& state)
+    {
+        if (!state.isConnected)
+        {
+            return 0;
+        }
+        return kConnectedBit | state.buttons | uint64_t{static_cast<uint16_t>(state.leftStickX)} << 16 |
+               uint64_t{static_cast<uint16_t>(state.leftStickY)} << 32;
+    }
+
+    sGamepadState UnpackGamepadState(uint64_t packed)
+    {
+        sGamepadState state;
+        if ((packed & kConnectedBit) == 0)
+        {
+            return state;
+        }
+        state.isConnected = true;
+        state.buttons = static_cast<uint16_t>(packed);
+        state.leftStickX = static_cast<int16_t>(static_cast<uint16_t>(packed >> 16));
+        state.leftStickY = static_cast<int16_t>(static_cast<uint16_t>(packed >> 32));
+        return state;
+    }
+
+    iGamepadSource& GetSystemGamepad()
+    {
+        static cSnapshotGamepad s_gamepad;
+        return s_gamepad;
+    }
+}

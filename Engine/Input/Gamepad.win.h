@@ -1,0 +1,42 @@
+#pragma once
+
+#include "iGamepadSource.h"
+
+#include <windows.h>
+#include <xinput.h>
+
+#include <cstdint>
+
+namespace tevrak::Input
+{
+    using XInputGetStateFunction = DWORD(WINAPI*)(DWORD userIndex, XINPUT_STATE* state);
+
+    // Our state of one XInput gamepad report; XInput's stick y already points up.
+    sGamepadState MakeGamepadState(const XINPUT_GAMEPAD& gamepad);
+
+    // XInputGetState from the first XInput DLL that loads: xinput1_4.dll, xinput1_3.dll, xinput9_1_0.dll.
+    // Null, and a line in the log, when there is none: the game then plays with the keyboard only.
+    XInputGetStateFunction LoadXInput();
+
+    // The first connected XInput user index plays. It is polled every frame; while none plays, the four slots
+    // are polled only once a second, since asking about an empty slot is slow on Windows.
+    class cXInputGamepad final : public iGamepadSource
+    {
+    public:
+        static constexpr uint64_t kScanPeriodInMilliseconds = 1000;
+
+        // getState may be null (no XInput: never connected); now gives a time in milliseconds.
+        cXInputGamepad(XInputGetStateFunction getState, uint64_t (*now)()) : m_getState(getState), m_now(now) {}
+
+        sGamepadState Sample() override;
+
+    private:
+        XInputGetStateFunction m_getState;
+        uint64_t (*m_now)();
+        DWORD m_userIndex = kNone;
+        bool m_hasScanned = false;
+        uint64_t m_nextScanTime = 0;
+
+        static constexpr DWORD kNone = XUSER_MAX_COUNT;
+    };
+}

@@ -1,0 +1,206 @@
+#include "cGamepadBindings.h"
+
+#include <Platform/FileContents.h>
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+
+namespace tevrak::Input
+{
+    namespace
+    {
+        constexpr uint64_t kHeaderSize = 10;
+        constexpr uint64_t kRecordHeadSize = 2;
+        constexpr uint16_t kVersion = 1;
+        constexpr uint16_t kMaxDeadZone = 32766;  // the stick can still leave it
+        constexpr uint32_t kAllControls = (uint32_t{1} << kGamepadControlCount) - 1;
+
+        uint16_t ReadU16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
+
+        cResult Fail(std::string* errorMessage, const char* message, std::string_view actionName = {})
+        {
+            if (errorMessage != nullptr)
+            {
+                *errorMessage = message;
+                errorMessage->append(actionName);
+            }
+            return Results::InvalidFile;
+        }
+
+        struct sFileGuard
+        {
+            Platform::sFileContents contents;
+            ~sFileGuard() { contents.Release(); }
+        };
+    }
+
+    uint32_t GetDownGamepadControls(const sGamepadState& state, uint16_t deadZone)
+    {
+        if (!state.isConnected)
+        {
+            return 0;
+        }
+        uint32_t controls = state.buttons & ((uint32_t{1} << kGamepadButtonCount) - 1);
+        const int32_t x = state.leftStickX;
+        const int32_t y = state.leftStickY;
+        const int32_t limit = deadZone;
+        if (x < -limit)
+        {
+            controls |= GamepadControlBit(eGamepadControl::LeftStickLeft);
+        }
+        if (x > limit)
+        {
+            controls |= GamepadControlBit(eGamepadControl::LeftStickRight);
+        }
+        if (y > limit)
+        {
+            controls |= GamepadControlBit(eGamepadControl::LeftStickUp);
+        }
+        if (y < -limit)
+        {
+            controls |= GamepadControlBit(eGamepadControl::LeftStickDown);
+        }
+        return controls;
+    }
+
+    void cGamepadBindings::Update(bool isWindowInForeground, const sGamepadState& state)
+    {
+        m_heldCount = 0;
+        if (!isWindowInForeground)
+        {
+            m_mustReleaseControls = kAllControls;
+            return;
+        }
+        const uint32_t down = GetDownGamepadControls(state, m_deadZone);
+        m_mustReleaseControls &= down;
+        const uint32_t counted = down & ~m_mustReleaseControls;
+        for (const sBinding& binding : m_bindings)
+        {
+            if ((binding.controls & counted) != 0)
+            {
+                m_heldActions[m_heldCount++] = binding.actionId;
+            }
+        }
+    }
+
+    cResult cGamepadBindings::LoadMapping(const char* path, const cKeyBindings& keyBindings,
+                                          std::string* errorMessage)
+    {
+        try
+        {
+            if (errorMessage != nullptr)
+            {
+                errorMessage->clear();
+            }
+            if (path == nullptr)
+            {
+                return Fail(errorMessage, "No gamepad mapping path");
+            }
+            sFileGuard file;
+            if (const auto result = Platform::ReadFileContents(path, file.contents, errorMessage); result.IsFailure())
+            {
+                return result;
+            }
+            const auto* bytes = static_cast<const uint8_t*>(file.contents.data);
+            const uint64_t size = file.contents.size;
+
+            if (size < kHeaderSize)
+            {
+                return Fail(errorMessage, "Truncated gamepad mapping header");
+            }
+            if (bytes[0] != 'G' || bytes[1] != 'P' || bytes[2] != 'A' || bytes[3] != 'D')
+            {
+                return Fail(errorMessage, "Not a gamepad mapping (invalid magic)");
+            }
+            if (ReadU16(bytes + 4) != kVersion)
+            {
+                return Fail(errorMessage, "Unsupported gamepad mapping version");
+            }
+            const uint16_t deadZone = ReadU16(bytes + 6);
+            if (deadZone > kMaxDeadZone)
+            {
+                return Fail(errorMessage, "Gamepad dead zone out of range");
+            }
+            const uint16_t count = ReadU16(bytes + 8);
+            if (count == 0)
+            {
+                return Fail(errorMessage, "Gamepad mapping binds no action");
+            }
+
+            std::vector<sBinding> bindings;
+            bindings.reserve(count);
+            std::vector<std::string_view> namesSeen;
+            namesSeen.reserve(count);
+            uint64_t cursor = kHeaderSize;
+            for (unsigned record = 0; record < count; ++record)
+            {
+                if (size - cursor < kRecordHeadSize)
+                {
+                    return Fail(errorMessage, "Truncated gamepad binding");
+                }
+                const uint8_t nameLength = bytes[cursor];
+                const uint8_t controlCount = bytes[cursor + 1];
+                if (nameLength == 0 || controlCount == 0 || controlCount > kGamepadControlCount)
+                {
+                    return Fail(errorMessage, "Invalid gamepad binding lengths");
+                }
+                if (size - cursor - kRecordHeadSize < uint64_t{nameLength} + controlCount)
+                {
+                    return Fail(errorMessage, "Truncated action name or controls");
+                }
+                const std::string_view actionName(reinterpret_cast<const char*>(bytes + cursor + kRecordHeadSize),
+                                                  nameLength);
+                if (actionName.find('\0') != std::string_view::npos)
+                {
+                    return Fail(errorMessage, "Action name contains NUL");
+                }
+                if (std::find(namesSeen.begin(), namesSeen.end(), actionName) != namesSeen.end())
+                {
+                    return Fail(errorMessage, "Duplicate action name: ", actionName);
+                }
+                namesSeen.push_back(actionName);
+                sBinding binding;
+                if (!keyBindings.FindActionId(actionName, binding.actionId))
+                {
+                    return Fail(errorMessage, "Unregistered input action: ", actionName);
+                }
+                const uint8_t* controls = bytes + cursor + kRecordHeadSize + nameLength;
+                for (unsigned c = 0; c < controlCount; ++c)
+                {
+                    if (controls[c] >= kGamepadControlCount)
+                    {
+                        return Fail(errorMessage, "Invalid gamepad control for action: ", actionName);
+                    }
+                    const uint32_t bit = uint32_t{1} << controls[c];
+                    if ((binding.controls & bit) != 0)
+                    {
+                        return Fail(errorMessage, "Duplicate gamepad control for action: ", actionName);
+                    }
+                    binding.controls |= bit;
+                }
+                bindings.push_back(binding);
+                cursor += kRecordHeadSize + nameLength + controlCount;
+            }
+            if (cursor != size)
+            {
+                return Fail(errorMessage, "Unexpected trailing data in gamepad mapping");
+            }
+
+            std::vector<int32_t> heldActions(bindings.size());
+            m_bindings.swap(bindings);
+            m_heldActions.swap(heldActions);
+            m_heldCount = 0;
+            m_deadZone = deadZone;
+            return Results::Success;
+        }
+        catch (const std::bad_alloc&)
+        {
+            if (errorMessage != nullptr)
+            {
+                errorMessage->clear();
+            }
+            return Results::OutOfMemory;
+        }
+    }
+}

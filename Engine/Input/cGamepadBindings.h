@@ -1,0 +1,51 @@
+#pragma once
+
+#include "GamepadTypes.h"
+#include "cKeyBindings.h"
+
+#include <Results/Results.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tevrak::Input
+{
+    // The controls of the state that are down: its buttons, and each stick direction pushed past the dead zone
+    // (a value from 0 to 32766 on the stick's scale). Bit k is eGamepadControl k.
+    uint32_t GetDownGamepadControls(const sGamepadState& state, uint16_t deadZone);
+
+    // Turns a gamepad's state into the actions it holds, by a mapping loaded from a file. The key bindings
+    // take those actions as held beside their own keys, so both devices deliver the same events.
+    class cGamepadBindings
+    {
+    public:
+        // Reads a gamepad mapping whose actions are all registered with the key bindings, all or nothing.
+        // Logs nothing: on failure errorMessage (if given) holds the reason and the bindings stay as they were.
+        cResult LoadMapping(const char* path, const cKeyBindings& keyBindings, std::string* errorMessage = nullptr);
+
+        // Takes this frame's state. While the window is not in the foreground nothing is held, and a control
+        // still down when it comes back counts only after it has been released. Allocates nothing.
+        void Update(bool isWindowInForeground, const sGamepadState& state);
+
+        // The ids of the actions held at the last Update, in the mapping's order.
+        std::span<const int32_t> GetHeldActions() const { return {m_heldActions.data(), m_heldCount}; }
+
+        bool IsLoaded() const { return !m_bindings.empty(); }
+        uint16_t GetDeadZone() const { return m_deadZone; }
+
+    private:
+        struct sBinding
+        {
+            int32_t actionId = 0;
+            uint32_t controls = 0;  // bit k for eGamepadControl k
+        };
+
+        std::vector<sBinding> m_bindings;
+        std::vector<int32_t> m_heldActions;  // as long as m_bindings, so Update never grows it
+        size_t m_heldCount = 0;
+        uint16_t m_deadZone = 0;
+        uint32_t m_mustReleaseControls = 0;  // ignored until seen up once
+    };
+}

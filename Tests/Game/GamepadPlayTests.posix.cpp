@@ -1,0 +1,271 @@
+// A gamepad through the real game's frame input on Linux: SDL's virtual joysticks, with the layout of a game
+// controller, plugged in and out during the test; the game loads the built key bindings and gamepad mapping.
+
+#include "DuelFixture.h"
+
+#include <Input/Gamepad.posix.h>
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tevrak::test
+{
+    namespace
+    {
+        char s_windowObject;
+        Platform::sWindow* const kWindow = reinterpret_cast<Platform::sWindow*>(&s_windowObject);
+
+        // The game's window, always in front.
+        const sWindowServices kWindowInFront = {
+            [](const char*) { return kWindow; },
+            [](const Platform::sWindow* window) { return window == kWindow; },
+            [](Platform::sWindow*) -> cResult { return Results::Success; },
+            [](Platform::sWindow*, const char*, uint32_t) -> cResult { return Results::Success; },
+        };
+
+        // A virtual controller; the test moves its buttons and stick.
+        class cVirtualPad
+        {
+        public:
+            explicit cVirtualPad(const char* name)
+            {
+                SDL_VirtualJoystickDesc desc{};
+                desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+                desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+                desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+                desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+                desc.name = name;
+                const int index = SDL_JoystickAttachVirtualEx(&desc);
+                EXPECT_GE(index, 0) << SDL_GetError();
+                joystick = SDL_JoystickOpen(index);
+                EXPECT_NE(joystick, nullptr) << SDL_GetError();
+                instanceId = SDL_JoystickInstanceID(joystick);
+            }
+            ~cVirtualPad() { Unplug(); }
+
+            void Button(SDL_GameControllerButton button, bool isDown)
+            {
+                SDL_JoystickSetVirtualButton(joystick, button, isDown ? SDL_PRESSED : SDL_RELEASED);
+            }
+            void Stick(int16_t x, int16_t y)
+            {
+                SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x);
+                SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, y);
+            }
+            void Unplug()
+            {
+                if (joystick == nullptr)
+                {
+                    return;
+                }
+                for (int index = 0; index < SDL_NumJoysticks(); ++index)
+                {
+                    if (SDL_JoystickGetDeviceInstanceID(index) == instanceId)
+                    {
+                        SDL_JoystickDetachVirtual(index);
+                        break;
+                    }
+                }
+                SDL_JoystickClose(joystick);
+                joystick = nullptr;
+            }
+
+        private:
+            SDL_Joystick* joystick = nullptr;
+            SDL_JoystickID instanceId = -1;
+        };
+
+        // What one frame's input did to the game.
+        struct sFrame
+        {
+            bool left = false;
+            bool right = false;
+            std::vector<std::string> buffered;  // input names pushed into the input buffer
+            bool restart = false;
+
+            bool operator==(const sFrame&) const = default;
+            friend std::ostream& operator<<(std::ostream& stream, const sFrame& frame)
+            {
+                stream << "{left " << frame.left << ", right " << frame.right << ", restart " << frame.restart
+                       << ", buffered:";
+                for (const std::string& name : frame.buffered)
+                {
+                    stream << " " << name;
+                }
+                return stream << "}";
+            }
+        };
+
+        class cGamepadPlayTest : public ::testing::Test
+        {
+        protected:
+            void SetUp() override
+            {
+                Logging::CleanUp();
+                std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
+                ASSERT_EQ(game.LoadInputData("data"), Results::Success) << ReadLog();
+                game.LoadGamepadMapping("data");
+                ASSERT_TRUE(game.gamepadBindings.IsLoaded()) << ReadLog();
+                game.ResetRound();
+                Input::StartGamepads();
+            }
+            void TearDown() override
+            {
+                Input::StopGamepads();
+                Logging::CleanUp();
+            }
+
+            // What the main window's message pump does between frames, then one frame's input.
+            sFrame Frame()
+            {
+                SDL_PumpEvents();
+                SDL_Event event;
+                while (SDL_PollEvent(&event) != 0)
+                {
+                    Input::HandleGamepadEvent(event);
+                }
+                Input::RefreshGamepadSnapshot();
+
+                game.inputBuffer.Clear();
+                game.isRestartRequested = false;
+                game.OnFrameInput();
+                sFrame frame{game.isMoveLeftHeld, game.isMoveRightHeld, {}, game.isRestartRequested};
+                for (const auto& entry : game.inputBuffer.GetQueue())
+                {
+                    frame.buffered.emplace_back(game.inputBuffer.GetInputName(entry.input));
+                }
+                return frame;
+            }
+
+            cScopedWorkingDirectory directory;
+            cFakeKeyStates keys;
+            cVantrel game{keys, kWindowInFront, Input::GetSystemGamepad()};
+        };
+
+        const sFrame kNothing{};
+        const sFrame kLeft{true, false, {}, false};
+        const sFrame kRight{false, true, {}, false};
+    }
+
+    TEST_F(cGamepadPlayTest, EachButtonAndTheStickFireTheirActionOncePerPress)
+    {
+        cVirtualPad pad("Vantrel Test Pad");
+        struct sCase
+        {
+            const char* what;
+            SDL_GameControllerButton button;
+            sFrame whilePressed;
+            sFrame whileHeld;
+        };
+        const sCase cases[] = {
+            {"A", SDL_CONTROLLER_BUTTON_A, {false, false, {"Jump"}, false}, kNothing},
+            {"B", SDL_CONTROLLER_BUTTON_B, {false, false, {"Dodge"}, false}, kNothing},
+            {"X", SDL_CONTROLLER_BUTTON_X, {false, false, {"LightAttack"}, false}, kNothing},
+            {"Y", SDL_CONTROLLER_BUTTON_Y, {false, false, {"HeavyAttack"}, false}, kNothing},
+            {"Back", SDL_CONTROLLER_BUTTON_BACK, {false, false, {}, true}, kNothing},
+            {"Start", SDL_CONTROLLER_BUTTON_START, kNothing, kNothing},
+            {"D-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, kLeft, kLeft},
+            {"D-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kRight, kRight},
+            {"D-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, kNothing, kNothing},
+            {"left shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kNothing, kNothing},
+        };
+        EXPECT_EQ(Frame(), kNothing);
+        for (const sCase& testCase : cases)
+        {
+            SCOPED_TRACE(testCase.what);
+            pad.Button(testCase.button, true);
+            EXPECT_EQ(Frame(), testCase.whilePressed);
+            EXPECT_EQ(Frame(), testCase.whileHeld);
+            pad.Button(testCase.button, false);
+            EXPECT_EQ(Frame(), kNothing);
+        }
+
+        // The stick walks beyond the built mapping's dead zone (a quarter of its travel) and only there.
+        struct sStickCase
+        {
+            int16_t x;
+            int16_t y;
+            sFrame expected;
+        };
+        const sStickCase stickCases[] = {
+            {-32768, 0, kLeft}, {32767, 0, kRight}, {-12000, 3000, kLeft}, {12000, -3000, kRight},
+            {-8000, 0, kNothing}, {8000, 0, kNothing}, {0, -32768, kNothing}, {0, 32767, kNothing},
+        };
+        for (const sStickCase& stick : stickCases)
+        {
+            pad.Stick(stick.x, stick.y);
+            EXPECT_EQ(Frame(), stick.expected) << stick.x << ", " << stick.y;
+        }
+        pad.Stick(0, 0);
+        EXPECT_EQ(Frame(), kNothing);
+    }
+
+    TEST_F(cGamepadPlayTest, AStickWobblingInsideTheDeadZoneFiresNothing)
+    {
+        cVirtualPad pad("Vantrel Test Pad");
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            const auto wobble = static_cast<int16_t>((frame % 2 == 0 ? 1 : -1) * (4000 + frame * 60));
+            pad.Stick(wobble, static_cast<int16_t>(-wobble));
+            EXPECT_EQ(Frame(), kNothing) << wobble;
+        }
+    }
+
+    TEST_F(cGamepadPlayTest, UnpluggingWhileWalkingStopsTheWalkAndTheKeyboardStillHolds)
+    {
+        {
+            cVirtualPad pad("Vantrel Test Pad");
+            pad.Stick(-30000, 0);
+            EXPECT_EQ(Frame(), kLeft);
+            keys.Set(Input::eKey::A, true);
+            EXPECT_EQ(Frame(), kLeft);
+            keys.Set(Input::eKey::A, false);
+            EXPECT_EQ(Frame(), kLeft) << "the stick still holds it";
+            pad.Unplug();
+            EXPECT_EQ(Frame(), kNothing);
+
+            cVirtualPad again("Vantrel Test Pad");
+            again.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+            keys.Set(Input::eKey::D, true);
+            EXPECT_EQ(Frame(), kRight);
+            again.Unplug();
+            EXPECT_EQ(Frame(), kRight) << "the key still holds it";
+            keys.Set(Input::eKey::D, false);
+            EXPECT_EQ(Frame(), kNothing);
+        }
+        EXPECT_TRUE(ContainsInOrder(SplitLines(ReadLog()),
+            {"Gamepad connected: Vantrel Test Pad", "Gamepad disconnected: Vantrel Test Pad",
+             "Gamepad connected: Vantrel Test Pad", "Gamepad disconnected: Vantrel Test Pad"}));
+    }
+
+    TEST_F(cGamepadPlayTest, TheFirstConnectedControllerPlaysAndTheNextTakesOverWhenItIsUnplugged)
+    {
+        EXPECT_EQ(Frame(), kNothing);
+        cVirtualPad first("First Test Pad");
+        EXPECT_EQ(Frame(), kNothing);
+        cVirtualPad second("Second Test Pad");
+        second.Button(SDL_CONTROLLER_BUTTON_X, true);
+        EXPECT_EQ(Frame(), kNothing) << "the second controller doesn't play";
+        first.Button(SDL_CONTROLLER_BUTTON_Y, true);
+        EXPECT_EQ(Frame(), (sFrame{false, false, {"HeavyAttack"}, false}));
+        second.Button(SDL_CONTROLLER_BUTTON_X, false);
+
+        first.Unplug();
+        EXPECT_EQ(Frame(), kNothing);
+        second.Button(SDL_CONTROLLER_BUTTON_X, true);
+        EXPECT_EQ(Frame(), (sFrame{false, false, {"LightAttack"}, false}));
+        second.Unplug();
+        EXPECT_EQ(Frame(), kNothing);
+
+        const std::vector<std::string> log = SplitLines(ReadLog());
+        EXPECT_TRUE(ContainsInOrder(log, {"Gamepad connected: First Test Pad", "Gamepad disconnected: First Test Pad",
+                                          "Gamepad connected: Second Test Pad",
+                                          "Gamepad disconnected: Second Test Pad"}));
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Gamepad connected: Second Test Pad"), 1);
+    }
+}
