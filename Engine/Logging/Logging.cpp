@@ -70,12 +70,29 @@ namespace tevrak::Logging
             CleanUp();
         }
 
+        // Opening allocates the stream's buffer, and the standard library throws when that fails: the log then
+        // fails to open like any other, and the next line tries again.
+        bool OpenStream(std::ofstream& stream, const std::ios::openmode mode)
+        {
+            try
+            {
+                stream.open(kFileName, mode);
+            }
+            catch (const std::bad_alloc&)
+            {
+                // The file may be open already, without the buffer it needs to take any text.
+                stream.close();
+                stream.clear();
+                return false;
+            }
+            return stream.is_open();
+        }
+
         cResult OpenAndAnnounceLocked(std::ios::openmode mode, const char* announcement)
         {
             auto& stream = Stream();
             stream.clear();
-            stream.open(kFileName, mode);
-            if (!stream.is_open())
+            if (!OpenStream(stream, mode))
             {
                 return Results::Failure;
             }
@@ -109,8 +126,7 @@ namespace tevrak::Logging
             }
             auto& stream = Stream();
             stream.clear();
-            stream.open(kFileName, std::ios::out | std::ios::trunc);
-            if (!stream.is_open())
+            if (!OpenStream(stream, std::ios::out | std::ios::trunc))
             {
                 return Results::Failure;
             }
