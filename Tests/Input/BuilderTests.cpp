@@ -121,3 +121,46 @@ TEST(KeyBindingsBuilder, RejectsBadSourcesNamingTheFileAndWritesNothing)
          "source.lua: action 2 (\"Quit\") is listed twice"},
     });
 }
+
+TEST(GamepadMappingBuilder, WritesTheExactFileFormat)
+{
+    test::cScopedWorkingDirectory directory;
+    const sRun run = RunBuilder(TEVRAK_BUILD_GAMEPAD_MAPPING,
+                                "return { deadZone = 0.5, bindings = { { action = 'Jump', controls = { 'A', "
+                                "'LeftStickUp' } }, { action = 'Quit', controls = { 'Start' } } } }",
+                                "out.bin");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    // 0.5 of 32767, rounded: 16384.
+    const std::string expected("GPAD\x01\0\x00\x40\x02\0\x04\x02Jump\x00\x10\x04\x01Quit\x05", 25);
+    EXPECT_EQ(test::ReadWholeFile("out.bin"), expected);
+}
+
+TEST(GamepadMappingBuilder, RejectsBadSourcesNamingTheFileAndWritesNothing)
+{
+    test::cScopedWorkingDirectory directory;
+    const auto mapping = [](const std::string& deadZone, const std::string& bindings) {
+        return "return { deadZone = " + deadZone + ", bindings = { " + bindings + " } }";
+    };
+    const auto binding = [](const std::string& name, const std::string& controls) {
+        return "{ action = '" + name + "', controls = { " + controls + " } }";
+    };
+    ExpectRejected(TEVRAK_BUILD_GAMEPAD_MAPPING, {
+        {"run-time error", "error('no mapping here')", "source.lua:1: no mapping here"},
+        {"dead zone of the whole travel", mapping("1", binding("Jump", "'A'")),
+         "source.lua: the mapping: deadZone must be at least 0 and less than 1"},
+        {"negative dead zone", mapping("-0.1", binding("Jump", "'A'")),
+         "source.lua: the mapping: deadZone must be at least 0 and less than 1"},
+        {"dead zone not a number", mapping("0/0", binding("Jump", "'A'")),
+         "source.lua: the mapping: deadZone must be at least 0 and less than 1"},
+        {"no bindings", mapping("0.2", ""), "source.lua: the mapping.bindings must be a list of 1 to 65535 tables"},
+        {"unknown control", mapping("0.2", binding("Jump", "'Triangle'")),
+         "source.lua: binding 1 (\"Jump\") has the control \"Triangle\", which is not a gamepad button or left "
+         "stick direction"},
+        {"control twice", mapping("0.2", binding("Jump", "'A', 'B', 'A'")),
+         "source.lua: binding 1 (\"Jump\") has the control \"A\" twice"},
+        {"action twice", mapping("0.2", binding("Jump", "'A'") + ", " + binding("Jump", "'B'")),
+         "source.lua: binding 2 (\"Jump\") is listed twice"},
+        {"unknown field", "return { deadZone = 0.2, bindings = {}, rumble = true }",
+         "source.lua: the mapping has an unknown field \"rumble\""},
+    });
+}

@@ -1,5 +1,6 @@
 #include "InputTestSupport.h"
 
+#include <Input/cGamepadBindings.h>
 #include <Input/cInputBuffer.h>
 #include <Logging/Logging.h>
 #include <Support/TestSupport.h>
@@ -97,5 +98,47 @@ TEST(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
         keys.Release({key});
         bindings.Update(true);
         EXPECT_EQ(log.Take(), std::vector<tEvent>{});
+    }
+}
+
+TEST(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
+{
+    test::cScopedWorkingDirectory directory;
+    test::cFakeKeyStates keys;
+    test::sEventLog log;
+    Input::cKeyBindings bindings{keys};
+    const char* const names[] = {"MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge",
+                                 "Jump",     "Restart",   "SwapLayout",  "Quit"};
+    for (int32_t id = 0; id < 9; ++id)
+    {
+        ASSERT_EQ(bindings.RegisterAction(names[id], id, &test::sEventLog::Record, &log), Results::Success);
+    }
+    Input::cGamepadBindings gamepad;
+    std::string message;
+    ASSERT_EQ(gamepad.LoadMapping((kDataDirectory + "/Input/gamepad.mapping").c_str(), bindings, &message),
+              Results::Success)
+        << message;
+    EXPECT_EQ(gamepad.GetDeadZone(), 8192) << "a quarter of the stick's travel";
+
+    using Input::eGamepadControl;
+    const auto button = [](eGamepadControl control) {
+        return Input::sGamepadState{true, static_cast<uint16_t>(Input::GamepadControlBit(control)), 0, 0};
+    };
+    const std::vector<std::pair<Input::sGamepadState, std::vector<int32_t>>> cases = {
+        {button(eGamepadControl::DPadLeft), {0}},  {{true, 0, -8193, 0}, {0}},
+        {button(eGamepadControl::DPadRight), {1}}, {{true, 0, 8193, 0}, {1}},
+        {button(eGamepadControl::X), {2}},         {button(eGamepadControl::Y), {3}},
+        {button(eGamepadControl::B), {4}},         {button(eGamepadControl::A), {5}},
+        {button(eGamepadControl::Back), {6}},      {button(eGamepadControl::Start), {}},
+        {{true, 0, -8192, 8192}, {}},              {button(eGamepadControl::DPadUp), {}},
+    };
+    for (const auto& [state, expected] : cases)
+    {
+        SCOPED_TRACE(state.buttons);
+        SCOPED_TRACE(state.leftStickX);
+        gamepad.Update(true, state);
+        const auto held = gamepad.GetHeldActions();
+        EXPECT_EQ(std::vector<int32_t>(held.begin(), held.end()), expected);
+        gamepad.Update(true, {});
     }
 }
