@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <csetjmp>
 #include <cstdlib>
 
@@ -16,6 +17,10 @@ namespace tevrak::UserSettings
     {
         // A settings file runs a few dozen instructions; an endless loop reaches this in well under a second.
         constexpr int kInstructionBudget = 100'000'000;
+        // Some single instructions do much work (joining texts of many megabytes), so time is bounded too; the
+        // clock is read at every check.
+        constexpr int kInstructionsBetweenChecks = 100;
+        constexpr int kSecondsBudget = 3;
         constexpr lua_Integer kLargestResolution = 65535;
         // A settings file needs a few kilobytes; a chunk that builds ever larger strings or tables meets this
         // limit as a Lua memory error long before it could exhaust the machine.
@@ -29,6 +34,8 @@ namespace tevrak::UserSettings
         cResult s_recordReplaysResult = Results::Failure;
         bool s_recordReplays = true;
         std::jmp_buf s_jumpPoint;
+        int s_checksLeft = 0;
+        std::chrono::steady_clock::time_point s_deadline;
 
         // Lua calls this for an error outside any protected call and aborts if it returns, so it jumps back into
         // LoadIfNeeded instead. No frame between here and there may own anything with a destructor.
@@ -71,10 +78,22 @@ namespace tevrak::UserSettings
 
         void StopEndlessChunk(lua_State* const luaState, lua_Debug*)
         {
+            const bool isOverInstructionBudget = --s_checksLeft <= 0;
+            if (!isOverInstructionBudget && std::chrono::steady_clock::now() < s_deadline)
+            {
+                return;
+            }
             // Level 0 inside a hook is the chunk itself, so the message names the line it had reached.
             luaL_where(luaState, 0);
-            lua_pushfstring(luaState, "the file ran for more than %d instructions without finishing",
-                            kInstructionBudget);
+            if (isOverInstructionBudget)
+            {
+                lua_pushfstring(luaState, "the file ran for more than %d instructions without finishing",
+                                kInstructionBudget);
+            }
+            else
+            {
+                lua_pushfstring(luaState, "the file ran for more than %d seconds without finishing", kSecondsBudget);
+            }
             lua_concat(luaState, 2);
             lua_error(luaState);
         }
@@ -142,7 +161,9 @@ namespace tevrak::UserSettings
             }
 
             // A file that never finishes would otherwise hang start-up.
-            lua_sethook(luaState, &StopEndlessChunk, LUA_MASKCOUNT, kInstructionBudget);
+            s_checksLeft = kInstructionBudget / kInstructionsBetweenChecks;
+            s_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSecondsBudget);
+            lua_sethook(luaState, &StopEndlessChunk, LUA_MASKCOUNT, kInstructionsBetweenChecks);
             const int runStatus = lua_pcall(luaState, 0, 0, 0);
             lua_sethook(luaState, nullptr, 0, 0);
             if (runStatus != LUA_OK)

@@ -195,6 +195,12 @@ TEST_F(UserSettingsTest, BrokenFilesKeepBothDefaultsAndLogLuasOwnText)
         {"an endless loop", "resolutionWidth = 1024\nwhile true do end\n",
          "Error in the user settings file \"settings.ini\": settings.ini:2: the file ran for more than 100000000 "
          "instructions without finishing"},
+        // Few instructions, but each copies 16 MiB: without a time limit this would run for hours.
+        {"a loop whose every step copies megabytes",
+         "resolutionWidth = 1024\nlocal text = \"x\"\nfor i = 1, 24 do text = text .. text end\n"
+         "while true do local copy = text .. \"y\" end\n",
+         "Error in the user settings file \"settings.ini\": settings.ini:4: the file ran for more than 3 seconds "
+         "without finishing"},
         // Well within the instruction budget, but it would need a terabyte.
         {"a chunk that grows a string without end",
          "resolutionWidth = 1024\nlocal text = \"x\"\nfor i = 1, 40 do text = text .. text end\n",
