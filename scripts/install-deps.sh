@@ -10,6 +10,7 @@ packages=(
   liblua5.4-dev libsdl2-dev libepoxy-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   glslang-tools
+  clang-14 libclang-rt-14-dev
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
   mingw-w64 wine wine64

@@ -41,6 +41,7 @@ run_suite linux-debug all || status=1
 bash scripts/soak.sh 60 build/linux-debug || status=1
 run_suite linux-asan all || status=1
 run_suite linux-tsan threaded_tests -L threads || status=1
+bash scripts/fuzz.sh --ci || status=1
 # A test under Wine that fails is run once more: Wine's own loader now and then trips an assertion as a
 # finished test program exits on a busy machine; a test that fails twice still fails the run.
 run_suite windows all --repeat until-pass:2 || status=1

@@ -1,0 +1,35 @@
+// The replay file parser (ParseReplay), which vantrel --replay and vantrel-sim --replay use, on arbitrary text.
+#include "FuzzSupport.h"
+
+#include <Game/Replay.h>
+
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t size)
+{
+    using namespace tevrak;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    sReplay replay;
+    std::string errorMessage;
+    const cResult result = ParseReplay(text, "fuzz.replay", replay, errorMessage);
+    if (result.IsSuccess())
+    {
+        if (replay.stepCount > kMostReplaySteps || replay.events.size() > kMostReplayEvents)
+        {
+            fuzz::Fail("a replay longer than the most a file may claim was accepted");
+        }
+        for (const sScriptEvent& event : replay.events)
+        {
+            if (event.firstFrame != event.lastFrame || event.firstFrame > replay.stepCount)
+            {
+                fuzz::Fail("a replay event is not one step, or lies past the replay's end");
+            }
+        }
+    }
+    else if (!replay.events.empty() || replay.hasEnd || errorMessage.rfind("fuzz.replay:", 0) != 0)
+    {
+        fuzz::Fail("a refused replay left events or a message that doesn't name the file");
+    }
+    return 0;
+}
