@@ -1,12 +1,15 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
-// application on the X display, in demo mode and recording its replay, counted from a warmed-up frame until a
-// round has been fought to its end and the next one has begun.
+// application on the X display, in demo mode and recording its replay, with a (virtual) gamepad connected
+// whose button is pressed and released, counted from a warmed-up frame until a round has been fought to its
+// end and the next one has begun.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
 #include <Logging/Logging.h>
 #include <Support/AllocationCounter.h>
 #include <Support/TestSupport.h>
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -32,11 +35,23 @@ namespace tevrak::test
             void OnFrameInput() override
             {
                 cVantrel::OnFrameInput();
-                if (count.has_value() && frameCount % kFramesBetweenPresses == 0)
+                if (!count.has_value())
+                {
+                    return;
+                }
+                if (!gamepadBindings.GetHeldActions().empty())
+                {
+                    ++gamepadHeldFrames;
+                }
+                if (frameCount % kFramesBetweenPresses == 0)
                 {
                     OnAction(static_cast<int32_t>(eAction::LightAttack), Input::eEvent::Pressed, this);
                     OnAction(static_cast<int32_t>(eAction::MoveRight), Input::eEvent::Held, this);
                 }
+                // The gamepad's heavy attack button goes down and up every few frames; the main thread takes it
+                // in with the window's events.
+                SDL_JoystickSetVirtualButton(gamepad, SDL_CONTROLLER_BUTTON_Y,
+                                             frameCount / kFramesBetweenPresses % 2 == 0 ? SDL_PRESSED : SDL_RELEASED);
             }
 
             void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override
@@ -65,7 +80,9 @@ namespace tevrak::test
             uint64_t frameCount = 0;
             uint64_t countedFrames = 0;
             uint64_t allocationCount = 0;
+            uint64_t gamepadHeldFrames = 0;
             std::optional<cAllocationCount> count;
+            SDL_Joystick* gamepad = nullptr;
         };
     }
 
@@ -80,9 +97,29 @@ namespace tevrak::test
         std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
         ::setenv("VANTREL_AUTOPLAY", "1", 1);
 
+        // A gamepad plugged in before the game starts, so that the game opens it at start-up.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        SDL_VirtualJoystickDesc pad{};
+        pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+        pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        pad.name = "Allocation Test Pad";
+        const int padIndex = SDL_JoystickAttachVirtualEx(&pad);
+        ASSERT_GE(padIndex, 0) << SDL_GetError();
+
         cCountedVantrel game;
+        game.gamepad = SDL_JoystickOpen(padIndex);
+        ASSERT_NE(game.gamepad, nullptr) << SDL_GetError();
         EXPECT_EQ(Application::RunApplication(game, {nullptr, "", 0}), 0) << ReadWholeFile(Logging::kFileName);
         ::unsetenv("VANTREL_AUTOPLAY");
+        SDL_JoystickClose(game.gamepad);
+        SDL_JoystickDetachVirtual(padIndex);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+        EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
+                                    {"Gamepad connected: Allocation Test Pad"}));
+        EXPECT_GT(game.gamepadHeldFrames, 0u) << "the gamepad's button reached the game";
 
         EXPECT_GE(game.countedFrames, kLeastCountedFrames);
         EXPECT_GT(game.playerRoundWins + game.enemyRoundWins, 0) << "a whole round was counted";
