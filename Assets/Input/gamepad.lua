@@ -3,8 +3,8 @@
 -- Back (View) restarts the round. Start does nothing yet. The buttons are named by their place on the pad.
 -- The events each action delivers are the key bindings' (duel.lua): the gamepad holds the same actions.
 return {
-    -- The stick must leave the middle quarter of its travel before it walks, so a worn stick at rest
-    -- doesn't drift the fighter.
+    -- The stick must be pushed more than a quarter of the way to a side before it walks, so a worn stick
+    -- at rest doesn't drift the fighter.
     deadZone = 0.25,
     bindings = {
         { action = "MoveLeft",    controls = { "LeftStickLeft", "DPadLeft" } },
