@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR com
 {
     std::string replayPath;
     // A program without a console tells the user in a message box.
-    if (const std::string fault = tevrak::ParseGameArguments(GetArguments(), replayPath); !fault.empty())
+    try
     {
-        tevrak::UserOutput::ShowMessage("vantrel: %s\n%s", fault.c_str(), tevrak::kGameUsage);
-        return 2;
+        if (const std::string fault = tevrak::ParseGameArguments(GetArguments(), replayPath); !fault.empty())
+        {
+            tevrak::UserOutput::ShowMessage("vantrel: %s\n%s", fault.c_str(), tevrak::kGameUsage);
+            return 2;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        tevrak::UserOutput::ShowMessage("vantrel: %s", tevrak::kArgumentsOutOfMemory);
+        return 1;
     }
     tevrak::cVantrel game;
     if (!replayPath.empty())
