@@ -16,9 +16,10 @@ namespace tevrak::UserSettings
     namespace
     {
         // A settings file runs a few dozen instructions; an endless loop reaches this in well under a second.
-        constexpr int kInstructionBudget = 100'000'000;
+        constexpr int kInstructionBudget = 10'000'000;
         // Some single instructions do much work (joining texts of many megabytes), so time is bounded too; the
-        // clock is read at every check.
+        // clock is read at every check. The instruction budget is met well within this time even in a slow
+        // debug build, so a plain endless loop is always reported as such.
         constexpr int kInstructionsBetweenChecks = 100;
         constexpr int kSecondsBudget = 3;
         constexpr lua_Integer kLargestResolution = 65535;

@@ -193,7 +193,7 @@ TEST_F(UserSettingsTest, BrokenFilesKeepBothDefaultsAndLogLuasOwnText)
         {"a precompiled chunk", std::string("\x1bLua\x54\x00", 6) + "whatever follows",
          "Syntax error in the user settings file \"settings.ini\": attempt to load a binary chunk (mode is 't')"},
         {"an endless loop", "resolutionWidth = 1024\nwhile true do end\n",
-         "Error in the user settings file \"settings.ini\": settings.ini:2: the file ran for more than 100000000 "
+         "Error in the user settings file \"settings.ini\": settings.ini:2: the file ran for more than 10000000 "
          "instructions without finishing"},
         // Few instructions, but each copies 16 MiB: without a time limit this would run for hours.
         {"a loop whose every step copies megabytes",
