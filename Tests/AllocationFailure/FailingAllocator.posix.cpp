@@ -4,7 +4,10 @@
 // frame has been drawn) and shut-down (from StopApplication on): `new` called from our code, including the
 // templates and the standard library's string and stream code that our code calls into, and our own calls of
 // malloc, calloc and realloc (the Lua allocator the user settings give Lua among them). Allocations that SDL,
-// Mesa or the C library make for themselves pass untouched: they don't promise to survive a failure.
+// Mesa or the C library make for themselves pass untouched: they don't promise to survive a failure. Which
+// allocations are ours is told from the stack: return addresses inside the executable's code are ours, except
+// for template code the executable shares with the libraries (a library's static constructors may run our copy
+// of the string code), and a stack that passes through another library's code belongs to that library.
 //
 // VANTREL_FAIL_ALLOCATION=n makes the n-th counted allocation fail (0 or unset: none fails). Once the first frame
 // has been drawn the game is sent a terminate signal, which shuts it down as the close button does. At exit a
@@ -124,7 +127,8 @@ namespace
         return 0;
     }
 
-    __attribute__((constructor)) void SetUp()
+    // Before any other static constructor of ours, so that what they allocate is told apart and counted too.
+    __attribute__((constructor(101))) void SetUp()
     {
         dl_iterate_phdr(&FindLibraryRanges, nullptr);
         if (const char* const text = std::getenv("VANTREL_FAIL_ALLOCATION"))
