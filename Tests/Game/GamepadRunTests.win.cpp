@@ -1,5 +1,5 @@
-// The game program under Wine with no XInput DLL to be had (Wine's own are turned off for it): the log says
-// that gamepads are off, and the game starts and plays with the keyboard.
+// The game program under Wine with no XInput DLL to be had (Wine's own are turned off for a copy of it): the
+// log says that gamepads are off, and the game starts and plays with the keyboard.
 
 #include <Support/ChildProcess.win.h>
 #include <Support/TestSupport.h>
@@ -79,24 +79,57 @@ namespace
         return "log:\n" + ReadWholeFile("tevrak.log") + "stdout:\n" + ReadWholeFile("stdout.txt") + "stderr:\n" +
                ReadWholeFile("stderr.txt");
     }
+
+    // Wine's load order for one program, by its file name: an empty order turns a DLL off. (Wine 8 ignores a
+    // WINEDLLOVERRIDES given in the environment of a child process.)
+    constexpr wchar_t kProgramName[] = L"vantrel-without-xinput.exe";
+    constexpr wchar_t kOverridesKey[] = L"Software\\Wine\\AppDefaults\\vantrel-without-xinput.exe\\DllOverrides";
+
+    class cXInputTurnedOff
+    {
+    public:
+        cXInputTurnedOff()
+        {
+            HKEY key = nullptr;
+            if (RegCreateKeyExW(HKEY_CURRENT_USER, kOverridesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+                ERROR_SUCCESS)
+            {
+                return;
+            }
+            isSet = true;
+            for (const wchar_t* dll : {L"xinput1_4", L"xinput1_3", L"xinput9_1_0"})
+            {
+                isSet = isSet && RegSetValueExW(key, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(L""),
+                                                sizeof(wchar_t)) == ERROR_SUCCESS;
+            }
+            RegCloseKey(key);
+        }
+        ~cXInputTurnedOff()
+        {
+            RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\vantrel-without-xinput.exe");
+        }
+
+        bool isSet = false;
+    };
 }
 
 TEST(cGamepadRunTest, WithoutXInputTheGameSaysGamepadsAreOffAndPlaysWithTheKeyboard)
 {
     tevrak::test::cScopedWorkingDirectory directory;
     std::filesystem::copy(HostPath(TEVRAK_DATA_DIR), "data", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(HostPath(VANTREL_GAME_PATH), kProgramName);
+    const cXInputTurnedOff xinputTurnedOff;
+    ASSERT_TRUE(xinputTurnedOff.isSet);
     std::vector<std::string> environment;
     for (std::string& variable : tevrak::test::GetEnvironment())
     {
-        if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0 && variable.rfind("WINEDLLOVERRIDES=", 0) != 0)
+        if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0)
         {
             environment.push_back(std::move(variable));
         }
     }
-    environment.push_back("WINEDLLOVERRIDES=xinput1_4,xinput1_3,xinput9_1_0=d");
-    cChildProcess game({HostPath(VANTREL_GAME_PATH)}, environment);
+    cChildProcess game({"vantrel-without-xinput.exe"}, environment);
     ASSERT_TRUE(game.IsStarted());
-
     const HWND window = WaitForWindow(game.GetProcessId(),
                                       [](const std::string& title) { return title.rfind("Vantrel  |  ", 0) == 0; });
     ASSERT_NE(window, nullptr) << Describe();
@@ -117,7 +150,7 @@ TEST(cGamepadRunTest, WithoutXInputTheGameSaysGamepadsAreOffAndPlaysWithTheKeybo
     }
     EXPECT_EQ(exitCode, 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile("tevrak.log")),
-                                {"The application was successfully initialized",
+                                {"Vantrel was initialized",
                                  "No XInput DLL was found (xinput1_4.dll, xinput1_3.dll, xinput9_1_0.dll), so gamepads "
                                  "are off",
                                  "Switched to key layout B", "Vantrel was cleaned up"}))

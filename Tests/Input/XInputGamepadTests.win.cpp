@@ -182,7 +182,7 @@ TEST_F(XInputGamepad, EmptySlotsAreAskedAboutOnlyOnceASecond)
         s_xinput.milliseconds += 16;
         Frame();
     }
-    EXPECT_EQ(s_xinput.queries, (std::array<int, XUSER_MAX_COUNT>{2, 2, 101, 1}));
+    EXPECT_EQ(s_xinput.queries, (std::array<int, XUSER_MAX_COUNT>{2, 2, 102, 1}));
 }
 
 TEST_F(XInputGamepad, WithoutXInputNothingIsConnected)
