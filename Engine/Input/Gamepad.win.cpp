@@ -26,17 +26,8 @@ namespace tevrak::Input
             XINPUT_GAMEPAD_DPAD_RIGHT,
         };
 
-        struct sXInputDll
-        {
-            const wchar_t* path;
-            const char* name;
-        };
         // The newest first; xinput1_3 comes only with the DirectX redistributable, xinput9_1_0 with Windows.
-        constexpr sXInputDll kXInputDlls[] = {
-            {L"xinput1_4.dll", "xinput1_4.dll"},
-            {L"xinput1_3.dll", "xinput1_3.dll"},
-            {L"xinput9_1_0.dll", "xinput9_1_0.dll"},
-        };
+        constexpr const wchar_t* kXInputDlls[] = {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll"};
 
         uint64_t GetMilliseconds() { return GetTickCount64(); }
 
@@ -78,9 +69,9 @@ namespace tevrak::Input
 
     XInputGetStateFunction LoadXInput()
     {
-        for (const sXInputDll& dll : kXInputDlls)
+        for (const wchar_t* dll : kXInputDlls)
         {
-            HMODULE module = LoadLibraryW(dll.path);
+            HMODULE module = LoadLibraryW(dll);
             if (module == nullptr)
             {
                 continue;
@@ -89,7 +80,6 @@ namespace tevrak::Input
             const FARPROC proc = GetProcAddress(module, "XInputGetState");
             if (proc != nullptr)
             {
-                Logging::WriteMessage("Gamepads are read through %s", dll.name);
                 return reinterpret_cast<XInputGetStateFunction>(reinterpret_cast<void*>(proc));
             }
             FreeLibrary(module);

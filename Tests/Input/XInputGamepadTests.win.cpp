@@ -192,12 +192,15 @@ TEST_F(XInputGamepad, WithoutXInputNothingIsConnected)
     EXPECT_EQ(TotalQueries(), 0);
 }
 
-TEST(XInputLoading, TheSystemsXInputIsFoundAndNamedInTheLog)
+TEST(XInputLoading, TheSystemsXInputIsFoundQuietly)
 {
     test::cScopedWorkingDirectory directory;
     Logging::CleanUp();
     EXPECT_NE(Input::LoadXInput(), nullptr);
     Logging::CleanUp();
     const std::vector<std::string> log = test::SplitLines(test::ReadWholeFile(Logging::kFileName));
-    EXPECT_TRUE(test::ContainsInOrder(log, {"Gamepads are read through xinput1_4.dll"}));
+    for (const std::string& line : log)
+    {
+        EXPECT_EQ(line.find("XInput"), std::string::npos) << line;
+    }
 }
