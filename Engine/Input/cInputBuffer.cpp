@@ -1,5 +1,7 @@
 #include "cInputBuffer.h"
 
+#include "InputAssetReading.h"
+
 #include <Logging/Logging.h>
 #include <Platform/FileContents.h>
 
@@ -9,12 +11,13 @@
 
 namespace tevrak::Input
 {
+    using AssetReading::ReadU16;
+    using AssetReading::sFileGuard;
+
     namespace
     {
         constexpr uint64_t kHeaderSize = 8;
         constexpr uint64_t kDefinitionSize = 8;
-
-        uint16_t ReadU16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
         uint32_t ReadU32(const uint8_t* bytes)
         {
@@ -31,13 +34,6 @@ namespace tevrak::Input
             definition.nameOffset = ReadU16(bytes + 6);
             return definition;
         }
-
-        // Frees the file's block on every path out of Load.
-        struct sFileGuard
-        {
-            Platform::sFileContents contents;
-            ~sFileGuard() { contents.Release(); }
-        };
     }
 
     cResult cInputBuffer::Load(const char* path)

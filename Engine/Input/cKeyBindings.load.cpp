@@ -1,5 +1,7 @@
 #include "cKeyBindings.h"
 
+#include "InputAssetReading.h"
+
 #include <Platform/FileContents.h>
 
 #include <algorithm>
@@ -8,6 +10,10 @@
 
 namespace tevrak::Input
 {
+    using AssetReading::Fail;
+    using AssetReading::ReadU16;
+    using AssetReading::sFileGuard;
+
     namespace
     {
         constexpr uint64_t kHeaderSize = 10;
@@ -15,24 +21,6 @@ namespace tevrak::Input
         constexpr uint16_t kVersion = 2;
         constexpr uint16_t kPlatform = 1;
         constexpr const char* kOutOfMemoryMessage = "Out of memory loading input bindings";
-
-        uint16_t ReadU16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
-        cResult Fail(std::string* errorMessage, const char* message, std::string_view actionName = {})
-        {
-            if (errorMessage != nullptr)
-            {
-                *errorMessage = message;
-                errorMessage->append(actionName);
-            }
-            return Results::InvalidFile;
-        }
-
-        struct sFileGuard
-        {
-            Platform::sFileContents contents;
-            ~sFileGuard() { contents.Release(); }
-        };
     }
 
     cResult cKeyBindings::LoadBindings(const char* path, std::string* errorMessage)

@@ -72,19 +72,10 @@ namespace
             {
                 return false;
             }
-            if (name->empty() || name->size() > 255 || name->find('\0') != std::string::npos)
+            if (!TakeActionName(source, *name, where, actions))
             {
-                return source.Fail(where + ": the action name must be 1 to 255 bytes without zero bytes");
+                return false;
             }
-            where += " (\"" + *name + "\")";
-            for (const auto& earlier : actions)
-            {
-                if (earlier == *name)
-                {
-                    return source.Fail(where + " is listed twice");
-                }
-            }
-            actions.push_back(*name);
 
             std::vector<uint8_t> codes;
             for (const auto& control : *controls)

@@ -236,6 +236,25 @@ namespace tevrak::Tools
 
     void cLuaSource::Pop() { lua_pop(m_state, 1); }
 
+    bool TakeActionName(cLuaSource& source, const std::string& name, std::string& where,
+                        std::vector<std::string>& actions)
+    {
+        if (name.empty() || name.size() > 255 || name.find('\0') != std::string::npos)
+        {
+            return source.Fail(where + ": the action name must be 1 to 255 bytes without zero bytes");
+        }
+        where += " (\"" + name + "\")";
+        for (const auto& earlier : actions)
+        {
+            if (earlier == name)
+            {
+                return source.Fail(where + " is listed twice");
+            }
+        }
+        actions.push_back(name);
+        return true;
+    }
+
     bool WriteFileWhole(const char* path, const std::vector<uint8_t>& bytes, std::string& error)
     {
         const std::string temporaryPath = std::string(path) + ".partial";

@@ -53,6 +53,11 @@ namespace tevrak::Tools
         std::string m_error;
     };
 
+    // Checks an action's name (1 to 255 bytes, no zero bytes, not one of the earlier actions), then adds it to
+    // `where` for later messages and to `actions`; false, with the problem recorded in the source, otherwise.
+    bool TakeActionName(cLuaSource& source, const std::string& name, std::string& where,
+                        std::vector<std::string>& actions);
+
     // Writes the bytes beside the output, then renames them into place, so a failure leaves no output.
     bool WriteFileWhole(const char* path, const std::vector<uint8_t>& bytes, std::string& error);
 
