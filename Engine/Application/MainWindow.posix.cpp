@@ -5,6 +5,7 @@
 #include <Input/KeySnapshot.posix.h>
 #include <Logging/Logging.h>
 #include <Platform/FileContents.h>
+#include <Platform/LoadedLibraries.posix.h>
 
 #include <SDL.h>
 #include <signal.h>
@@ -302,6 +303,8 @@ namespace tevrak::Application
             Logging::WriteError("SDL failed to create the main window: %s", SDL_GetError());
             return Results::Failure;
         }
+        // An OpenGL window has its driver loaded by now.
+        Platform::KeepLoadedLibraries();
 
         sWindowRecord* record = new (std::nothrow) sWindowRecord;
         bool isStored = false;

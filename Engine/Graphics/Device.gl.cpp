@@ -9,6 +9,7 @@
 #include "cVertexFormat.h"
 
 #include <Logging/Logging.h>
+#include <Platform/LoadedLibraries.posix.h>
 
 namespace tevrak::Graphics
 {
@@ -57,6 +58,7 @@ namespace tevrak::Graphics
                 Logging::WriteError("SDL failed to create an OpenGL context: %s", SDL_GetError());
                 return Results::Failure;
             }
+            Platform::KeepLoadedLibraries();
             const int version = epoxy_gl_version();
             if (version < 33)
             {

@@ -3,6 +3,7 @@
 #include "iGamepadSource.h"
 
 #include <Logging/Logging.h>
+#include <Platform/LoadedLibraries.posix.h>
 
 #include <SDL.h>
 
@@ -99,6 +100,8 @@ namespace tevrak::Input
                                   SDL_GetError());
             return;
         }
+        // The device libraries SDL opened for its controllers.
+        Platform::KeepLoadedLibraries();
         if (++s_startCount == 1)
         {
             OpenFirstConnected();
