@@ -25,6 +25,23 @@ function(tevrak_module name)
   tevrak_target_settings(${name})
 endfunction()
 
+# tevrak_test_display(TARGET LABELS OUT_PROPERTIES)
+# Where a test labelled "display" gets its X display. On Linux each test starts a virtual one of its own
+# (cmake/own-display.sh), so these tests run side by side. Under Wine every program of the prefix shares one
+# server and its one list of windows, so those tests share the caller's display and take turns: keyboard
+# focus and message boxes are shared by every window on it.
+function(tevrak_test_display target labels out_properties)
+  set(properties "")
+  if("display" IN_LIST labels)
+    if(TEVRAK_BACKEND STREQUAL "posix")
+      set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/own-display.sh)
+    else()
+      set(properties " RESOURCE_LOCK x-display")
+    endif()
+  endif()
+  set(${out_properties} "${properties}" PARENT_SCOPE)
+endfunction()
+
 # tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...])
 # One GoogleTest executable; every test case becomes a CTest test that runs in the build folder.
 # Label "threads" marks tests that use more than one thread (they also run under ThreadSanitizer);
@@ -35,16 +52,13 @@ function(tevrak_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   tevrak_target_settings(${name})
+  tevrak_test_display(${name} "${ARG_LABELS}" properties)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)
   # The labels are set once the tests are known: given to gtest_discover_tests, a second label would be read
   # as a property name and lost.
-  # Tests on the display take turns: keyboard focus and message boxes are shared by every window on it.
-  set(properties "LABELS \"${ARG_LABELS}\"")
-  if("display" IN_LIST ARG_LABELS)
-    string(APPEND properties " RESOURCE_LOCK x-display")
-  endif()
+  string(PREPEND properties "LABELS \"${ARG_LABELS}\"")
   set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   file(WRITE ${labels_file}
     "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES ${properties})\nendforeach()\n")

@@ -8,6 +8,7 @@
 set -euo pipefail
 
 build=$(cd "${1:?usage: $0 BUILD_DIR [PACKAGE.deb]}" && pwd)
+own_display=$(cd "$(dirname "$0")/../cmake" && pwd)/own-display.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel package test.XXXXXX")
 # A child still running when a check fails is ended with the test.
 cleanup() {
@@ -55,6 +56,10 @@ check "the launcher and the game are executable, the data is not writable by the
   [ -x "$1/usr/games/vantrel" ] && [ -x "$1/usr/libexec/vantrel/vantrel" ] &&
     ! dpkg-deb --fsys-tarfile "$2" | tar -tv | grep " ./usr/share/vantrel/" | grep -qv "^[-d]r[-w][-x]r-[-x]r-[-x] root/root"
 ' _ "$root" "$deb"
+
+check "the copyright file grants the repository's licence" bash -c '
+  diff <(sed -n "/^Permission is hereby granted/,\$p" "$1") <(sed -n "/^Permission is hereby granted/,\$p" "$2")
+' _ "$root/usr/share/doc/vantrel/copyright" "$(dirname "$0")/../LICENSE"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
@@ -157,7 +162,7 @@ fresh_home="$work/fresh home"
 mkdir "$fresh_home"
 play() { # play TITLE_FILE: starts the installed launcher as a player would, in demo mode
   env -u XDG_DATA_HOME HOME="$fresh_home" VANTREL_AUTOPLAY=1 LIBGL_ALWAYS_SOFTWARE=1 \
-    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$work/play.sh" "$root/usr/games/vantrel" "$1"
+    "$own_display" bash "$work/play.sh" "$root/usr/games/vantrel" "$1"
 }
 run="$fresh_home/.local/share/vantrel"
 status=0

@@ -23,8 +23,8 @@ check() { # check DESCRIPTION COMMAND...: runs the command, reports a failure an
 
 (cd "$work" && unzip -q "$zip")
 folder="$work/Vantrel"
-expected=$(cd "$build/data" && find . -type f | sed 's|^\./|data/|'; printf '%s\n' vantrel.exe README.txt)
-check "the zip holds one folder with the game, its README and its data" \
+expected=$(cd "$build/data" && find . -type f | sed 's|^\./|data/|'; printf '%s\n' vantrel.exe README.txt LICENSE.txt)
+check "the zip holds one folder with the game, its README, its licence and its data" \
   diff <(sort <<<"$expected") <(cd "$folder" && find . -type f | sed 's|^\./||' | sort)
 
 # The game in the build tree's Wine prefix, from its own folder as a double-click starts it.

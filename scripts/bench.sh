@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake --preset linux-release -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+cmake --preset linux-release >/dev/null
 cmake --build --preset linux-release -j "$(nproc)" --target vantrel-frame-bench vantrel_frame_benchmark \
   vantrel_duel_benchmark vantrel_game_frame_allocation_tests
 

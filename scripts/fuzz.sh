@@ -25,11 +25,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
 fi
 
 echo "=== linux-fuzz: configure and build the fuzz targets"
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake --preset linux-fuzz -B "$build" "${launcher[@]}" >/dev/null
+cmake --preset linux-fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 
 fuzz_dir=$(cd "$build/Tests/Fuzz" && pwd)
@@ -38,18 +34,40 @@ mapfile -t targets <"$fuzz_dir/targets.txt"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# Each target runs on one core: as many run side by side as there are cores (FUZZ_JOBS to choose).
+jobs=${FUZZ_JOBS:-$(nproc)}
+fuzz_one() {
+  local target=$1
+  local corpus="$fuzz_dir/corpus/$target" findings="$fuzz_dir/findings/$target"
+  mkdir -p "$corpus" "$findings"
+  # The targets work in a scratch folder of their own, so every path given to them is absolute.
+  local code=0
+  "$fuzz_dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+    -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$findings/" \
+    "$corpus" "$fuzz_dir/seeds/$target" >"$fuzz_dir/$target.log" 2>&1 || code=$?
+  echo $code >"$fuzz_dir/$target.status"
+}
+
+echo "=== fuzz: ${#targets[@]} targets, ${seconds} s each, ${jobs} at a time"
+running=0
+for target in "${targets[@]}"; do
+  rm -f "$fuzz_dir/$target.status"
+  fuzz_one "$target" &
+  running=$((running + 1))
+  if ((running >= jobs)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+
 status=0
 total_runs=0
-echo "=== fuzz: ${#targets[@]} targets, ${seconds} s each"
 for target in "${targets[@]}"; do
   corpus="$fuzz_dir/corpus/$target"
   findings="$fuzz_dir/findings/$target"
   log="$fuzz_dir/$target.log"
-  mkdir -p "$corpus" "$findings"
-  # The targets work in a scratch folder of their own, so every path given to them is absolute.
-  if "$fuzz_dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
-      -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$findings/" \
-      "$corpus" "$fuzz_dir/seeds/$target" >"$log" 2>&1; then
+  if [[ "$(cat "$fuzz_dir/$target.status" 2>/dev/null)" == 0 ]]; then
     result=ok
   else
     result=FAILED

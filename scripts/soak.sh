@@ -28,7 +28,7 @@ if [[ ! -x "$game" || ! -d "$build/data" ]]; then
   exit 2
 fi
 if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" "$seconds" "$build"
+  exec cmake/own-display.sh bash "$0" "$seconds" "$build"
 fi
 export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1}
 

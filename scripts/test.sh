@@ -1,53 +1,125 @@
 #!/usr/bin/env bash
 # Builds Vantrel and runs every test: the whole suite in the debug build and under Address and
-# UndefinedBehavior sanitizers, the tests that use threads under ThreadSanitizer, and the whole suite of the
-# Windows cross build under Wine. Tests that open windows run on a private virtual X display.
+# UndefinedBehavior sanitizers (with the allocation-failure runs), the tests that use threads under
+# ThreadSanitizer, the fuzz targets, a one-minute soak, the whole suite of the Windows cross build under Wine,
+# the headless duel on both platforms and the Debian package.
+#
+#   bash scripts/test.sh           everything
+#   bash scripts/test.sh --quick   the debug build's suite alone, for the edit-compile-test loop
+#
+# The builds run one after another, each on every core; a suite starts as soon as its build is done and runs
+# beside the builds that follow, since its tests mostly wait (on windows, on Wine, on the game's frames).
+# Each Linux test that needs a display gets a virtual one of its own (cmake/own-display.sh), so those run side
+# by side too. Every step's output goes to build/test-logs/ and is printed whole when the step ends; a summary
+# of the steps and their times closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+quick=false
+case "${1:-}" in
+  --quick) quick=true ;;
+  "") ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
 
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 # Mesa's software rasterizer: the same pixels on every machine, no GPU needed.
 export LIBGL_ALWAYS_SOFTWARE=1
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+run_start=$SECONDS
 
-run_suite() {
-  local preset=$1 target=$2; shift 2
-  echo "=== ${preset}: configure and build"
-  cmake --preset "$preset" -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target "$target"
-  echo "=== ${preset}: test"
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    ctest --test-dir "build/${preset}" --output-on-failure -j "$jobs" --timeout 300 "$@"
+# step NAME COMMAND...: runs the command with its output in $logs/NAME.log, prints that log when it ends, and
+# records the result and the time taken.
+step() {
+  local name=$1; shift
+  local start=$SECONDS code=0
+  echo "=== ${name}: started at $((start - run_start)) s"
+  "$@" >"$logs/$name.log" 2>&1 || code=$?
+  local took=$((SECONDS - start))
+  {
+    echo "=== ${name}: output"
+    cat "$logs/$name.log"
+    echo "=== ${name}: $([[ $code == 0 ]] && echo passed || echo "FAILED (exit code $code)") in ${took} s"
+  } >"$logs/$name.report"
+  # Steps end side by side: one report is printed whole before the next.
+  flock "$logs/.print" cat "$logs/$name.report"
+  printf '%s %s %s\n' "$name" "$code" "$took" >"$logs/$name.result"
+}
+
+build() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+}
+
+# The Linux suites mostly wait (for windows, frames and child programs), each display test on a display of its
+# own: three tests a core keep the cores busy.
+linux_suite() {
+  ctest --preset "$1" -j $((3 * jobs))
+}
+
+windows_suite() {
+  # Programs under Wine share one server and list of windows: they take turns on one virtual display.
+  cmake/own-display.sh ctest --preset windows -j "$jobs"
 }
 
 # The headless duel must print the same bytes on both platforms.
 compare_duel_runners() {
   local linux_sim=build/linux-debug/Tools/vantrel-sim/vantrel-sim
   local windows_sim=build/windows/Tools/vantrel-sim/vantrel-sim.exe
-  echo "=== vantrel-sim: Linux and Windows outputs of --demo --frames 7200"
-  "$linux_sim" --demo --frames 7200 >build/vantrel-sim.linux.txt &&
-    cmake/wine-run.sh "$windows_sim" --demo --frames 7200 >build/vantrel-sim.windows.txt &&
-    cmp build/vantrel-sim.linux.txt build/vantrel-sim.windows.txt &&
-    echo "vantrel-sim: both print the same $(wc -l <build/vantrel-sim.linux.txt) lines"
+  echo "vantrel-sim: Linux and Windows outputs of --demo --frames 7200"
+  "$linux_sim" --demo --frames 7200 >build/vantrel-sim.linux.txt
+  cmake/wine-run.sh "$windows_sim" --demo --frames 7200 >build/vantrel-sim.windows.txt
+  cmp build/vantrel-sim.linux.txt build/vantrel-sim.windows.txt
+  echo "vantrel-sim: both print the same $(wc -l <build/vantrel-sim.linux.txt) lines"
 }
 
-status=0
-run_suite linux-debug all || status=1
-bash scripts/soak.sh 60 build/linux-debug || status=1
-run_suite linux-asan all || status=1
-run_suite linux-tsan threaded_tests -L threads || status=1
-bash scripts/fuzz.sh --ci || status=1
-# A test under Wine that fails is run once more: Wine's own loader now and then trips an assertion as a
-# finished test program exits on a busy machine; a test that fails twice still fails the run.
-run_suite windows all --repeat until-pass:2 || status=1
-compare_duel_runners || status=1
-echo "=== the Debian package of the linux-debug build: its files and checks, and the game from its launcher"
-bash packaging/test-package.sh build/linux-debug || status=1
+summary() {
+  local status=0 name code took
+  echo "=== summary (whole run: $((SECONDS - run_start)) s)"
+  for result in "$logs"/*.result; do
+    read -r name code took <"$result"
+    printf '%-28s %-7s %5s s\n' "$name" "$([[ $code == 0 ]] && echo passed || echo FAILED)" "$took"
+    [[ $code == 0 ]] || status=1
+  done
+  return $status
+}
+
+if $quick; then
+  step linux-debug-build build linux-debug
+  [[ "$(cut -d' ' -f2 "$logs/linux-debug-build.result")" == 0 ]] && step linux-debug-suite linux_suite linux-debug
+  summary
+  exit
+fi
+
 # Wine's server and the programs it keeps for the prefix end with the run.
-WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k 2>/dev/null || true
-exit $status
+trap 'WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k 2>/dev/null || true' EXIT
+
+built() { [[ "$(cut -d' ' -f2 "$logs/$1-build.result")" == 0 ]]; }
+
+step linux-debug-build build linux-debug
+if built linux-debug; then
+  {
+    step linux-debug-suite linux_suite linux-debug
+    step soak bash scripts/soak.sh 60 build/linux-debug
+    step package bash packaging/test-package.sh build/linux-debug
+  } &
+fi
+step windows-build build windows
+if built windows; then
+  {
+    step windows-suite windows_suite
+    built linux-debug && step vantrel-sim-both compare_duel_runners
+  } &
+fi
+step linux-asan-build build linux-asan
+built linux-asan && step linux-asan-suite linux_suite linux-asan &
+step linux-tsan-build build linux-tsan
+built linux-tsan && step linux-tsan-suite linux_suite linux-tsan &
+step fuzz bash scripts/fuzz.sh --ci
+wait
+summary

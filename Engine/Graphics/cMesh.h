@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Graphics/MeshFile.h>
 #include <Graphics/cReferenceCounted.h>
 #include <Results/Results.h>
 
@@ -15,7 +16,7 @@ namespace tevrak::Graphics
     class cMesh : public cReferenceCounted<cMesh>
     {
     public:
-        static constexpr uint32_t kVertexSize = 16;  // x, y, z as f32, then red, green, blue, alpha as u8
+        static constexpr uint32_t kVertexSize = kMeshVertexSize;
 
         cMesh() = default;
         cMesh(const cMesh&) = delete;

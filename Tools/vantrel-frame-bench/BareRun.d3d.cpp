@@ -4,6 +4,7 @@
 #include "Runs.h"
 
 #include <Game/SceneMeshes.h>
+#include <Graphics/MeshFile.h>
 #include <Platform/Text.h>
 
 #include <d3d11.h>
@@ -21,7 +22,7 @@ namespace tevrak::bench
 {
     namespace
     {
-        constexpr UINT kVertexSize = 16;
+        constexpr UINT kVertexSize = Graphics::kMeshVertexSize;
         constexpr wchar_t kWindowClassName[] = L"VantrelBareRenderer";
         // The engine's main window: a title bar with its menu and a minimise button, no sizing border.
         constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -129,23 +130,16 @@ namespace tevrak::bench
         bool LoadMesh(ID3D11Device* const device, const char* const path, sBareMesh& mesh)
         {
             std::string bytes;
-            if (!ReadFile(path, bytes) || bytes.size() < 4)
+            Graphics::sMeshFileView file;
+            if (!ReadFile(path, bytes) || Graphics::ReadMeshFile(path, bytes.data(), bytes.size(), file).IsFailure())
             {
                 return false;
             }
-            const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
-            const size_t vertexCount = data[0] | (data[1] << 8);
-            const size_t indexCount = data[2] | (data[3] << 8);
-            if (vertexCount == 0 || indexCount == 0 || bytes.size() != 4 + kVertexSize * vertexCount + 2 * indexCount)
-            {
-                return false;
-            }
-            mesh.indexCount = static_cast<UINT>(indexCount);
-            return SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_VERTEX_BUFFER,
-                                                 static_cast<UINT>(kVertexSize * vertexCount), data + 4,
-                                                 mesh.vertexBuffer)) &&
-                   SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_INDEX_BUFFER, static_cast<UINT>(2 * indexCount),
-                                                 data + 4 + kVertexSize * vertexCount, mesh.indexBuffer));
+            mesh.indexCount = file.indexCount;
+            return SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_VERTEX_BUFFER, kVertexSize * file.vertexCount,
+                                                 file.vertices, mesh.vertexBuffer)) &&
+                   SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_INDEX_BUFFER, 2u * file.indexCount, file.indices,
+                                                 mesh.indexBuffer));
         }
 
         HRESULT MakeConstantBuffer(ID3D11Device* const device, const UINT size, ID3D11Buffer*& buffer)

@@ -4,6 +4,7 @@
 #include "Runs.h"
 
 #include <Game/SceneMeshes.h>
+#include <Graphics/MeshFile.h>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -19,7 +20,7 @@ namespace tevrak::bench
 {
     namespace
     {
-        constexpr GLsizei kVertexSize = 16;
+        constexpr GLsizei kVertexSize = Graphics::kMeshVertexSize;
 
         struct sBareMesh
         {
@@ -37,14 +38,8 @@ namespace tevrak::bench
         bool LoadMesh(const char* const path, sBareMesh& mesh)
         {
             std::string bytes;
-            if (!ReadFile(path, bytes) || bytes.size() < 4)
-            {
-                return false;
-            }
-            const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
-            const size_t vertexCount = data[0] | (data[1] << 8);
-            const size_t indexCount = data[2] | (data[3] << 8);
-            if (bytes.size() != 4 + kVertexSize * vertexCount + 2 * indexCount)
+            Graphics::sMeshFileView file;
+            if (!ReadFile(path, bytes) || Graphics::ReadMeshFile(path, bytes.data(), bytes.size(), file).IsFailure())
             {
                 return false;
             }
@@ -53,16 +48,17 @@ namespace tevrak::bench
             glBindVertexArray(mesh.vertexArray);
             glGenBuffers(2, buffers);
             glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kVertexSize * vertexCount), data + 4, GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kVertexSize * file.vertexCount), file.vertices,
+                         GL_STATIC_DRAW);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexSize, nullptr);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexSize, reinterpret_cast<const void*>(12));
             glEnableVertexAttribArray(1);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * indexCount),
-                         data + 4 + kVertexSize * vertexCount, GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * file.indexCount), file.indices,
+                         GL_STATIC_DRAW);
             glBindVertexArray(0);
-            mesh.indexCount = static_cast<GLsizei>(indexCount);
+            mesh.indexCount = static_cast<GLsizei>(file.indexCount);
             return true;
         }
 
