@@ -1,10 +1,7 @@
 #include "Device.d3d.h"
 
+#include "DeviceSteps.h"
 #include "Direct3d.d3d.h"
-#include "FrameHandOver.h"
-#include "Graphics.h"
-#include "cConstantBuffer.h"
-#include "cEffect.h"
 #include "cMesh.h"
 #include "cVertexFormat.h"
 
@@ -31,45 +28,6 @@ namespace tevrak::Graphics
             ID3D11DepthStencilView* depthStencil = nullptr;
         };
         sViews s_views;
-
-        __attribute__((init_priority(120))) cConstantBuffer s_frameConstantBuffer(
-            static_cast<uint8_t>(eConstantBufferType::Frame));
-        __attribute__((init_priority(120))) cConstantBuffer s_drawCallConstantBuffer(
-            static_cast<uint8_t>(eConstantBufferType::DrawCall));
-
-        // Whatever CleanUp() never released goes when the program ends: first the context, the device and the
-        // swap chain (before the live shaders are checked), then the constant buffers (after the hand-over
-        // events are closed), last the views.
-        struct sDeviceHolder
-        {
-            ~sDeviceHolder()
-            {
-                Direct3d::Release(s_device.context);
-                Direct3d::Release(s_device.device);
-                Direct3d::Release(s_device.swapChain);
-            }
-        };
-        __attribute__((init_priority(150))) sDeviceHolder s_deviceHolder;
-
-        struct sConstantBufferHolder
-        {
-            ~sConstantBufferHolder()
-            {
-                s_drawCallConstantBuffer.CleanUp();
-                s_frameConstantBuffer.CleanUp();
-            }
-        };
-        __attribute__((init_priority(125))) sConstantBufferHolder s_constantBufferHolder;
-
-        struct sViewHolder
-        {
-            ~sViewHolder()
-            {
-                Direct3d::Release(s_views.renderTarget);
-                Direct3d::Release(s_views.depthStencil);
-            }
-        };
-        __attribute__((init_priority(110))) sViewHolder s_viewHolder;
 
         cResult CreateDeviceAndSwapChain(const uint16_t width, const uint16_t height)
         {
@@ -99,26 +57,6 @@ namespace tevrak::Graphics
                                     Direct3d::ToCode(result));
                 return Results::Failure;
             }
-            return Results::Success;
-        }
-
-        cResult CreateConstantBuffers()
-        {
-            if (const cResult result = s_frameConstantBuffer.Initialize(); result.IsFailure())
-            {
-                return result;
-            }
-            ID3D11Buffer* const frameBuffer = Direct3d::FromHandle<ID3D11Buffer>(s_frameConstantBuffer.GetDeviceBuffer());
-            s_device.context->VSSetConstantBuffers(s_frameConstantBuffer.GetType(), 1, &frameBuffer);
-            s_device.context->PSSetConstantBuffers(s_frameConstantBuffer.GetType(), 1, &frameBuffer);
-
-            if (const cResult result = s_drawCallConstantBuffer.Initialize(); result.IsFailure())
-            {
-                return result;
-            }
-            ID3D11Buffer* const drawCallBuffer =
-                Direct3d::FromHandle<ID3D11Buffer>(s_drawCallConstantBuffer.GetDeviceBuffer());
-            s_device.context->VSSetConstantBuffers(s_drawCallConstantBuffer.GetType(), 1, &drawCallBuffer);
             return Results::Success;
         }
 
@@ -179,19 +117,41 @@ namespace tevrak::Graphics
             s_device.context->RSSetViewports(1, &viewport);
             return Results::Success;
         }
+    }
 
-        cResult CreateViews(const uint16_t width, const uint16_t height)
+    namespace DeviceSteps
+    {
+        cResult CreateDevice(const sGraphicsParameters& parameters)
+        {
+            s_device.mainWindow = reinterpret_cast<HWND>(parameters.mainWindow);
+            return CreateDeviceAndSwapChain(parameters.resolutionWidth, parameters.resolutionHeight);
+        }
+
+        cResult CreateViews(const sGraphicsParameters& parameters)
         {
             ID3D11Texture2D* backBuffer = nullptr;
             ID3D11Texture2D* depthBuffer = nullptr;
-            const cResult result = CreateViewsOf(backBuffer, depthBuffer, width, height);
+            const cResult result =
+                CreateViewsOf(backBuffer, depthBuffer, parameters.resolutionWidth, parameters.resolutionHeight);
             // The views keep their resources alive.
             Direct3d::Release(backBuffer);
             Direct3d::Release(depthBuffer);
             return result;
         }
 
-        void BindMesh(const cMesh& mesh)
+        bool IsReadyToDraw()
+        {
+            return s_device.context != nullptr && s_views.renderTarget != nullptr && s_views.depthStencil != nullptr;
+        }
+
+        void ClearTarget(const sColor& color)
+        {
+            const FLOAT clearColor[4] = {color.red, color.green, color.blue, 1.0f};
+            s_device.context->ClearRenderTargetView(s_views.renderTarget, clearColor);
+            s_device.context->ClearDepthStencilView(s_views.depthStencil, D3D11_CLEAR_DEPTH, 1.0f, 0);
+        }
+
+        void DrawMesh(const cMesh& mesh)
         {
             ID3D11Buffer* const vertexBuffer = Direct3d::FromHandle<ID3D11Buffer>(mesh.GetVertexBuffer());
             const UINT offset = 0;
@@ -201,71 +161,28 @@ namespace tevrak::Graphics
             s_device.context->IASetInputLayout(
                 Direct3d::FromHandle<ID3D11InputLayout>(mesh.GetVertexFormat()->GetInputLayout()));
             s_device.context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+            s_device.context->DrawIndexed(mesh.GetIndexCount(), 0, 0);
         }
-    }
 
-    cResult Initialize(const sGraphicsParameters& parameters)
-    {
-        s_device.mainWindow = reinterpret_cast<HWND>(parameters.mainWindow);
+        // A failed present leaves the next frame to try again.
+        void Present()
+        {
+            s_device.swapChain->Present(0, 0);
+        }
 
-        if (const cResult result =
-                CreateDeviceAndSwapChain(parameters.resolutionWidth, parameters.resolutionHeight);
-            result.IsFailure())
+        void ReleaseViews()
         {
-            return result;
+            Direct3d::Release(s_views.renderTarget);
+            Direct3d::Release(s_views.depthStencil);
         }
-        if (const cResult result = CreateConstantBuffers(); result.IsFailure())
-        {
-            return result;
-        }
-        if (const cResult result = CreateHandOverEvents(); result.IsFailure())
-        {
-            return Results::Failure;
-        }
-        return CreateViews(parameters.resolutionWidth, parameters.resolutionHeight);
-    }
 
-    void DrawFrame(const sRenderData& renderData)
-    {
-        if (s_device.context == nullptr || s_views.renderTarget == nullptr || s_views.depthStencil == nullptr)
+        void ReleaseDevice()
         {
-            return;
+            Direct3d::Release(s_device.context);
+            Direct3d::Release(s_device.device);
+            Direct3d::Release(s_device.swapChain);
+            s_device.mainWindow = nullptr;
         }
-        const FLOAT clearColor[4] = {renderData.clearColor.red, renderData.clearColor.green,
-                                     renderData.clearColor.blue, 1.0f};
-        s_device.context->ClearRenderTargetView(s_views.renderTarget, clearColor);
-        s_device.context->ClearDepthStencilView(s_views.depthStencil, D3D11_CLEAR_DEPTH, 1.0f, 0);
-
-        s_frameConstantBuffer.Update(&renderData.frameConstants);
-        for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
-        {
-            const sDrawCall& drawCall = renderData.drawCalls[i];
-            // Objects that were never loaded have nothing to draw.
-            if (drawCall.mesh->GetVertexFormat() == nullptr || !drawCall.effect->IsLoaded())
-            {
-                continue;
-            }
-            s_drawCallConstantBuffer.Update(&drawCall.localToWorld);
-            drawCall.effect->Bind();
-            BindMesh(*drawCall.mesh);
-            s_device.context->DrawIndexed(drawCall.mesh->GetIndexCount(), 0, 0);
-        }
-        // Never waits for the display; a failed present leaves the next frame to try again.
-        s_device.swapChain->Present(0, 0);
-    }
-
-    cResult CleanUp()
-    {
-        ReleaseDrawCallsOfBothBuffers();
-        Direct3d::Release(s_views.renderTarget);
-        Direct3d::Release(s_views.depthStencil);
-        s_drawCallConstantBuffer.CleanUp();
-        s_frameConstantBuffer.CleanUp();
-        Direct3d::Release(s_device.context);
-        Direct3d::Release(s_device.device);
-        Direct3d::Release(s_device.swapChain);
-        s_device.mainWindow = nullptr;
-        return Results::Success;
     }
 
     namespace Device

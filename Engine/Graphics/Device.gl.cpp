@@ -1,10 +1,7 @@
 #include "Device.gl.h"
 
-#include "FrameHandOver.h"
-#include "Graphics.h"
+#include "DeviceSteps.h"
 #include "OpenGl.gl.h"
-#include "cConstantBuffer.h"
-#include "cEffect.h"
 #include "cMesh.h"
 #include "cVertexFormat.h"
 
@@ -30,27 +27,31 @@ namespace tevrak::Graphics
         };
         sDevice s_device;
 
-        __attribute__((init_priority(120))) cConstantBuffer s_frameConstantBuffer(
-            static_cast<uint8_t>(eConstantBufferType::Frame));
-        __attribute__((init_priority(120))) cConstantBuffer s_drawCallConstantBuffer(
-            static_cast<uint8_t>(eConstantBufferType::DrawCall));
-
-        // The first thing to go when the program ends: a context that CleanUp() never saw takes every object
-        // made on it along. Its buffers and views need no release of their own after that.
-        struct sContextHolder
+        void GetDrawableSize(int& width, int& height)
         {
-            ~sContextHolder()
-            {
-                if (s_device.context != nullptr)
-                {
-                    SDL_GL_DeleteContext(s_device.context);
-                    s_device.context = nullptr;
-                }
-            }
-        };
-        __attribute__((init_priority(150))) sContextHolder s_contextHolder;
+            SDL_GL_GetDrawableSize(s_device.mainWindow, &width, &height);
+        }
 
-        cResult CreateContext()
+        void SwapWindow()
+        {
+            SDL_GL_SwapWindow(s_device.mainWindow);
+        }
+
+        void MakeContextCurrent()
+        {
+            SDL_GL_MakeCurrent(s_device.mainWindow, s_device.context);
+        }
+
+        void DeleteContext()
+        {
+            if (s_device.context != nullptr)
+            {
+                SDL_GL_DeleteContext(s_device.context);
+                s_device.context = nullptr;
+            }
+        }
+
+        cResult MakeContext()
         {
             s_device.context = SDL_GL_CreateContext(s_device.mainWindow);
             if (s_device.context == nullptr)
@@ -59,6 +60,21 @@ namespace tevrak::Graphics
                 return Results::Failure;
             }
             Platform::KeepLoadedLibraries();
+            return Results::Success;
+        }
+
+        // Presenting never waits for the display; where the driver can't turn that off, it just waits.
+        void StopWaitingForTheDisplay()
+        {
+            SDL_GL_SetSwapInterval(0);
+        }
+
+        cResult CreateContext()
+        {
+            if (const cResult result = MakeContext(); result.IsFailure())
+            {
+                return result;
+            }
             const int version = epoxy_gl_version();
             if (version < 33)
             {
@@ -67,8 +83,7 @@ namespace tevrak::Graphics
                                     version / 10, version % 10);
                 return Results::Failure;
             }
-            // Presenting never waits for the display; where the driver can't turn that off, it just waits.
-            SDL_GL_SetSwapInterval(0);
+            StopWaitingForTheDisplay();
 
             // Depth runs from 0 at the near plane to 1 at the far plane, as the projection makes it.
             if (version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))
@@ -92,7 +107,7 @@ namespace tevrak::Graphics
         {
             int drawableWidth = 0;
             int drawableHeight = 0;
-            SDL_GL_GetDrawableSize(s_device.mainWindow, &drawableWidth, &drawableHeight);
+            GetDrawableSize(drawableWidth, drawableHeight);
             if (drawableWidth != s_device.width || drawableHeight != s_device.height)
             {
                 return false;
@@ -105,7 +120,27 @@ namespace tevrak::Graphics
             return depthBits >= 24;
         }
 
-        cResult CreateViews()
+        void DeleteRenderbuffer(GLuint& name)
+        {
+            if (name != 0)
+            {
+                glDeleteRenderbuffers(1, &name);
+                name = 0;
+            }
+        }
+    }
+
+    namespace DeviceSteps
+    {
+        cResult CreateDevice(const sGraphicsParameters& parameters)
+        {
+            s_device.mainWindow = reinterpret_cast<SDL_Window*>(parameters.mainWindow);
+            s_device.width = parameters.resolutionWidth;
+            s_device.height = parameters.resolutionHeight;
+            return CreateContext();
+        }
+
+        cResult CreateViews(const sGraphicsParameters&)
         {
             s_device.isDrawnOffscreen = !CanDrawIntoWindow();
             if (!s_device.isDrawnOffscreen)
@@ -159,103 +194,56 @@ namespace tevrak::Graphics
             return Results::Success;
         }
 
-        void BindMesh(const cMesh& mesh)
+        bool IsReadyToDraw()
+        {
+            return s_device.context != nullptr;
+        }
+
+        void ClearTarget(const sColor& color)
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
+            // Clearing obeys the write masks in OpenGL; the last effect may have turned them off.
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthMask(GL_TRUE);
+            glClearColor(color.red, color.green, color.blue, 1.0f);
+            glClearDepth(1.0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+
+        void DrawMesh(const cMesh& mesh)
         {
             glBindVertexArray(OpenGl::ToName(mesh.GetVertexFormat()->GetInputLayout()));
+            glDrawElements(GL_TRIANGLES, mesh.GetIndexCount(), GL_UNSIGNED_SHORT, nullptr);
         }
 
         void Present()
         {
+            glBindVertexArray(0);
             if (!s_device.isDrawnOffscreen)
             {
-                SDL_GL_SwapWindow(s_device.mainWindow);
+                SwapWindow();
                 return;
             }
             int drawableWidth = 0;
             int drawableHeight = 0;
-            SDL_GL_GetDrawableSize(s_device.mainWindow, &drawableWidth, &drawableHeight);
+            GetDrawableSize(drawableWidth, drawableHeight);
             const bool isSameSize = drawableWidth == s_device.width && drawableHeight == s_device.height;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s_device.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, s_device.width, s_device.height, 0, 0, drawableWidth, drawableHeight,
                               GL_COLOR_BUFFER_BIT, isSameSize ? GL_NEAREST : GL_LINEAR);
-            SDL_GL_SwapWindow(s_device.mainWindow);
+            SwapWindow();
             glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
         }
 
-        void DeleteRenderbuffer(GLuint& name)
+        // Makes the context current first: the constant buffers released next are deleted on it too.
+        void ReleaseViews()
         {
-            if (name != 0)
+            if (s_device.context == nullptr)
             {
-                glDeleteRenderbuffers(1, &name);
-                name = 0;
+                return;
             }
-        }
-    }
-
-    cResult Initialize(const sGraphicsParameters& parameters)
-    {
-        s_device.mainWindow = reinterpret_cast<SDL_Window*>(parameters.mainWindow);
-        s_device.width = parameters.resolutionWidth;
-        s_device.height = parameters.resolutionHeight;
-
-        if (const cResult result = CreateContext(); result.IsFailure())
-        {
-            return result;
-        }
-        if (const cResult result = s_frameConstantBuffer.Initialize(); result.IsFailure())
-        {
-            return result;
-        }
-        if (const cResult result = s_drawCallConstantBuffer.Initialize(); result.IsFailure())
-        {
-            return result;
-        }
-        if (const cResult result = CreateHandOverEvents(); result.IsFailure())
-        {
-            return Results::Failure;
-        }
-        return CreateViews();
-    }
-
-    void DrawFrame(const sRenderData& renderData)
-    {
-        if (s_device.context == nullptr)
-        {
-            return;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
-        // Clearing obeys the write masks in OpenGL; the last effect may have turned them off.
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glClearColor(renderData.clearColor.red, renderData.clearColor.green, renderData.clearColor.blue, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-        s_frameConstantBuffer.Update(&renderData.frameConstants);
-        for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
-        {
-            const sDrawCall& drawCall = renderData.drawCalls[i];
-            // Objects that were never loaded have nothing to draw.
-            if (drawCall.mesh->GetVertexFormat() == nullptr || !drawCall.effect->IsLoaded())
-            {
-                continue;
-            }
-            s_drawCallConstantBuffer.Update(&drawCall.localToWorld);
-            drawCall.effect->Bind();
-            BindMesh(*drawCall.mesh);
-            glDrawElements(GL_TRIANGLES, drawCall.mesh->GetIndexCount(), GL_UNSIGNED_SHORT, nullptr);
-        }
-        glBindVertexArray(0);
-        Present();
-    }
-
-    cResult CleanUp()
-    {
-        ReleaseDrawCallsOfBothBuffers();
-        if (s_device.context != nullptr)
-        {
-            SDL_GL_MakeCurrent(s_device.mainWindow, s_device.context);
+            MakeContextCurrent();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             if (s_device.framebuffer != 0)
             {
@@ -264,13 +252,13 @@ namespace tevrak::Graphics
             }
             DeleteRenderbuffer(s_device.colorBuffer);
             DeleteRenderbuffer(s_device.depthBuffer);
-            s_drawCallConstantBuffer.CleanUp();
-            s_frameConstantBuffer.CleanUp();
-            SDL_GL_DeleteContext(s_device.context);
-            s_device.context = nullptr;
         }
-        s_device.mainWindow = nullptr;
-        return Results::Success;
+
+        void ReleaseDevice()
+        {
+            DeleteContext();
+            s_device.mainWindow = nullptr;
+        }
     }
 
     namespace Device

@@ -1,6 +1,7 @@
 #include "FrameHandOver.h"
 
 #include "Graphics.h"
+#include "ProcessObjects.h"
 #include "cEffect.h"
 #include "cMesh.h"
 
@@ -23,10 +24,6 @@ namespace tevrak::Graphics
         sRenderData* s_renderDataBeingSubmitted = &s_renderData[0];
         sRenderData* s_renderDataBeingRendered = &s_renderData[1];
 
-        // Closed when the program ends, after the live-shader check and before the constant buffers go.
-        __attribute__((init_priority(130))) Concurrency::cEvent s_newRenderDataSubmitted;
-        __attribute__((init_priority(130))) Concurrency::cEvent s_renderDataCanBeSubmitted;
-
         fFramePresented s_framePresentedObserver = nullptr;
         void* s_framePresentedUserData = nullptr;
     }
@@ -41,14 +38,14 @@ namespace tevrak::Graphics
     {
         s_renderDataBeingSubmitted = &s_renderData[0];
         s_renderDataBeingRendered = &s_renderData[1];
-        if (const cResult result = s_newRenderDataSubmitted.Create(Concurrency::eResetKind::Automatic,
-                                                                   Concurrency::eInitialState::NotSignalled);
+        if (const cResult result = g_processObjects.newRenderDataSubmitted.Create(
+                Concurrency::eResetKind::Automatic, Concurrency::eInitialState::NotSignalled);
             result.IsFailure())
         {
             return result;
         }
-        return s_renderDataCanBeSubmitted.Create(Concurrency::eResetKind::Automatic,
-                                                 Concurrency::eInitialState::Signalled);
+        return g_processObjects.renderDataCanBeSubmitted.Create(Concurrency::eResetKind::Automatic,
+                                                                Concurrency::eInitialState::Signalled);
     }
 
     void ReleaseDrawCalls(sRenderData& renderData)
@@ -70,7 +67,7 @@ namespace tevrak::Graphics
 
     cResult WaitUntilSubmittable(const uint32_t timeLimitInMilliseconds)
     {
-        return s_renderDataCanBeSubmitted.Wait(timeLimitInMilliseconds);
+        return g_processObjects.renderDataCanBeSubmitted.Wait(timeLimitInMilliseconds);
     }
 
     sRenderData& GetRenderDataBeingSubmitted()
@@ -87,12 +84,12 @@ namespace tevrak::Graphics
     cResult SignalSubmissionComplete()
     {
         // A failed signal has been logged by the event.
-        return s_newRenderDataSubmitted.Signal().IsSuccess() ? Results::Success : Results::Failure;
+        return g_processObjects.newRenderDataSubmitted.Signal().IsSuccess() ? Results::Success : Results::Failure;
     }
 
     cResult RenderFrame()
     {
-        const cResult waitResult = s_newRenderDataSubmitted.Wait(kSubmissionWaitSliceInMilliseconds);
+        const cResult waitResult = g_processObjects.newRenderDataSubmitted.Wait(kSubmissionWaitSliceInMilliseconds);
         if (waitResult == Results::TimeOut)
         {
             return Results::Success;
@@ -107,7 +104,7 @@ namespace tevrak::Graphics
 
         std::swap(s_renderDataBeingSubmitted, s_renderDataBeingRendered);
 
-        if (s_renderDataCanBeSubmitted.Signal().IsFailure())
+        if (g_processObjects.renderDataCanBeSubmitted.Signal().IsFailure())
         {
             Logging::WriteError("Failed to signal that new render data can be submitted");
             UserOutput::ShowMessage("The renderer failed to signal to the application that new graphics data "

@@ -15,6 +15,6 @@ namespace tevrak::Graphics
     // The first buffer's, then the second's.
     void ReleaseDrawCallsOfBothBuffers();
 
-    // The back end: clears, uploads the constants, draws every draw call and presents.
+    // Clears, uploads the constants, draws every draw call that has something to draw and presents.
     void DrawFrame(const sRenderData& renderData);
 }

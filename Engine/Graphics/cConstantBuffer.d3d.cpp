@@ -27,6 +27,13 @@ namespace tevrak::Graphics
             return Results::Failure;
         }
         m_deviceBuffer = Direct3d::ToHandle(buffer);
+        // Only the frame's constants are read by the fragment stage.
+        ID3D11DeviceContext* const context = Device::GetContext();
+        context->VSSetConstantBuffers(m_type, 1, &buffer);
+        if (m_type == static_cast<uint8_t>(eConstantBufferType::Frame))
+        {
+            context->PSSetConstantBuffers(m_type, 1, &buffer);
+        }
         return Results::Success;
     }
 

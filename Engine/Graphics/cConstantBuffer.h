@@ -19,7 +19,7 @@ namespace tevrak::Graphics
     {
     public:
         // A raw type, so that a wrong one can still be represented and refused by Initialize().
-        explicit cConstantBuffer(uint8_t type) : m_type(type) {}
+        constexpr explicit cConstantBuffer(uint8_t type) : m_type(type) {}
         cConstantBuffer(const cConstantBuffer&) = delete;
         cConstantBuffer& operator=(const cConstantBuffer&) = delete;
 

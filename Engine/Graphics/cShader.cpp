@@ -1,74 +1,15 @@
 #include "cShader.h"
 
-#include "LiveShaderLock.h"
+#include "ProcessObjects.h"
 
 #include <Logging/Logging.h>
 #include <Platform/FileContents.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <new>
 #include <string>
-#include <vector>
 
 namespace tevrak::Graphics
 {
-    namespace
-    {
-        // Every shader that exists, in creation order. A shader's last release may come from either thread.
-        class cLiveShaderList
-        {
-        public:
-            // Checked when the program ends: a shader still alive means a reference was lost somewhere, and
-            // the process must not pretend that it ended cleanly.
-            ~cLiveShaderList()
-            {
-                const LiveShaderLock::cScopedHold hold;
-                if (!m_shaders.empty())
-                {
-                    Logging::WriteError("Not every shader was released. The program will now crash!");
-                    std::abort();
-                }
-            }
-
-            cResult Add(cShader* const shader)
-            {
-                const LiveShaderLock::cScopedHold hold;
-                try
-                {
-                    m_shaders.push_back(shader);
-                }
-                catch (const std::bad_alloc&)
-                {
-                    return Results::OutOfMemory;
-                }
-                return Results::Success;
-            }
-
-            void Remove(const cShader* const shader)
-            {
-                const LiveShaderLock::cScopedHold hold;
-                const auto found = std::find(m_shaders.begin(), m_shaders.end(), shader);
-                if (found != m_shaders.end())
-                {
-                    m_shaders.erase(found);
-                }
-            }
-
-            size_t GetCount()
-            {
-                const LiveShaderLock::cScopedHold hold;
-                return m_shaders.size();
-            }
-
-        private:
-            std::vector<cShader*> m_shaders;
-        };
-
-        // Checked after the device is gone and before the hand-over events are closed.
-        __attribute__((init_priority(140))) cLiveShaderList s_liveShaders;
-    }
-
     cResult cShader::Load(const char* const path, const uint8_t kind, cShader*& shader)
     {
         shader = nullptr;
@@ -93,7 +34,7 @@ namespace tevrak::Graphics
             code.Release();
             return Results::OutOfMemory;
         }
-        cResult result = s_liveShaders.Add(newShader);
+        cResult result = g_processObjects.liveShaders.Add(newShader);
         if (result.IsFailure())
         {
             Logging::WriteError("Failed to allocate memory for the shader %s", path);
@@ -117,12 +58,12 @@ namespace tevrak::Graphics
 
     size_t cShader::GetLiveShaderCount()
     {
-        return s_liveShaders.GetCount();
+        return g_processObjects.liveShaders.GetCount();
     }
 
     cShader::~cShader()
     {
-        s_liveShaders.Remove(this);
+        g_processObjects.liveShaders.Remove(this);
         ReleaseDeviceShader();
     }
 }

@@ -1,15 +1,20 @@
 #include "UserSettings.h"
 
-#include "UserSettings.internal.h"
 #include "UserSettings.test.h"
 
 #include <Logging/Logging.h>
+#include <Platform/FileContents.h>
 
 #include <lua.hpp>
 
 #include <chrono>
 #include <csetjmp>
 #include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 namespace tevrak::UserSettings
 {
@@ -22,18 +27,53 @@ namespace tevrak::UserSettings
         // debug build, so a plain endless loop is always reported as such.
         constexpr int kInstructionsBetweenChecks = 100;
         constexpr int kSecondsBudget = 3;
-        constexpr lua_Integer kLargestResolution = 65535;
         // A settings file needs a few kilobytes; a chunk that builds ever larger strings or tables meets this
         // limit as a Lua memory error long before it could exhaust the machine.
         constexpr size_t kMemoryLimitInBytes = 64u * 1024u * 1024u;
+        // Lua names the chunk in its messages ("settings.ini:2: ...") by this.
+        constexpr const char* kChunkName = "@settings.ini";
+
+        enum class eKind : uint8_t
+        {
+            // An integer from 1 to the row's largest; leaving it out is reported like any other wrong value.
+            PositiveInteger,
+            // true or false; leaving it out is the usual case and needs no message.
+            Switch,
+        };
+
+        struct sSetting
+        {
+            const char* name;         // the global the file assigns
+            eKind kind;
+            const char* description;  // how the log names it
+            lua_Integer largest;      // PositiveInteger only
+        };
+
+        enum eSettingIndex : uint8_t
+        {
+            kResolutionWidth,
+            kResolutionHeight,
+            kRecordReplays,
+        };
+
+        // Read, and reported in the log, in this order. A setting has no default here: a getter leaves the
+        // caller's value alone unless the file set this one well.
+        constexpr sSetting kSettings[] = {
+            {"resolutionWidth", eKind::PositiveInteger, "resolution width", 65535},
+            {"resolutionHeight", eKind::PositiveInteger, "resolution height", 65535},
+            {"recordReplays", eKind::Switch, "recording of replays", 0},
+        };
+        constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
+        static_assert(kRecordReplays + 1 == kSettingCount);
+
+        struct sReading
+        {
+            cResult result = Results::Failure;
+            lua_Integer value = 0;
+        };
 
         cResult s_loadResult = Results::Undefined;
-        cResult s_widthResult = Results::Failure;
-        cResult s_heightResult = Results::Failure;
-        uint16_t s_width = 0;
-        uint16_t s_height = 0;
-        cResult s_recordReplaysResult = Results::Failure;
-        bool s_recordReplays = true;
+        sReading s_readings[kSettingCount];
         std::jmp_buf s_jumpPoint;
         int s_checksLeft = 0;
         std::chrono::steady_clock::time_point s_deadline;
@@ -105,50 +145,126 @@ namespace tevrak::UserSettings
             return text != nullptr ? text : "(the error is not a text)";
         }
 
-        cResult LoadAndRunFile(lua_State* const luaState)
+        bool IsNotRegularFile(const char* const path)
         {
-            if (!Internal::DoesFileExist(kFileName))
+            try
+            {
+                std::error_code error;
+                const std::filesystem::file_status status = std::filesystem::status(path, error);
+                return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+            }
+            catch (const std::bad_alloc&)
+            {
+                return false;
+            }
+        }
+
+        // Worded as Lua words a file it can't read ("cannot open settings.ini: Permission denied"): the system's
+        // reason ends the first line of the reader's message.
+        void LogUnreadableFile(const std::string& readerMessage)
+        {
+            const std::string_view firstLine = std::string_view(readerMessage).substr(0, readerMessage.find('\n'));
+            const bool isOpening = firstLine.find(" failed to open ") != std::string_view::npos;
+            const size_t reasonAt = firstLine.rfind(": ");
+            const std::string_view reason =
+                reasonAt != std::string_view::npos ? firstLine.substr(reasonAt) : std::string_view();
+            Logging::WriteError(
+                "Error opening or reading the user settings file \"%s\" even though it exists: cannot %s %s%.*s",
+                kFileName, isOpening ? "open" : "read", kFileName, static_cast<int>(reason.size()), reason.data());
+        }
+
+        // What Lua's own file loader hands the parser: a UTF-8 byte order mark and a first line starting with
+        // '#' (a Unix interpreter line) are skipped, the line's end kept so that line numbers stay right.
+        std::string_view SkipFilePreamble(std::string_view text)
+        {
+            constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+            if (text.starts_with(kByteOrderMark))
+            {
+                text.remove_prefix(kByteOrderMark.size());
+            }
+            if (text.starts_with('#'))
+            {
+                const size_t lineEnd = text.find('\n');
+                text.remove_prefix(lineEnd != std::string_view::npos ? lineEnd : text.size());
+                // A precompiled chunk after that line is still seen as one.
+                if (text.size() > 1 && text[1] == LUA_SIGNATURE[0])
+                {
+                    text.remove_prefix(1);
+                }
+            }
+            return text;
+        }
+
+        cResult LoadChunk(lua_State* const luaState, const Platform::sFileContents& file)
+        {
+            // Source text only: Lua does not verify precompiled chunks, and a crafted one can break out of the VM.
+            const std::string_view text =
+                SkipFilePreamble(std::string_view(static_cast<const char*>(file.data), file.size));
+            const int loadStatus = luaL_loadbufferx(luaState, text.data(), text.size(), kChunkName, "t");
+            if (loadStatus == LUA_OK)
+            {
+                return Results::Success;
+            }
+            const char* const errorText = ErrorText(luaState);
+            if (loadStatus == LUA_ERRSYNTAX)
+            {
+                Logging::WriteError("Syntax error in the user settings file \"%s\": %s", kFileName, errorText);
+            }
+            else
+            {
+                Logging::WriteError("Error loading the user settings file \"%s\": %s", kFileName, errorText);
+            }
+            lua_pop(luaState, 1);
+            return Results::InvalidFile;
+        }
+
+        cResult LoadFile(lua_State* const luaState)
+        {
+            Platform::sFileContents file;
+            std::string readerMessage;
+            const cResult readResult = Platform::ReadFileContents(kFileName, file, &readerMessage);
+            if (readResult == Results::FileDoesntExist)
             {
                 Logging::WriteMessage("The user settings file \"%s\" doesn't exist. Using default settings instead.",
                                       kFileName);
                 return Results::FileDoesntExist;
             }
-            // Lua would wait for ever on a pipe that nobody writes to.
-            if (!Internal::IsRegularFile(kFileName))
+            if (readResult == Results::OutOfMemory)
             {
-                Logging::WriteError("Error opening or reading the user settings file \"%s\" even though it exists: "
-                                    "it is not a regular file",
-                                    kFileName);
+                Logging::WriteError("Error loading the user settings file \"%s\": not enough memory", kFileName);
+                return Results::InvalidFile;
+            }
+            if (readResult.IsFailure())
+            {
+                if (IsNotRegularFile(kFileName))
+                {
+                    Logging::WriteError("Error opening or reading the user settings file \"%s\" even though it "
+                                        "exists: it is not a regular file",
+                                        kFileName);
+                }
+                else
+                {
+                    LogUnreadableFile(readerMessage);
+                }
                 return Results::InvalidFile;
             }
             if (!lua_checkstack(luaState, 2))
             {
                 Logging::WriteError("Lua can't allocate enough stack space to load the user settings file \"%s\"",
                                     kFileName);
+                file.Release();
                 return Results::OutOfMemory;
             }
+            const cResult result = LoadChunk(luaState, file);
+            file.Release();
+            return result;
+        }
 
-            // Source text only: Lua does not verify precompiled chunks, and a crafted one can break out of the VM.
-            const int loadStatus = luaL_loadfilex(luaState, kFileName, "t");
-            if (loadStatus != LUA_OK)
+        cResult LoadAndRunFile(lua_State* const luaState)
+        {
+            if (const cResult result = LoadFile(luaState); result.IsFailure())
             {
-                const char* const text = ErrorText(luaState);
-                if (loadStatus == LUA_ERRFILE)
-                {
-                    Logging::WriteError(
-                        "Error opening or reading the user settings file \"%s\" even though it exists: %s",
-                        kFileName, text);
-                }
-                else if (loadStatus == LUA_ERRSYNTAX)
-                {
-                    Logging::WriteError("Syntax error in the user settings file \"%s\": %s", kFileName, text);
-                }
-                else
-                {
-                    Logging::WriteError("Error loading the user settings file \"%s\": %s", kFileName, text);
-                }
-                lua_pop(luaState, 1);
-                return Results::InvalidFile;
+                return result;
             }
 
             lua_pushvalue(luaState, -2);
@@ -184,70 +300,55 @@ namespace tevrak::UserSettings
             return Results::Success;
         }
 
-        void ReadSetting(lua_State* const luaState, const char* const key, const bool isWidth, cResult& result,
-                         uint16_t& value)
+        void ReadPositiveInteger(lua_State* const luaState, const sSetting& setting, sReading& reading)
         {
-            lua_pushstring(luaState, key);
-            lua_gettable(luaState, -2);
             if (!lua_isinteger(luaState, -1))
             {
-                result = Results::InvalidFile;
+                reading.result = Results::InvalidFile;
                 Logging::WriteMessage("The user settings file %s specifies a %s for %s instead of an integer",
-                                      kFileName, lua_typename(luaState, lua_type(luaState, -1)), key);
+                                      kFileName, lua_typename(luaState, lua_type(luaState, -1)), setting.name);
+                return;
+            }
+            const lua_Integer value = lua_tointeger(luaState, -1);
+            if (value <= 0)
+            {
+                reading.result = Results::InvalidFile;
+                Logging::WriteMessage("The user settings file %s specifies a non-positive %s (%lld)", kFileName,
+                                      setting.description, static_cast<long long>(value));
+            }
+            else if (value > setting.largest)
+            {
+                reading.result = Results::InvalidFile;
+                Logging::WriteMessage("The user settings file %s specifies a %s (%lld) that is bigger than the "
+                                      "maximum (%u)",
+                                      kFileName, setting.description, static_cast<long long>(value),
+                                      static_cast<unsigned>(setting.largest));
             }
             else
             {
-                const lua_Integer setting = lua_tointeger(luaState, -1);
-                if (setting <= 0)
-                {
-                    result = Results::InvalidFile;
-                    Logging::WriteMessage(
-                        isWidth ? "The user settings file %s specifies a non-positive resolution width (%lld)"
-                                : "The user settings file %s specifies a non-positive resolution height (%lld)",
-                        kFileName, static_cast<long long>(setting));
-                }
-                else if (setting > kLargestResolution)
-                {
-                    result = Results::InvalidFile;
-                    Logging::WriteMessage(isWidth ? "The user settings file %s specifies a resolution width (%lld) "
-                                                    "that is bigger than the maximum (%u)"
-                                                  : "The user settings file %s specifies a resolution height (%lld) "
-                                                    "that is bigger than the maximum (%u)",
-                                          kFileName, static_cast<long long>(setting),
-                                          static_cast<unsigned>(kLargestResolution));
-                }
-                else
-                {
-                    value = static_cast<uint16_t>(setting);
-                    result = Results::Success;
-                    Logging::WriteMessage(isWidth ? "User settings defined resolution width of %u"
-                                                  : "User settings defined resolution height of %u",
-                                          static_cast<unsigned>(value));
-                }
+                reading.value = value;
+                reading.result = Results::Success;
+                Logging::WriteMessage("User settings defined %s of %u", setting.description,
+                                      static_cast<unsigned>(value));
             }
-            lua_pop(luaState, 1);
         }
 
-        // Unlike the resolution, leaving it out is the usual case and needs no message.
-        void ReadRecordReplays(lua_State* const luaState)
+        void ReadSwitch(lua_State* const luaState, const sSetting& setting, sReading& reading)
         {
-            constexpr const char* kKey = "recordReplays";
-            lua_pushstring(luaState, kKey);
-            lua_gettable(luaState, -2);
             const int type = lua_type(luaState, -1);
             if (type == LUA_TBOOLEAN)
             {
-                s_recordReplays = lua_toboolean(luaState, -1) != 0;
-                s_recordReplaysResult = Results::Success;
-                Logging::WriteMessage("User settings turned the recording of replays %s", s_recordReplays ? "on" : "off");
+                const bool isOn = lua_toboolean(luaState, -1) != 0;
+                reading.value = isOn ? 1 : 0;
+                reading.result = Results::Success;
+                Logging::WriteMessage("User settings turned the %s %s", setting.description, isOn ? "on" : "off");
             }
             else if (type != LUA_TNIL)
             {
-                s_recordReplaysResult = Results::InvalidFile;
+                reading.result = Results::InvalidFile;
                 Logging::WriteMessage("The user settings file %s specifies a %s for %s instead of true or false",
-                                      kFileName, lua_typename(luaState, type), kKey);
+                                      kFileName, lua_typename(luaState, type), setting.name);
             }
-            lua_pop(luaState, 1);
         }
 
         cResult ReadSettings(lua_State* const luaState)
@@ -257,9 +358,22 @@ namespace tevrak::UserSettings
                 Logging::WriteError("Lua can't allocate enough stack space to read each user setting");
                 return Results::OutOfMemory;
             }
-            ReadSetting(luaState, "resolutionWidth", true, s_widthResult, s_width);
-            ReadSetting(luaState, "resolutionHeight", false, s_heightResult, s_height);
-            ReadRecordReplays(luaState);
+            for (size_t i = 0; i < kSettingCount; ++i)
+            {
+                const sSetting& setting = kSettings[i];
+                lua_pushstring(luaState, setting.name);
+                lua_gettable(luaState, -2);
+                switch (setting.kind)
+                {
+                case eKind::PositiveInteger:
+                    ReadPositiveInteger(luaState, setting, s_readings[i]);
+                    break;
+                case eKind::Switch:
+                    ReadSwitch(luaState, setting, s_readings[i]);
+                    break;
+                }
+                lua_pop(luaState, 1);
+            }
             return Results::Success;
         }
 
@@ -311,61 +425,65 @@ namespace tevrak::UserSettings
             lua_close(luaState);
             return s_loadResult;
         }
+
+        // The load's failure, or the setting's own result; on success the value is handed out.
+        cResult GetSetting(const eSettingIndex index, lua_Integer& value)
+        {
+            const cResult loadResult = LoadIfNeeded();
+            if (loadResult.IsFailure())
+            {
+                return loadResult;
+            }
+            const sReading& reading = s_readings[index];
+            if (reading.result.IsSuccess())
+            {
+                value = reading.value;
+            }
+            return reading.result;
+        }
+
+        cResult GetResolution(const eSettingIndex index, uint16_t& size)
+        {
+            lua_Integer value = 0;
+            const cResult result = GetSetting(index, value);
+            if (result.IsSuccess())
+            {
+                size = static_cast<uint16_t>(value);
+            }
+            return result;
+        }
     }
 
     cResult GetResolutionWidth(uint16_t& width)
     {
-        const cResult loadResult = LoadIfNeeded();
-        if (loadResult.IsFailure())
-        {
-            return loadResult;
-        }
-        if (s_widthResult.IsSuccess())
-        {
-            width = s_width;
-        }
-        return s_widthResult;
+        return GetResolution(kResolutionWidth, width);
     }
 
     cResult GetResolutionHeight(uint16_t& height)
     {
-        const cResult loadResult = LoadIfNeeded();
-        if (loadResult.IsFailure())
-        {
-            return loadResult;
-        }
-        if (s_heightResult.IsSuccess())
-        {
-            height = s_height;
-        }
-        return s_heightResult;
+        return GetResolution(kResolutionHeight, height);
     }
 
     cResult GetRecordReplays(bool& isOn)
     {
-        const cResult loadResult = LoadIfNeeded();
-        if (loadResult.IsFailure())
+        lua_Integer value = 0;
+        const cResult result = GetSetting(kRecordReplays, value);
+        if (result.IsSuccess())
         {
-            return loadResult;
+            isOn = value != 0;
         }
-        if (s_recordReplaysResult.IsSuccess())
-        {
-            isOn = s_recordReplays;
-        }
-        return s_recordReplaysResult;
+        return result;
     }
 
     namespace Internal
     {
         void ResetForTests()
         {
-            s_recordReplaysResult = Results::Failure;
-            s_recordReplays = true;
             s_loadResult = Results::Undefined;
-            s_widthResult = Results::Failure;
-            s_heightResult = Results::Failure;
-            s_width = 0;
-            s_height = 0;
+            for (sReading& reading : s_readings)
+            {
+                reading = {};
+            }
         }
     }
 }

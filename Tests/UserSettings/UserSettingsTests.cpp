@@ -94,6 +94,10 @@ TEST_F(UserSettingsTest, EachSettingIsJudgedOnItsOwn)
          {ok, 1024, ok, 768, {widthOf1024, heightOf768}}},
         {"operators and locals work", "local base = 512\nresolutionWidth = base * 2\nresolutionHeight = 700 + 68",
          {ok, 1024, ok, 768, {widthOf1024, heightOf768}}},
+        // As Lua reads a file of its own: a byte order mark and an interpreter line are passed over.
+        {"byte order mark and interpreter line",
+         "\xEF\xBB\xBF#!/usr/bin/env lua\nresolutionWidth = 1024\nresolutionHeight = 768\n",
+         {ok, 1024, ok, 768, {widthOf1024, heightOf768}}},
         {"whole number with a decimal point", "resolutionWidth = 1024.0\nresolutionHeight = 768",
          {bad, kDefaultWidth, ok, 768, {NotAnInteger("number", "resolutionWidth"), heightOf768}}},
         {"quoted number", "resolutionWidth = \"1024\"\nresolutionHeight = 768",
@@ -189,8 +193,13 @@ TEST_F(UserSettingsTest, BrokenFilesKeepBothDefaultsAndLogLuasOwnText)
          "'print')"},
         {"a syntax error", "resolutionWidth = = 3",
          "Syntax error in the user settings file \"settings.ini\": settings.ini:1: unexpected symbol near '='"},
+        {"a syntax error after an interpreter line", "#!/usr/bin/env lua\nresolutionWidth = = 3",
+         "Syntax error in the user settings file \"settings.ini\": settings.ini:2: unexpected symbol near '='"},
         // Only source text is run: a precompiled chunk is refused before Lua looks at its bytes.
         {"a precompiled chunk", std::string("\x1bLua\x54\x00", 6) + "whatever follows",
+         "Syntax error in the user settings file \"settings.ini\": attempt to load a binary chunk (mode is 't')"},
+        {"a precompiled chunk after an interpreter line",
+         std::string("#!/usr/bin/env lua\n\x1bLua\x54\x00", 25) + "whatever follows",
          "Syntax error in the user settings file \"settings.ini\": attempt to load a binary chunk (mode is 't')"},
         {"an endless loop", "resolutionWidth = 1024\nwhile true do end\n",
          "Error in the user settings file \"settings.ini\": settings.ini:2: the file ran for more than 10000000 "

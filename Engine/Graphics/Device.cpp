@@ -1,0 +1,64 @@
+#include "DeviceSteps.h"
+#include "FrameHandOver.h"
+#include "Graphics.h"
+#include "ProcessObjects.h"
+#include "cEffect.h"
+#include "cMesh.h"
+
+namespace tevrak::Graphics
+{
+    cResult Initialize(const sGraphicsParameters& parameters)
+    {
+        if (const cResult result = DeviceSteps::CreateDevice(parameters); result.IsFailure())
+        {
+            return result;
+        }
+        if (const cResult result = g_processObjects.frameConstantBuffer.Initialize(); result.IsFailure())
+        {
+            return result;
+        }
+        if (const cResult result = g_processObjects.drawCallConstantBuffer.Initialize(); result.IsFailure())
+        {
+            return result;
+        }
+        if (const cResult result = CreateHandOverEvents(); result.IsFailure())
+        {
+            return Results::Failure;
+        }
+        return DeviceSteps::CreateViews(parameters);
+    }
+
+    void DrawFrame(const sRenderData& renderData)
+    {
+        if (!DeviceSteps::IsReadyToDraw())
+        {
+            return;
+        }
+        DeviceSteps::ClearTarget(renderData.clearColor);
+
+        g_processObjects.frameConstantBuffer.Update(&renderData.frameConstants);
+        for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
+        {
+            const sDrawCall& drawCall = renderData.drawCalls[i];
+            // Objects that were never loaded have nothing to draw.
+            if (drawCall.mesh->GetVertexFormat() == nullptr || !drawCall.effect->IsLoaded())
+            {
+                continue;
+            }
+            g_processObjects.drawCallConstantBuffer.Update(&drawCall.localToWorld);
+            drawCall.effect->Bind();
+            DeviceSteps::DrawMesh(*drawCall.mesh);
+        }
+        DeviceSteps::Present();
+    }
+
+    cResult CleanUp()
+    {
+        ReleaseDrawCallsOfBothBuffers();
+        DeviceSteps::ReleaseViews();
+        g_processObjects.drawCallConstantBuffer.CleanUp();
+        g_processObjects.frameConstantBuffer.CleanUp();
+        DeviceSteps::ReleaseDevice();
+        return Results::Success;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <Graphics/Graphics.h>
+#include <Graphics/sRenderData.h>
+#include <Results/Results.h>
+
+namespace tevrak::Graphics
+{
+    class cMesh;
+}
+
+// What each graphics back end does for the one set-up, frame and clean-up of Device.cpp. Main thread only.
+namespace tevrak::Graphics::DeviceSteps
+{
+    // Remembers the main window and makes the device there. Stops at the first failure, logged.
+    cResult CreateDevice(const sGraphicsParameters& parameters);
+    // The render target of the resolution's size, its depth buffer and the viewport. Stops at the first
+    // failure, logged.
+    cResult CreateViews(const sGraphicsParameters& parameters);
+
+    // False until the device and views exist: a frame then draws nothing.
+    bool IsReadyToDraw();
+    void ClearTarget(const sColor& color);
+    // Binds the mesh's buffers and vertex format and draws its triangles with whatever effect is bound.
+    void DrawMesh(const cMesh& mesh);
+    // Never waits for the display.
+    void Present();
+
+    // Each is safe when there is nothing to release and when run again. Clean-up releases the views, then the
+    // constant buffers, then the device; the program's end goes the other way round (ProcessObjects.cpp).
+    void ReleaseViews();
+    // Also forgets the main window.
+    void ReleaseDevice();
+}
