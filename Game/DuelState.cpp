@@ -1,6 +1,6 @@
 #include "DuelState.h"
 
-#include "cVantrel.h"
+#include "cDuel.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -242,10 +242,10 @@ namespace tevrak
         }
     }
 
-    void WriteDuelState(const sTextSink& sink, const uint64_t step, const cVantrel& game)
+    void WriteDuelState(const sTextSink& sink, const uint64_t step, const cDuel& duel)
     {
-        const sPlayerFighter& player = game.player;
-        const sEnemyFighter& enemy = game.enemy;
+        const sPlayerFighter& player = duel.player;
+        const sEnemyFighter& enemy = duel.enemy;
         // Every field but the queue has a bounded length: state names are short and %.9g takes at most 16.
         char text[1024];
         const int length = std::snprintf(text, sizeof(text),
@@ -263,18 +263,18 @@ namespace tevrak
             static_cast<double>(enemy.stateTime), static_cast<double>(enemy.x), static_cast<double>(enemy.lunge),
             static_cast<double>(enemy.decisionTime), static_cast<double>(enemy.windupDuration), enemy.health,
             enemy.stateFlag ? "true" : "false", enemy.strikeCount, static_cast<double>(enemy.hurtFlashTime),
-            static_cast<double>(game.hitStopTime), static_cast<double>(game.sparkTime), game.playerRoundWins,
-            game.enemyRoundWins);
+            static_cast<double>(duel.hitStopTime), static_cast<double>(duel.sparkTime), duel.playerRoundWins,
+            duel.enemyRoundWins);
         Write(sink, text, length > 0 ? static_cast<size_t>(length) : 0);
         bool isFirst = true;
-        for (const Input::sInputEntry& entry : game.inputBuffer.GetQueue())
+        for (const Input::sInputEntry& entry : duel.inputBuffer.GetQueue())
         {
             if (!isFirst)
             {
                 Write(sink, ",", 1);
             }
             isFirst = false;
-            WriteJsonString(sink, game.inputBuffer.GetInputName(entry.input));
+            WriteJsonString(sink, duel.inputBuffer.GetInputName(entry.input));
         }
         Write(sink, "]}\n", 3);
     }
