@@ -286,6 +286,44 @@ namespace tevrak::test
         }
     }
 
+    TEST(cDuelStates, AWrittenLineReadsBackAndEachChangedFieldIsNamedWithItsValue)
+    {
+        cDuel duel;
+        duel.ResetRound();
+        const std::string line = StateLine(5, duel);
+        EXPECT_TRUE(IsDuelStateLine(line)) << line;
+        const struct
+        {
+            const char* field;
+            void (*change)(cDuel& duel);
+            const char* value;
+        } kCases[] = {
+            {"player.state", [](cDuel& d) { d.player.state = ePlayerState::HeavyAttack; }, "\"HeavyAttack\""},
+            {"player.x", [](cDuel& d) { d.player.x = 0.1f; }, "0.100000001"},
+            {"player.health", [](cDuel& d) { d.player.health = -3; }, "-3"},
+            {"enemy.stateFlag", [](cDuel& d) { d.enemy.stateFlag = true; }, "true"},
+            {"enemy.strikeCount", [](cDuel& d) { d.enemy.strikeCount = 4000000000u; }, "4000000000"},
+            {"enemy.hurtFlashTime", [](cDuel& d) { d.enemy.hurtFlashTime = 1e-30f; }, "1e-30"},
+            {"sparkTime", [](cDuel& d) { d.sparkTime = 2.0f; }, "2"},
+            {"enemyRoundWins", [](cDuel& d) { d.enemyRoundWins = 12; }, "12"},
+        };
+        for (const auto& testCase : kCases)
+        {
+            SCOPED_TRACE(testCase.field);
+            cDuel changed;
+            changed.ResetRound();
+            testCase.change(changed);
+            const std::string changedLine = StateLine(5, changed);
+            sStateDifference difference;
+            ASSERT_TRUE(CompareDuelStates(line, changedLine, difference)) << changedLine;
+            EXPECT_STREQ(difference.field, testCase.field);
+            EXPECT_EQ(difference.actual, testCase.value);
+        }
+        sStateDifference difference;
+        ASSERT_TRUE(CompareDuelStates(line, StateLine(6, duel), difference));
+        EXPECT_STREQ(difference.field, "step");
+    }
+
     TEST(cReplayFiles, EachRunGetsANewFileNamedByItsStartTimeInTheReplaysFolder)
     {
         cScopedWorkingDirectory directory;
