@@ -229,10 +229,12 @@ namespace tevrak::test
     {
         game.duel.player.health = 1;
         game.duel.enemy.state = eEnemyState::Dead;
+        game.isLayoutB = true;
         Tap(eKey::G);
         EXPECT_TRUE(game.duel.isRestartRequested);
         game.OnSimulationStep(kPeriod);
         EXPECT_EQ(game.duel.player.health, 5);
         EXPECT_EQ(game.duel.enemy.state, eEnemyState::Idle);
+        EXPECT_TRUE(game.isLayoutB) << "a new round keeps the layout";
     }
 }
