@@ -1,4 +1,4 @@
-#include "cVantrel.h"
+#include "cDuel.h"
 
 namespace tevrak
 {
@@ -11,7 +11,7 @@ namespace tevrak
     }
 
     // Plays through the same inputs a human uses, so the fighter keeps every rule of the duel.
-    void cVantrel::UpdateDemoPlayer(const float dt)
+    void cDuel::UpdateDemoPlayer(const float dt)
     {
         if (player.state == ePlayerState::Dead || enemy.state == eEnemyState::Dead)
         {

@@ -1,10 +1,14 @@
 #include "DuelState.h"
 
-#include "cVantrel.h"
+#include "cDuel.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string_view>
+#include <type_traits>
 
 namespace tevrak
 {
@@ -41,6 +45,118 @@ namespace tevrak
             Write(sink, "\"", 1);
         }
 
+        // Writes separator and "key": (a key of ours needs no escapes).
+        void WriteKey(const sTextSink& sink, const char separator, const std::string_view key)
+        {
+            Write(sink, &separator, 1);
+            Write(sink, "\"", 1);
+            Write(sink, key.data(), key.size());
+            Write(sink, "\":", 2);
+        }
+
+        // Floats with 9 significant digits, enough to tell every f32 apart.
+        void WriteValue(const sTextSink& sink, const float value)
+        {
+            char text[32];
+            const int length = std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(value));
+            Write(sink, text, static_cast<size_t>(length));
+        }
+
+        void WriteValue(const sTextSink& sink, const int32_t value)
+        {
+            char text[16];
+            const int length = std::snprintf(text, sizeof(text), "%" PRId32, value);
+            Write(sink, text, static_cast<size_t>(length));
+        }
+
+        void WriteValue(const sTextSink& sink, const uint32_t value)
+        {
+            char text[16];
+            const int length = std::snprintf(text, sizeof(text), "%" PRIu32, value);
+            Write(sink, text, static_cast<size_t>(length));
+        }
+
+        void WriteValue(const sTextSink& sink, const bool value)
+        {
+            Write(sink, value ? "true" : "false", value ? 4 : 5);
+        }
+
+        template <typename tState>
+            requires std::is_same_v<tState, ePlayerState> || std::is_same_v<tState, eEnemyState>
+        void WriteValue(const sTextSink& sink, const tState state)
+        {
+            WriteJsonString(sink, GetStateName(state));
+        }
+
+        // One field of the line: its name, "object.key" for a field of a nested object, and how its value is
+        // written. Fields of one nested object stand together.
+        struct sStateField
+        {
+            const char* name;
+            void (*write)(const sTextSink& sink, uint64_t step, const cDuel& duel);
+        };
+
+        // A field of the duel reached through the given members, written as its type is.
+        template <auto... tMembers>
+        constexpr sStateField Field(const char* const name)
+        {
+            return {name, [](const sTextSink& sink, uint64_t, const cDuel& duel) {
+                        WriteValue(sink, (duel .* ... .* tMembers));
+                    }};
+        }
+
+        void WriteStep(const sTextSink& sink, const uint64_t step, const cDuel&)
+        {
+            char text[24];
+            const int length = std::snprintf(text, sizeof(text), "%" PRIu64, step);
+            Write(sink, text, static_cast<size_t>(length));
+        }
+
+        // The queued inputs by name, oldest first.
+        void WriteQueue(const sTextSink& sink, uint64_t, const cDuel& duel)
+        {
+            Write(sink, "[", 1);
+            bool isFirst = true;
+            for (const Input::sInputEntry& entry : duel.inputBuffer.GetQueue())
+            {
+                if (!isFirst)
+                {
+                    Write(sink, ",", 1);
+                }
+                isFirst = false;
+                WriteJsonString(sink, duel.inputBuffer.GetInputName(entry.input));
+            }
+            Write(sink, "]", 1);
+        }
+
+        // The state line, field by field in the order written. Reading and comparing go by the names a line
+        // holds, so a field added here is read and compared as it is.
+        constexpr sStateField kStateFields[] = {
+            {"step", &WriteStep},
+            Field<&cDuel::player, &sPlayerFighter::state>("player.state"),
+            Field<&cDuel::player, &sPlayerFighter::stateTime>("player.stateTime"),
+            Field<&cDuel::player, &sPlayerFighter::x>("player.x"),
+            Field<&cDuel::player, &sPlayerFighter::jumpHeight>("player.jumpHeight"),
+            Field<&cDuel::player, &sPlayerFighter::lunge>("player.lunge"),
+            Field<&cDuel::player, &sPlayerFighter::health>("player.health"),
+            Field<&cDuel::player, &sPlayerFighter::hurtFlashTime>("player.hurtFlashTime"),
+            Field<&cDuel::enemy, &sEnemyFighter::state>("enemy.state"),
+            Field<&cDuel::enemy, &sEnemyFighter::stateTime>("enemy.stateTime"),
+            Field<&cDuel::enemy, &sEnemyFighter::x>("enemy.x"),
+            Field<&cDuel::enemy, &sEnemyFighter::lunge>("enemy.lunge"),
+            Field<&cDuel::enemy, &sEnemyFighter::decisionTime>("enemy.decisionTime"),
+            Field<&cDuel::enemy, &sEnemyFighter::windupDuration>("enemy.windupDuration"),
+            Field<&cDuel::enemy, &sEnemyFighter::health>("enemy.health"),
+            Field<&cDuel::enemy, &sEnemyFighter::stateFlag>("enemy.stateFlag"),
+            Field<&cDuel::enemy, &sEnemyFighter::strikeCount>("enemy.strikeCount"),
+            Field<&cDuel::enemy, &sEnemyFighter::hurtFlashTime>("enemy.hurtFlashTime"),
+            Field<&cDuel::hitStopTime>("hitStopTime"),
+            Field<&cDuel::sparkTime>("sparkTime"),
+            Field<&cDuel::playerRoundWins>("playerRoundWins"),
+            Field<&cDuel::enemyRoundWins>("enemyRoundWins"),
+            {"queue", &WriteQueue},
+        };
+
         // A duel-state line taken apart into its fields, nested names joined with dots. Its few fixed
         // fields fit easily; a line with more is not one of ours.
         struct sFlatState
@@ -57,6 +173,18 @@ namespace tevrak
             sField fields[kMostFields];
             size_t count = 0;
         };
+
+        // Every line written must read back: each name fits the reader's, and the fields fit its count and depth.
+        constexpr bool IsReadable(const sStateField& field)
+        {
+            const std::string_view name = field.name;
+            const size_t dot = name.find('.');
+            return !name.empty() && name.size() < sizeof(sFlatState::sField::name) &&
+                   (dot == std::string_view::npos || name.find('.', dot + 1) == std::string_view::npos);
+        }
+        static_assert(std::size(kStateFields) <= sFlatState::kMostFields);
+        static_assert(sFlatState::kDeepest >= 2);
+        static_assert(std::ranges::all_of(kStateFields, IsReadable));
 
         class cStateReader
         {
@@ -242,41 +370,39 @@ namespace tevrak
         }
     }
 
-    void WriteDuelState(const sTextSink& sink, const uint64_t step, const cVantrel& game)
+    void WriteDuelState(const sTextSink& sink, const uint64_t step, const cDuel& duel)
     {
-        const sPlayerFighter& player = game.player;
-        const sEnemyFighter& enemy = game.enemy;
-        // Every field but the queue has a bounded length: state names are short and %.9g takes at most 16.
-        char text[1024];
-        const int length = std::snprintf(text, sizeof(text),
-            "{\"step\":%" PRIu64 ","
-            "\"player\":{\"state\":\"%s\",\"stateTime\":%.9g,\"x\":%.9g,\"jumpHeight\":%.9g,\"lunge\":%.9g,"
-            "\"health\":%" PRId32 ",\"hurtFlashTime\":%.9g},"
-            "\"enemy\":{\"state\":\"%s\",\"stateTime\":%.9g,\"x\":%.9g,\"lunge\":%.9g,\"decisionTime\":%.9g,"
-            "\"windupDuration\":%.9g,\"health\":%" PRId32 ",\"stateFlag\":%s,\"strikeCount\":%" PRIu32
-            ",\"hurtFlashTime\":%.9g},"
-            "\"hitStopTime\":%.9g,\"sparkTime\":%.9g,\"playerRoundWins\":%" PRId32 ",\"enemyRoundWins\":%" PRId32
-            ",\"queue\":[",
-            step, GetStateName(player.state), static_cast<double>(player.stateTime), static_cast<double>(player.x),
-            static_cast<double>(player.jumpHeight), static_cast<double>(player.lunge), player.health,
-            static_cast<double>(player.hurtFlashTime), GetStateName(enemy.state),
-            static_cast<double>(enemy.stateTime), static_cast<double>(enemy.x), static_cast<double>(enemy.lunge),
-            static_cast<double>(enemy.decisionTime), static_cast<double>(enemy.windupDuration), enemy.health,
-            enemy.stateFlag ? "true" : "false", enemy.strikeCount, static_cast<double>(enemy.hurtFlashTime),
-            static_cast<double>(game.hitStopTime), static_cast<double>(game.sparkTime), game.playerRoundWins,
-            game.enemyRoundWins);
-        Write(sink, text, length > 0 ? static_cast<size_t>(length) : 0);
-        bool isFirst = true;
-        for (const Input::sInputEntry& entry : game.inputBuffer.GetQueue())
+        std::string_view object;  // the nested object open, "" at the top level
+        char separator = '{';
+        for (const sStateField& field : kStateFields)
         {
-            if (!isFirst)
+            const std::string_view name = field.name;
+            const size_t dot = name.find('.');
+            const std::string_view fieldObject = dot == std::string_view::npos ? "" : name.substr(0, dot);
+            const std::string_view key = dot == std::string_view::npos ? name : name.substr(dot + 1);
+            if (fieldObject != object)
             {
-                Write(sink, ",", 1);
+                if (!object.empty())
+                {
+                    Write(sink, "}", 1);
+                    separator = ',';
+                }
+                if (!fieldObject.empty())
+                {
+                    WriteKey(sink, separator, fieldObject);
+                    separator = '{';
+                }
+                object = fieldObject;
             }
-            isFirst = false;
-            WriteJsonString(sink, game.inputBuffer.GetInputName(entry.input));
+            WriteKey(sink, separator, key);
+            field.write(sink, step, duel);
+            separator = ',';
         }
-        Write(sink, "]}\n", 3);
+        if (!object.empty())
+        {
+            Write(sink, "}", 1);
+        }
+        Write(sink, "}\n", 2);
     }
 
     bool IsDuelStateLine(const std::string_view text)

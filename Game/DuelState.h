@@ -6,7 +6,7 @@
 
 namespace tevrak
 {
-    class cVantrel;
+    class cDuel;
 
     // Takes a text piece by piece; pieces are not zero-terminated.
     struct sTextSink
@@ -18,7 +18,7 @@ namespace tevrak
     // The duel's state as one line of JSON, line break included: the step number, both fighters, the hit
     // effects, the score and the queued inputs by name, oldest first. Floats with 9 significant digits, enough
     // to tell every f32 apart. Allocates nothing.
-    void WriteDuelState(const sTextSink& sink, uint64_t step, const cVantrel& game);
+    void WriteDuelState(const sTextSink& sink, uint64_t step, const cDuel& duel);
 
     // Where two such lines first differ: the field's dotted name ("player.x"; "queue" for the whole queue)
     // and its value in each. An empty field means they are equal.

@@ -1,4 +1,4 @@
-#include "cVantrel.h"
+#include "cDuel.h"
 #include "DuelTuning.h"
 
 #include <algorithm>
@@ -29,20 +29,20 @@ namespace tevrak
         constexpr float kStrikeReturnLunge = -0.65f;
     }
 
-    void cVantrel::SetEnemyState(const eEnemyState state)
+    void cDuel::SetEnemyState(const eEnemyState state)
     {
         enemy.state = state;
         enemy.stateTime = 0.0f;
         enemy.stateFlag = false;
     }
 
-    void cVantrel::ClampEnemyX()
+    void cDuel::ClampEnemyX()
     {
         enemy.x = std::min(enemy.x, Duel::kEnemyRightLimit);
         enemy.x = std::max(enemy.x, player.x + Duel::kLeastDistance);
     }
 
-    void cVantrel::UpdateEnemy(const float dt)
+    void cDuel::UpdateEnemy(const float dt)
     {
         enemy.lunge = 0.0f;
         enemy.stateTime += dt;
@@ -120,7 +120,7 @@ namespace tevrak
         }
     }
 
-    void cVantrel::HitPlayer()
+    void cDuel::HitPlayer()
     {
         player.health = std::max(player.health - kStrikeDamage, 0);
         player.hurtFlashTime = Duel::kHurtFlashTime;
@@ -129,7 +129,7 @@ namespace tevrak
         sparkX = player.x + Duel::kSparkOffset;
         sparkY = Duel::kSparkHeight;
         inputBuffer.Clear();
-        isTitleDirty = true;
+        hasScoreChanged = true;
         player.stateTime = 0.0f;
         player.isHitResolved = false;
         if (player.health > 0)

@@ -1,6 +1,7 @@
 #include "cVantrel.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace tevrak
 {
@@ -13,8 +14,8 @@ namespace tevrak
     void cVantrel::OnFrameInput()
     {
         // Set again by this frame's Held events (and later by the demo player).
-        isMoveLeftHeld = false;
-        isMoveRightHeld = false;
+        duel.isMoveLeftHeld = false;
+        duel.isMoveRightHeld = false;
 
         const sWindowServices& services = *m_windowServices;
         Platform::sWindow* const window = services.FindMainWindow(GetWindowClassName());
@@ -36,6 +37,7 @@ namespace tevrak
             isLayoutSwapRequested = false;
             SwapKeyLayout();
         }
+        isTitleDirty |= std::exchange(duel.hasScoreChanged, false);
         if (isTitleDirty)
         {
             UpdateTitle();
@@ -44,14 +46,14 @@ namespace tevrak
 
     void cVantrel::UpdateTitle()
     {
-        const char* const result = enemy.state == eEnemyState::Dead    ? "  YOU WIN! (R: next round)"
-                                   : player.state == ePlayerState::Dead ? "  YOU LOSE (R: try again)"
-                                                                        : "";
+        const char* const result = duel.enemy.state == eEnemyState::Dead      ? "  YOU WIN! (R: next round)"
+                                   : duel.player.state == ePlayerState::Dead ? "  YOU LOSE (R: try again)"
+                                                                             : "";
         const char* const layout = isLayoutB ? "Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump"
                                              : "Layout A: A/D move, J light, K heavy, L dodge, Space jump";
         std::snprintf(titleText, sizeof(titleText),
-                      "Vantrel  |  You %d - %d Enemy%s  |  %s  |  Tab: swap layout  R: restart", playerRoundWins,
-                      enemyRoundWins, result, layout);
+                      "Vantrel  |  You %d - %d Enemy%s  |  %s  |  Tab: swap layout  R: restart",
+                      duel.playerRoundWins, duel.enemyRoundWins, result, layout);
 
         // Until the text is delivered the title stays dirty and is rebuilt from the values of a later frame.
         const sWindowServices& services = *m_windowServices;

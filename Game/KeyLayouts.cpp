@@ -1,4 +1,6 @@
-#include "cVantrel.h"
+#include "KeyLayouts.h"
+
+#include "eAction.h"
 
 #include <Logging/Logging.h>
 
@@ -42,21 +44,20 @@ namespace tevrak
         };
     }
 
-    void cVantrel::SwapKeyLayout()
+    bool SwapKeyLayout(Input::cKeyBindings& keyBindings, bool& isLayoutB)
     {
         const bool isTargetB = !isLayoutB;
         for (const sLayoutRow& row : kLayoutTable)
         {
             const auto id = static_cast<int32_t>(row.action);
-            // A failure leaves the earlier rows rebound; the next request starts again from the first row.
             if (keyBindings.RebindAction(id, isTargetB ? row.layoutB : row.layoutA).IsFailure())
             {
                 Logging::WriteError("Rebinding action %u failed", static_cast<unsigned>(id));
-                return;
+                return false;
             }
         }
         isLayoutB = isTargetB;
-        isTitleDirty = true;
         Logging::WriteMessage("Switched to key layout %s", isLayoutB ? "B" : "A");
+        return true;
     }
 }

@@ -1,4 +1,4 @@
-#include "cVantrel.h"
+#include "cDuel.h"
 #include "DuelTuning.h"
 
 #include <Logging/Logging.h>
@@ -46,20 +46,20 @@ namespace tevrak
         }
     }
 
-    void cVantrel::SetPlayerState(const ePlayerState state)
+    void cDuel::SetPlayerState(const ePlayerState state)
     {
         player.state = state;
         player.stateTime = 0.0f;
         player.isHitResolved = false;
     }
 
-    void cVantrel::ClampPlayerX()
+    void cDuel::ClampPlayerX()
     {
         player.x = std::max(player.x, Duel::kPlayerLeftLimit);
         player.x = std::min(player.x, enemy.x - Duel::kLeastDistance);
     }
 
-    void cVantrel::UpdatePlayer(const float dt)
+    void cDuel::UpdatePlayer(const float dt)
     {
         player.stateTime += dt;
         const float t = player.stateTime;
@@ -158,7 +158,7 @@ namespace tevrak
         }
     }
 
-    void cVantrel::UpdateAttack(const float duration, const float hitMoment, const float reach,
+    void cDuel::UpdateAttack(const float duration, const float hitMoment, const float reach,
         const int32_t damage, const bool isHeavy)
     {
         const sAttackTuning& tuning = isHeavy ? kHeavyAttack : kLightAttack;
@@ -188,7 +188,7 @@ namespace tevrak
                 sparkTime = Duel::kSparkTime;
                 sparkX = enemy.x - Duel::kSparkOffset;
                 sparkY = Duel::kSparkHeight;
-                isTitleDirty = true;
+                hasScoreChanged = true;
                 if (enemy.health == 0)
                 {
                     ++playerRoundWins;

@@ -97,43 +97,43 @@ namespace tevrak
 
     void cVantrel::PlaceFighters()
     {
-        float height = player.jumpHeight + kFighterHeight;
+        float height = duel.player.jumpHeight + kFighterHeight;
         sQuaternion turn;
-        switch (player.state)
+        switch (duel.player.state)
         {
         case ePlayerState::Dead:
             turn = TurnAboutZ(kDeadTurn);
             height = kDeadHeight;
             break;
         case ePlayerState::HeavyAttack:
-            turn = TurnAboutZ(player.lunge * kHeavyLeanPerLunge);
+            turn = TurnAboutZ(duel.player.lunge * kHeavyLeanPerLunge);
             break;
         case ePlayerState::Jump:
-            turn = TurnAboutZ(Duel::Smoothstep(player.stateTime / kJumpTurnTime) * 360.0f);
+            turn = TurnAboutZ(Duel::Smoothstep(duel.player.stateTime / kJumpTurnTime) * 360.0f);
             break;
         default:
             break;
         }
-        const float playerX = player.x + player.lunge;
+        const float playerX = duel.player.x + duel.player.lunge;
         playerObject.motionState.position = {playerX, height, 0.0f};
         playerObject.motionState.orientation = turn;
         playerShadowObject.motionState.position = {playerX, 0.0f, 0.0f};
 
         height = kFighterHeight;
         sQuaternion tilt;
-        if (enemy.state == eEnemyState::Dead)
+        if (duel.enemy.state == eEnemyState::Dead)
         {
             tilt = TurnAboutZ(-kDeadTurn);
             height = kDeadHeight;
         }
-        else if (enemy.state == eEnemyState::Hurt)
+        else if (duel.enemy.state == eEnemyState::Hurt)
         {
             // A recoil that straightens out; a heavy hit throws it back further and for longer.
-            const float duration = enemy.stateFlag ? 0.6f : 0.25f;
-            const float angle = enemy.stateFlag ? -25.0f : -10.0f;
-            tilt = TurnAboutZ((1.0f - Duel::Smoothstep(enemy.stateTime / duration)) * angle);
+            const float duration = duel.enemy.stateFlag ? 0.6f : 0.25f;
+            const float angle = duel.enemy.stateFlag ? -25.0f : -10.0f;
+            tilt = TurnAboutZ((1.0f - Duel::Smoothstep(duel.enemy.stateTime / duration)) * angle);
         }
-        const float enemyX = enemy.x + enemy.lunge;
+        const float enemyX = duel.enemy.x + duel.enemy.lunge;
         enemyObject.motionState.position = {enemyX, height, 0.0f};
         enemyObject.motionState.orientation = Multiply(tilt, EnemyFacing());
         enemyShadowObject.motionState.position = {enemyX, 0.0f, 0.0f};
@@ -141,32 +141,32 @@ namespace tevrak
 
     void cVantrel::UpdatePresentation()
     {
-        ShowMesh(playerObject, PlayerMesh(player));
-        ShowMesh(enemyObject, EnemyMesh(enemy));
+        ShowMesh(playerObject, PlayerMesh(duel.player));
+        ShowMesh(enemyObject, EnemyMesh(duel.enemy));
         PlaceFighters();
 
-        sparkObject.motionState.position = {sparkX, sparkY, kSparkDepth};
-        const float half = clock * kSparkSpinSpeed * 0.5f;
+        sparkObject.motionState.position = {duel.sparkX, duel.sparkY, kSparkDepth};
+        const float half = duel.clock * kSparkSpinSpeed * 0.5f;
         const float axis = kSparkAxisComponent * std::sin(half);
         sparkObject.motionState.orientation = {std::cos(half), axis, axis, axis};
 
         for (int32_t i = 0; i < 5; ++i)
         {
-            ShowMesh(playerPipObjects[i], i < player.health ? Scene::PipPlayer : Scene::PipEmpty);
+            ShowMesh(playerPipObjects[i], i < duel.player.health ? Scene::PipPlayer : Scene::PipEmpty);
         }
         for (int32_t i = 0; i < 12; ++i)
         {
-            ShowMesh(enemyPipObjects[i], i < enemy.health ? Scene::PipEnemy : Scene::PipEmpty);
+            ShowMesh(enemyPipObjects[i], i < duel.enemy.health ? Scene::PipEnemy : Scene::PipEmpty);
         }
 
-        const auto& queue = inputBuffer.GetQueue();
+        const auto& queue = duel.inputBuffer.GetQueue();
         visibleSlotIconCount = std::min<uint64_t>(queue.size(), 4);
         for (uint64_t i = 0; i < visibleSlotIconCount; ++i)
         {
             const uint8_t input = queue[i].input;
-            const Scene::eMesh icon = input == lightAttackInput   ? Scene::SlotLight
-                                      : input == heavyAttackInput ? Scene::SlotHeavy
-                                      : input == dodgeInput       ? Scene::SlotDodge
+            const Scene::eMesh icon = input == duel.lightAttackInput   ? Scene::SlotLight
+                                      : input == duel.heavyAttackInput ? Scene::SlotHeavy
+                                      : input == duel.dodgeInput       ? Scene::SlotDodge
                                                                   : Scene::SlotJump;
             ShowMesh(slotIconObjects[i], icon);
         }
@@ -195,7 +195,7 @@ namespace tevrak
         enemyShadowObject.Submit(0.0f);
         playerObject.Submit(0.0f);
         enemyObject.Submit(0.0f);
-        if (sparkTime > 0.0f)
+        if (duel.sparkTime > 0.0f)
         {
             sparkObject.Submit(0.0f);
         }

@@ -1,11 +1,11 @@
-#include "cVantrel.h"
+#include "cDuel.h"
 #include "DuelTuning.h"
 
 #include <algorithm>
 
 namespace tevrak
 {
-    void cVantrel::StepDuel(const float periodSeconds)
+    void cDuel::Step(const float periodSeconds)
     {
         const float dt = periodSeconds;
         clock += dt;
@@ -39,10 +39,9 @@ namespace tevrak
             UpdatePlayer(dt);
             UpdateEnemy(dt);
         }
-        UpdatePresentation();
     }
 
-    void cVantrel::ResetRound()
+    void cDuel::ResetRound()
     {
         player.state = ePlayerState::Idle;
         player.stateTime = 0.0f;
@@ -68,7 +67,6 @@ namespace tevrak
         sparkTime = 0.0f;
         inputBuffer.Clear();
         demoLastReactedStrike = -1;
-        isTitleDirty = true;
-        UpdatePresentation();
+        hasScoreChanged = true;
     }
 }

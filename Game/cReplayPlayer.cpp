@@ -1,6 +1,6 @@
 #include "cReplayPlayer.h"
 
-#include "cVantrel.h"
+#include "cDuel.h"
 
 #include <Logging/Logging.h>
 
@@ -46,30 +46,26 @@ namespace tevrak
         return Results::Success;
     }
 
-    bool cReplayPlayer::BeginStep(cVantrel& game)
+    bool cReplayPlayer::BeginStep(cDuel& duel)
     {
         if (HasEnded())
         {
             return false;
         }
-        game.isMoveLeftHeld = false;
-        game.isMoveRightHeld = false;
+        duel.isMoveLeftHeld = false;
+        duel.isMoveRightHeld = false;
         const std::vector<sScriptEvent>& events = m_replay.events;
         for (; m_nextEvent < events.size() && events[m_nextEvent].firstFrame == m_stepIndex; ++m_nextEvent)
         {
-            const sScriptEvent& event = events[m_nextEvent];
-            if (event.action != eAction::SwapLayout && event.action != eAction::Quit)
-            {
-                game.ApplyAction(event.action, event.event);
-            }
+            duel.ApplyAction(events[m_nextEvent].action, events[m_nextEvent].event);
         }
         return true;
     }
 
-    bool cReplayPlayer::IsAsRecorded(const cVantrel& game, sStateDifference& difference)
+    bool cReplayPlayer::IsAsRecorded(const cDuel& duel, sStateDifference& difference)
     {
         sStateText state{m_state.get(), m_stateCapacity, 0};
-        WriteDuelState(sTextSink{&WriteToStateText, &state}, m_stepIndex, game);
+        WriteDuelState(sTextSink{&WriteToStateText, &state}, m_stepIndex, duel);
         const std::string_view actual(state.text, state.size);
         if (!CompareDuelStates(m_replay.finalState, actual, difference))
         {

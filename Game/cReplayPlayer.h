@@ -11,11 +11,11 @@
 
 namespace tevrak
 {
-    class cVantrel;
+    class cDuel;
 
     // Plays a replay into the duel one simulation step at a time, as the headless runner delivers a script:
     // before each step the held movement is cleared and that step's events are delivered in file order
-    // (layout swaps and quits in a file change nothing: they never change the duel). After the recorded
+    // (layout swaps and quits in a file change nothing: they are not the duel's). After the recorded
     // number of steps no further step runs, and the duel is compared with the recorded end.
     class cReplayPlayer
     {
@@ -24,7 +24,7 @@ namespace tevrak
         cResult Start(sReplay&& replay);
 
         // Before a step: false, and nothing delivered, once the replay's steps have all run.
-        bool BeginStep(cVantrel& game);
+        bool BeginStep(cDuel& duel);
         // After a step.
         void EndStep() { ++m_stepIndex; }
 
@@ -35,7 +35,7 @@ namespace tevrak
         // Once the replay has ended: true when the duel is as recorded; else difference names the first field
         // that differs. A replay without an end line has nothing to compare (check GetReplay().hasEnd first).
         // Allocates nothing.
-        bool IsAsRecorded(const cVantrel& game, sStateDifference& difference);
+        bool IsAsRecorded(const cDuel& duel, sStateDifference& difference);
 
     private:
         sReplay m_replay;

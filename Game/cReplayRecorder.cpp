@@ -2,7 +2,7 @@
 
 #include "DuelState.h"
 #include "Replay.h"
-#include "cVantrel.h"
+#include "cDuel.h"
 
 #include <Logging/Logging.h>
 
@@ -66,7 +66,7 @@ namespace tevrak
         return m_isRecording ? Results::Success : Results::Failure;
     }
 
-    void cReplayRecorder::RecordPress(const cVantrel& game, const eAction action)
+    void cReplayRecorder::RecordPress(const cDuel& duel, const eAction action)
     {
         if (!m_isRecording || !IsRecorded(action))
         {
@@ -75,30 +75,30 @@ namespace tevrak
         if (!m_isStepStateKept)
         {
             sFixedText state{m_stepState.get(), kStepStateSize, 0, false};
-            WriteDuelState(sTextSink{&WriteToFixedText, &state}, m_stepCount, game);
+            WriteDuelState(sTextSink{&WriteToFixedText, &state}, m_stepCount, duel);
             m_stepStateSize = state.isCut ? 0 : state.size;
             m_isStepStateKept = true;
         }
         AppendEvent(action, "Pressed");
     }
 
-    void cReplayRecorder::RecordStepStart(const cVantrel& game)
+    void cReplayRecorder::RecordStepStart(const cDuel& duel)
     {
         if (!m_isRecording)
         {
             return;
         }
-        if (game.isMoveLeftHeld)
+        if (duel.isMoveLeftHeld)
         {
             AppendEvent(eAction::MoveLeft, "Held");
         }
-        if (game.isMoveRightHeld)
+        if (duel.isMoveRightHeld)
         {
             AppendEvent(eAction::MoveRight, "Held");
         }
     }
 
-    void cReplayRecorder::RecordStepEnd(const cVantrel& game)
+    void cReplayRecorder::RecordStepEnd(const cDuel& duel)
     {
         if (!m_isRecording)
         {
@@ -111,7 +111,7 @@ namespace tevrak
             Logging::WriteMessage("The replay has reached the longest a replay may be (%u steps): the rest of this "
                                   "run isn't recorded",
                                   static_cast<unsigned>(kMostReplaySteps));
-            Finish(game);
+            Finish(duel);
             return;
         }
         if (++m_stepsSinceWrite >= kStepsBetweenWrites && m_used > 0)
@@ -120,13 +120,13 @@ namespace tevrak
         }
     }
 
-    void cReplayRecorder::Finish(const cVantrel& game)
+    void cReplayRecorder::Finish(const cDuel& duel)
     {
         if (!m_isRecording)
         {
             return;
         }
-        WriteEnd(game);
+        WriteEnd(duel);
         WriteOut();
         Stop();
     }
@@ -151,7 +151,7 @@ namespace tevrak
         Append(line, static_cast<size_t>(numberEnd - line) + static_cast<size_t>(length));
     }
 
-    void cReplayRecorder::WriteEnd(const cVantrel& game)
+    void cReplayRecorder::WriteEnd(const cDuel& duel)
     {
         char prefix[32];
         char* const numberEnd =
@@ -176,7 +176,7 @@ namespace tevrak
                           static_cast<cReplayRecorder*>(recorder)->Append(text, size);
                       },
                       this},
-            m_stepCount, game);
+            m_stepCount, duel);
     }
 
     void cReplayRecorder::Append(const char* const text, const size_t size)

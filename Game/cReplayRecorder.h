@@ -10,7 +10,7 @@
 
 namespace tevrak
 {
-    class cVantrel;
+    class cDuel;
 
     // Where a recording goes. Write() takes the whole piece or fails (having logged why).
     class iReplayOutput
@@ -37,12 +37,12 @@ namespace tevrak
         cResult Start(iReplayOutput& output, bool isDemo);
 
         // Before a press of the action reaches the duel; presses that don't change the duel are not kept.
-        void RecordPress(const cVantrel& game, eAction action);
+        void RecordPress(const cDuel& duel, eAction action);
         // Around each simulation step: the held movement the step sees, then the count of steps.
-        void RecordStepStart(const cVantrel& game);
-        void RecordStepEnd(const cVantrel& game);
+        void RecordStepStart(const cDuel& duel);
+        void RecordStepEnd(const cDuel& duel);
         // Writes the end line (the duel as it was after the last step) and everything still buffered.
-        void Finish(const cVantrel& game);
+        void Finish(const cDuel& duel);
 
         bool IsRecording() const { return m_isRecording; }
         uint32_t GetStepCount() const { return m_stepCount; }
@@ -51,7 +51,7 @@ namespace tevrak
         void AppendEvent(eAction action, const char* event);
         void Append(const char* text, size_t size);
         void WriteOut();
-        void WriteEnd(const cVantrel& game);
+        void WriteEnd(const cDuel& duel);
         void Stop();
 
         iReplayOutput* m_output = nullptr;

@@ -38,7 +38,7 @@ namespace tevrak
         }
         LoadGamepadMapping("data");
         // Read once, on the main thread, before the loop thread exists.
-        isDemoMode = ReadDemoSwitch();
+        duel.isDemoMode = ReadDemoSwitch();
         if (replayToPlay != nullptr)
         {
             if (const cResult result = StartReplay(); result.IsFailure())
@@ -50,15 +50,16 @@ namespace tevrak
         {
             StartRecording();
         }
-        ResetRound();
-        Logging::WriteMessage("Vantrel was initialized%s", isDemoMode ? " (demo mode)" : "");
+        duel.ResetRound();
+        UpdatePresentation();
+        Logging::WriteMessage("Vantrel was initialized%s", duel.isDemoMode ? " (demo mode)" : "");
         return Results::Success;
     }
 
     cResult cVantrel::CleanUp()
     {
         // The loop thread has ended: the duel stands as it was after its last step.
-        replayRecorder.Finish(*this);
+        replayRecorder.Finish(duel);
         replayFile.Close();
         ReleaseScene();
         Logging::WriteMessage("Vantrel was cleaned up");
@@ -67,7 +68,7 @@ namespace tevrak
 
     void cVantrel::OnSimulationStep(const float periodSeconds)
     {
-        if (isPlayingReplay && !replayPlayer.BeginStep(*this))
+        if (isPlayingReplay && !replayPlayer.BeginStep(duel))
         {
             if (!isReplayEndReported)
             {
@@ -76,9 +77,10 @@ namespace tevrak
             }
             return;
         }
-        replayRecorder.RecordStepStart(*this);
-        StepDuel(periodSeconds);
-        replayRecorder.RecordStepEnd(*this);
+        replayRecorder.RecordStepStart(duel);
+        duel.Step(periodSeconds);
+        UpdatePresentation();
+        replayRecorder.RecordStepEnd(duel);
         if (isPlayingReplay)
         {
             replayPlayer.EndStep();
@@ -99,7 +101,7 @@ namespace tevrak
             Logging::WriteError("This run isn't recorded: %s", reason.c_str());
             return;
         }
-        if (replayRecorder.Start(replayFile, isDemoMode).IsSuccess())
+        if (replayRecorder.Start(replayFile, duel.isDemoMode).IsSuccess())
         {
             Logging::WriteMessage("Recording this run in \"%s\"", replayFile.GetPath());
         }
@@ -121,7 +123,7 @@ namespace tevrak
             }
             return result;
         }
-        isDemoMode = replay.isDemo;
+        duel.isDemoMode = replay.isDemo;
         const uint32_t stepCount = replay.stepCount;
         if (const cResult result = replayPlayer.Start(std::move(replay)); result.IsFailure())
         {
@@ -129,7 +131,7 @@ namespace tevrak
         }
         isPlayingReplay = true;
         Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s)", replayToPlay, static_cast<unsigned>(stepCount),
-                              isDemoMode ? ", the demo playing" : "");
+                              duel.isDemoMode ? ", the demo playing" : "");
         return Results::Success;
     }
 
@@ -144,7 +146,7 @@ namespace tevrak
             return;
         }
         sStateDifference difference;
-        if (replayPlayer.IsAsRecorded(*this, difference))
+        if (replayPlayer.IsAsRecorded(duel, difference))
         {
             Logging::WriteMessage("The replay ended after %u steps: the final state matches the recorded one",
                                   stepCount);

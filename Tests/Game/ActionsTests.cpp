@@ -14,15 +14,15 @@ namespace tevrak::test
         using Input::eEvent;
         using Input::eKey;
 
-        class cActionsTest : public cDuelTest
+        class cActionsTest : public cGameTest
         {
         protected:
             // What the recorded requests and held flags are, then clears them.
             std::string TakeRecorded()
             {
                 std::string recorded;
-                const std::pair<bool*, const char*> flags[] = {{&game.isMoveLeftHeld, "left "},
-                    {&game.isMoveRightHeld, "right "}, {&game.isRestartRequested, "restart "},
+                const std::pair<bool*, const char*> flags[] = {{&duel.isMoveLeftHeld, "left "},
+                    {&duel.isMoveRightHeld, "right "}, {&duel.isRestartRequested, "restart "},
                     {&game.isLayoutSwapRequested, "swap "}, {&game.isQuitRequested, "quit "}};
                 for (const auto& [flag, name] : flags)
                 {
@@ -36,7 +36,7 @@ namespace tevrak::test
                 {
                     recorded += name + " ";
                 }
-                game.inputBuffer.Clear();
+                duel.inputBuffer.Clear();
                 return recorded;
             }
 
@@ -150,7 +150,7 @@ namespace tevrak::test
 
         keys.Set(eKey::Left, true);
         game.keyBindings.Update(true);
-        EXPECT_TRUE(game.isMoveLeftHeld) << "the rows before the failure keep their new keys";
+        EXPECT_TRUE(game.duel.isMoveLeftHeld) << "the rows before the failure keep their new keys";
 
         const std::vector<std::string> lines = SplitLines(ReadLog());
         ASSERT_EQ(lines.size(), 3u);
@@ -168,15 +168,15 @@ namespace tevrak::test
 
     TEST_F(cMissingDodgeTest, AMissingInputIsLoggedAndItsActionDoesNothing)
     {
-        EXPECT_EQ(game.dodgeInput, Input::kNoInput);
-        EXPECT_EQ(game.lightAttackInput, 0) << "the first of two inputs with one name";
-        EXPECT_EQ(game.jumpInput, 2);
+        EXPECT_EQ(duel.dodgeInput, Input::kNoInput);
+        EXPECT_EQ(duel.lightAttackInput, 0) << "the first of two inputs with one name";
+        EXPECT_EQ(duel.jumpInput, 2);
         Press(eAction::Dodge);
         EXPECT_EQ(TakeRecorded(), "");
-        game.player.state = ePlayerState::LightAttack;
-        game.player.isHitResolved = true;
+        duel.player.state = ePlayerState::LightAttack;
+        duel.player.isHitResolved = true;
         Step();
-        EXPECT_EQ(game.player.state, ePlayerState::LightAttack);
+        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack);
         EXPECT_EQ(CountLines(ReadLog(), "There is no input named \"Dodge\" in the input buffer"), 1);
     }
 }

@@ -1,8 +1,7 @@
 // Shows that the duel allocates nothing once it runs.
 
-#include "DuelFixture.h"
+#include "SimulationFixture.h"
 
-#include <DuelRunner.h>
 #include <Game/DuelScript.h>
 #include <Support/AllocationCounter.h>
 
@@ -23,7 +22,7 @@ namespace tevrak::test
         delete value;
     }
 
-    TEST_F(cDuelTest, ThousandsOfStepsWithPressesDemoPlayAndPrintingAllocateNothing)
+    TEST_F(cSimulationTest, ThousandsOfStepsWithPressesDemoPlayAndPrintingAllocateNothing)
     {
         std::vector<sScriptEvent> script;
         std::string message;
@@ -39,16 +38,16 @@ namespace tevrak::test
         ASSERT_NE(output, nullptr);
         static char buffer[1 << 16];
         std::setvbuf(output, buffer, _IOFBF, sizeof(buffer));
-        game.isDemoMode = true;
+        duel.isDemoMode = true;
         // The first frames open the log and warm the output stream up.
-        Sim::RunDuel(game, script, 200, output);
+        Sim::RunDuel(simulation, script, 200, output);
 
         cAllocationCount count;
-        Sim::RunDuel(game, script, 20000, output);
+        Sim::RunDuel(simulation, script, 20000, output);
         EXPECT_EQ(count.Stop(), 0u);
         std::fclose(output);
 
-        EXPECT_GT(game.demoAttackCount, 100u);
-        EXPECT_GT(game.playerRoundWins + game.enemyRoundWins, 2);
+        EXPECT_GT(duel.demoAttackCount, 100u);
+        EXPECT_GT(duel.playerRoundWins + duel.enemyRoundWins, 2);
     }
 }

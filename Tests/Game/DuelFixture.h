@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Game/cDuel.h>
 #include <Game/cVantrel.h>
 #include <Input/iKeyStateSource.h>
 #include <Logging/Logging.h>
@@ -100,9 +101,20 @@ namespace tevrak::test
         return log;
     }
 
-    // A game whose input data is loaded from fixture files in a private working folder, at the start of a
-    // round, stepped by hand.
-    class cDuelTest : public ::testing::Test
+    // The names of the duel's queued inputs, oldest first.
+    inline std::vector<std::string> QueueNamesOf(const cDuel& duel)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : duel.inputBuffer.GetQueue())
+        {
+            names.emplace_back(duel.inputBuffer.GetInputName(entry.input));
+        }
+        return names;
+    }
+
+    // The fixture's data in a private working folder, with the log opened there. A missing data file fails the
+    // test.
+    class cFixtureDataTest : public ::testing::Test
     {
     protected:
         void SetUp() override
@@ -116,18 +128,29 @@ namespace tevrak::test
         // The inputs of the fixture's input buffer file.
         virtual std::vector<sInputSpec> Inputs() const { return kDuelInputs; }
 
-        void LoadData(const std::vector<sInputSpec>& inputs, uint8_t capacity = 4, bool duplicates = false)
+        // Writes the fixture's files under data/, loads them and starts a round.
+        virtual void LoadData(const std::vector<sInputSpec>& inputs, uint8_t capacity = 4, bool duplicates = false) = 0;
+
+        cScopedWorkingDirectory directory;
+    };
+
+    // A duel whose input buffer is loaded from fixture files, at the start of a round, stepped by hand.
+    class cDuelTest : public cFixtureDataTest
+    {
+    protected:
+        void LoadData(const std::vector<sInputSpec>& inputs, uint8_t capacity = 4, bool duplicates = false) override
         {
             WriteDuelData("data", inputs, capacity, duplicates);
-            ASSERT_EQ(game.LoadInputData("data"), Results::Success);
-            game.ResetRound();
+            ASSERT_EQ(duel.inputBuffer.Load("data/InputBuffers/combat.inputbuffer"), Results::Success);
+            duel.FindInputs();
+            duel.ResetRound();
         }
 
         void Step(int count = 1)
         {
             for (int i = 0; i < count; ++i)
             {
-                game.OnSimulationStep(kPeriod);
+                duel.Step(kPeriod);
             }
         }
 
@@ -145,30 +168,57 @@ namespace tevrak::test
             return false;
         }
 
+        void Press(eAction action) { duel.ApplyAction(action, Input::eEvent::Pressed); }
+
+        std::vector<std::string> QueueNames() const { return QueueNamesOf(duel); }
+
+        // Places both fighters.
+        void Place(float playerX, float enemyX)
+        {
+            duel.player.x = playerX;
+            duel.enemy.x = enemyX;
+        }
+
+        cDuel duel;
+    };
+
+    // A game whose input data is loaded from fixture files, at the start of a round: its actions arrive as the
+    // key bindings deliver them, and it is stepped by hand as the loop would step it.
+    class cGameTest : public cFixtureDataTest
+    {
+    protected:
+        void LoadData(const std::vector<sInputSpec>& inputs, uint8_t capacity = 4, bool duplicates = false) override
+        {
+            WriteDuelData("data", inputs, capacity, duplicates);
+            ASSERT_EQ(game.LoadInputData("data"), Results::Success);
+            duel.ResetRound();
+            game.UpdatePresentation();
+        }
+
+        void Step(int count = 1)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                game.OnSimulationStep(kPeriod);
+            }
+        }
+
         void Press(eAction action)
         {
             cVantrel::OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, &game);
         }
 
-        std::vector<std::string> QueueNames() const
-        {
-            std::vector<std::string> names;
-            for (const auto& entry : game.inputBuffer.GetQueue())
-            {
-                names.emplace_back(game.inputBuffer.GetInputName(entry.input));
-            }
-            return names;
-        }
+        std::vector<std::string> QueueNames() const { return QueueNamesOf(duel); }
 
-        // Places both fighters, keeping the enemy where it is unless told.
+        // Places both fighters.
         void Place(float playerX, float enemyX)
         {
-            game.player.x = playerX;
-            game.enemy.x = enemyX;
+            duel.player.x = playerX;
+            duel.enemy.x = enemyX;
         }
 
-        cScopedWorkingDirectory directory;
         cFakeKeyStates keys;
         cVantrel game{keys};
+        cDuel& duel = game.duel;
     };
 }

@@ -1,6 +1,5 @@
-#include "DuelFixture.h"
+#include "SimulationFixture.h"
 
-#include <DuelRunner.h>
 #include <Game/DuelScript.h>
 
 #include <gtest/gtest.h>
@@ -55,14 +54,15 @@ namespace tevrak::test
             return states;
         }
 
-        // Runs a new round of the game with a script and gives the printed lines.
-        std::vector<std::string> RunRound(cVantrel& game, const std::string& script, uint64_t frames, bool isDemo)
+        // Runs a new round of the simulation with a script and gives the printed lines.
+        std::vector<std::string> RunRound(Sim::sSimulation& simulation, const std::string& script, uint64_t frames,
+            bool isDemo)
         {
             std::vector<sScriptEvent> events;
             std::string message;
             EXPECT_EQ(ParseScript(script, "script", events, message), Results::Success) << message;
-            game.isDemoMode = isDemo;
-            game.ResetRound();
+            simulation.duel.isDemoMode = isDemo;
+            simulation.duel.ResetRound();
             // Printed into a file of the test's own working folder, in binary mode as the runner's output is.
             std::FILE* const output = std::fopen("duel.out", "wb");
             EXPECT_NE(output, nullptr);
@@ -70,17 +70,17 @@ namespace tevrak::test
             {
                 return {};
             }
-            Sim::RunDuel(game, events, frames, output);
+            Sim::RunDuel(simulation, events, frames, output);
             std::fclose(output);
             return SplitLines(ReadWholeFile("duel.out"));
         }
 
-        class cDuelRunnerTest : public cDuelTest
+        class cDuelRunnerTest : public cSimulationTest
         {
         protected:
             std::vector<std::string> Run(const std::string& script, uint64_t frames, bool isDemo = false)
             {
-                return RunRound(game, script, frames, isDemo);
+                return RunRound(simulation, script, frames, isDemo);
             }
         };
     }
@@ -195,7 +195,7 @@ namespace tevrak::test
     TEST_F(cDuelRunnerTest, ALayoutSwapInAScriptIsCarriedOutBeforeTheStep)
     {
         Run("0 SwapLayout Pressed\n0 SwapLayout Pressed\n3 SwapLayout Pressed\n", 5);
-        EXPECT_FALSE(game.isLayoutB) << "two presses in one frame swap once";
+        EXPECT_FALSE(simulation.isLayoutB) << "two presses in one frame swap once";
         const std::string log = ReadLog();
         EXPECT_NE(log.find("Switched to key layout B\nSwitched to key layout A\n"), std::string::npos) << log;
     }
@@ -207,8 +207,8 @@ namespace tevrak::test
         const std::string& last = first.back();
         EXPECT_GE(std::stoi(Field(last, "", "playerRoundWins")) + std::stoi(Field(last, "", "enemyRoundWins")), 4);
 
-        cVantrel other;
-        ASSERT_EQ(other.LoadInputData("data"), Results::Success);
+        Sim::sSimulation other;
+        ASSERT_EQ(Sim::LoadInputData(other, "data"), Results::Success);
         EXPECT_EQ(RunRound(other, "", 12000, true), first);
     }
 }

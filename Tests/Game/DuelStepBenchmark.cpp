@@ -1,7 +1,7 @@
 // The cost of one simulation step of the duel, and of printing one state line as vantrel-sim does.
 
 #include <DuelRunner.h>
-#include <Game/cVantrel.h>
+#include <Game/cDuel.h>
 
 #include <benchmark/benchmark.h>
 
@@ -12,43 +12,44 @@ namespace
 {
     constexpr float kPeriod = 1.0f / 60.0f;
 
-    // A demo-mode game on the built data; the demo keeps both fighters busy round after round.
-    bool MakeDemoGame(tevrak::cVantrel& game)
+    // A demo-mode duel on the built data; the demo keeps both fighters busy round after round.
+    bool MakeDemoDuel(tevrak::Sim::sSimulation& simulation)
     {
-        if (game.LoadInputData(VANTREL_DATA_DIR).IsFailure())
+        if (tevrak::Sim::LoadInputData(simulation, VANTREL_DATA_DIR).IsFailure())
         {
             return false;
         }
-        game.isDemoMode = true;
-        game.ResetRound();
+        simulation.duel.isDemoMode = true;
+        simulation.duel.ResetRound();
         return true;
     }
 
     void SimulationStep(benchmark::State& state)
     {
-        tevrak::cVantrel game;
-        if (!MakeDemoGame(game))
+        tevrak::Sim::sSimulation simulation;
+        if (!MakeDemoDuel(simulation))
         {
             state.SkipWithError("the built input data couldn't be loaded");
             return;
         }
+        tevrak::cDuel& duel = simulation.duel;
         for (auto _ : state)
         {
-            game.isMoveLeftHeld = false;
-            game.isMoveRightHeld = false;
-            game.OnSimulationStep(kPeriod);
-            benchmark::DoNotOptimize(game.player);
-            benchmark::DoNotOptimize(game.enemy);
+            duel.isMoveLeftHeld = false;
+            duel.isMoveRightHeld = false;
+            duel.Step(kPeriod);
+            benchmark::DoNotOptimize(duel.player);
+            benchmark::DoNotOptimize(duel.enemy);
         }
-        state.counters["rounds"] = static_cast<double>(game.playerRoundWins + game.enemyRoundWins);
+        state.counters["rounds"] = static_cast<double>(duel.playerRoundWins + duel.enemyRoundWins);
     }
     BENCHMARK(SimulationStep);
 
     void SimulationStepWithPrinting(benchmark::State& state)
     {
-        tevrak::cVantrel game;
+        tevrak::Sim::sSimulation simulation;
         std::FILE* output = std::fopen("/dev/null", "w");
-        if (!MakeDemoGame(game) || output == nullptr)
+        if (!MakeDemoDuel(simulation) || output == nullptr)
         {
             state.SkipWithError("the built input data or /dev/null couldn't be opened");
             return;
@@ -57,7 +58,7 @@ namespace
         std::setvbuf(output, buffer, _IOFBF, sizeof(buffer));
         for (auto _ : state)
         {
-            tevrak::Sim::RunDuel(game, {}, 1, output);
+            tevrak::Sim::RunDuel(simulation, {}, 1, output);
         }
         std::fclose(output);
     }

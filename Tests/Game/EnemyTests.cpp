@@ -12,67 +12,67 @@ namespace tevrak::test
         using cEnemyTest = cDuelTest;
 
         // The enemy at the start of a strike, d away from the player.
-        void BeginStrike(cVantrel& game, float distance)
+        void BeginStrike(cDuel& duel, float distance)
         {
-            game.player.x = 0.0f;
-            game.enemy.x = distance;
-            game.enemy.state = eEnemyState::Strike;
-            game.enemy.stateTime = 0.0f;
-            game.enemy.stateFlag = false;
+            duel.player.x = 0.0f;
+            duel.enemy.x = distance;
+            duel.enemy.state = eEnemyState::Strike;
+            duel.enemy.stateTime = 0.0f;
+            duel.enemy.stateFlag = false;
         }
     }
 
     TEST_F(cEnemyTest, ItWalksInAndWindsUpInTheFirstStepThatStartsWithinReach)
     {
-        float distanceBefore = game.enemy.x - game.player.x;
+        float distanceBefore = duel.enemy.x - duel.player.x;
         float distanceTwoBefore = distanceBefore;
         int steps = 0;
-        while (game.enemy.state == eEnemyState::Idle && steps < 1000)
+        while (duel.enemy.state == eEnemyState::Idle && steps < 1000)
         {
             distanceTwoBefore = distanceBefore;
-            distanceBefore = game.enemy.x - game.player.x;
+            distanceBefore = duel.enemy.x - duel.player.x;
             Step();
             ++steps;
         }
-        ASSERT_EQ(game.enemy.state, eEnemyState::Windup);
+        ASSERT_EQ(duel.enemy.state, eEnemyState::Windup);
         EXPECT_LE(distanceBefore, 1.8f);
         EXPECT_GT(distanceTwoBefore, 1.8f) << "the step that reached 1.8 only walked";
-        EXPECT_EQ(game.enemy.x - game.player.x, distanceBefore) << "no walking in the step that winds up";
-        EXPECT_FLOAT_EQ(game.enemy.windupDuration, 0.65f);
-        EXPECT_LT(game.enemy.decisionTime, 0.0f) << "the decision time ran out on the way";
+        EXPECT_EQ(duel.enemy.x - duel.player.x, distanceBefore) << "no walking in the step that winds up";
+        EXPECT_FLOAT_EQ(duel.enemy.windupDuration, 0.65f);
+        EXPECT_LT(duel.enemy.decisionTime, 0.0f) << "the decision time ran out on the way";
     }
 
     TEST_F(cEnemyTest, AgainstAStillPlayerItFollowsItsWindupAndDelayPatternsUntilThePlayerIsDead)
     {
         std::vector<float> windups;
         std::vector<float> delays;
-        eEnemyState previous = game.enemy.state;
+        eEnemyState previous = duel.enemy.state;
         ASSERT_TRUE(StepUntil([&] {
-            if (game.enemy.state != previous)
+            if (duel.enemy.state != previous)
             {
-                if (game.enemy.state == eEnemyState::Windup)
+                if (duel.enemy.state == eEnemyState::Windup)
                 {
-                    windups.push_back(game.enemy.windupDuration);
+                    windups.push_back(duel.enemy.windupDuration);
                 }
                 if (previous == eEnemyState::Recover)
                 {
-                    delays.push_back(game.enemy.decisionTime);
+                    delays.push_back(duel.enemy.decisionTime);
                 }
-                previous = game.enemy.state;
+                previous = duel.enemy.state;
             }
-            return game.player.state == ePlayerState::Dead && game.enemy.state == eEnemyState::Idle;
+            return duel.player.state == ePlayerState::Dead && duel.enemy.state == eEnemyState::Idle;
         }, 5000));
 
         EXPECT_EQ(windups, (std::vector<float>{0.65f, 0.65f, 0.35f, 0.65f, 0.65f}));
         EXPECT_EQ(delays, (std::vector<float>{1.3f, 0.6f, 1.1f, 0.9f, 1.3f}));
-        EXPECT_EQ(game.enemy.strikeCount, 5u);
-        EXPECT_EQ(game.player.health, 0);
-        EXPECT_EQ(game.enemyRoundWins, 1);
-        EXPECT_EQ(game.playerRoundWins, 0);
+        EXPECT_EQ(duel.enemy.strikeCount, 5u);
+        EXPECT_EQ(duel.player.health, 0);
+        EXPECT_EQ(duel.enemyRoundWins, 1);
+        EXPECT_EQ(duel.playerRoundWins, 0);
 
         Step(300);
-        EXPECT_EQ(game.enemy.state, eEnemyState::Idle) << "no new attack on a dead player";
-        EXPECT_FLOAT_EQ(game.enemy.decisionTime, 1.3f) << "and no decision count-down";
+        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle) << "no new attack on a dead player";
+        EXPECT_FLOAT_EQ(duel.enemy.decisionTime, 1.3f) << "and no decision count-down";
     }
 
     struct sStrikeCase
@@ -93,23 +93,23 @@ namespace tevrak::test
     TEST_P(cStrikeTest, TheStrikeTestsOnceAtItsHitMoment)
     {
         const sStrikeCase& strike = GetParam();
-        BeginStrike(game, strike.distance);
-        game.player.state = strike.playerState;
-        game.player.stateTime = strike.playerStateTime;
-        game.player.health = strike.playerState == ePlayerState::Dead ? 0 : 5;
+        BeginStrike(duel, strike.distance);
+        duel.player.state = strike.playerState;
+        duel.player.stateTime = strike.playerStateTime;
+        duel.player.health = strike.playerState == ePlayerState::Dead ? 0 : 5;
 
         Step(3);
-        EXPECT_FALSE(game.enemy.stateFlag) << "0.05 s: before the hit moment";
+        EXPECT_FALSE(duel.enemy.stateFlag) << "0.05 s: before the hit moment";
         Step();
-        EXPECT_TRUE(game.enemy.stateFlag);
+        EXPECT_TRUE(duel.enemy.stateFlag);
         const int32_t expectedHealth = strike.playerState == ePlayerState::Dead ? 0 : (strike.expectsHit ? 4 : 5);
-        EXPECT_EQ(game.player.health, expectedHealth);
-        EXPECT_EQ(game.player.state == ePlayerState::Hurt, strike.expectsHit);
+        EXPECT_EQ(duel.player.health, expectedHealth);
+        EXPECT_EQ(duel.player.state == ePlayerState::Hurt, strike.expectsHit);
 
         Step(20);
-        EXPECT_EQ(game.enemy.state, eEnemyState::Recover);
-        EXPECT_EQ(game.enemy.strikeCount, 1u);
-        EXPECT_EQ(game.player.health, expectedHealth) << "one strike hits once at most";
+        EXPECT_EQ(duel.enemy.state, eEnemyState::Recover);
+        EXPECT_EQ(duel.enemy.strikeCount, 1u);
+        EXPECT_EQ(duel.player.health, expectedHealth) << "one strike hits once at most";
     }
 
     INSTANTIATE_TEST_SUITE_P(Escapes, cStrikeTest, ::testing::Values(
@@ -126,75 +126,75 @@ namespace tevrak::test
 
     TEST_F(cEnemyTest, ADodgeBegunInTheStepOfTheHitMomentCounts)
     {
-        BeginStrike(game, 1.4f);
-        game.enemy.stateTime = 0.05f;
+        BeginStrike(duel, 1.4f);
+        duel.enemy.stateTime = 0.05f;
         Press(eAction::Dodge);
         Step();
-        EXPECT_TRUE(game.enemy.stateFlag);
-        EXPECT_EQ(game.player.state, ePlayerState::Dodge);
-        EXPECT_EQ(game.player.health, 5);
+        EXPECT_TRUE(duel.enemy.stateFlag);
+        EXPECT_EQ(duel.player.state, ePlayerState::Dodge);
+        EXPECT_EQ(duel.player.health, 5);
     }
 
     TEST_F(cEnemyTest, AHitInterruptsThePlayerEmptiesTheQueueAndTheLastOneEndsTheRound)
     {
-        BeginStrike(game, 1.4f);
-        game.player.state = ePlayerState::HeavyAttack;
-        game.player.stateTime = 0.1f;
-        game.isTitleDirty = false;
+        BeginStrike(duel, 1.4f);
+        duel.player.state = ePlayerState::HeavyAttack;
+        duel.player.stateTime = 0.1f;
+        duel.hasScoreChanged = false;
         Step(3);
         Press(eAction::LightAttack);
         Step();
-        EXPECT_EQ(game.player.state, ePlayerState::Hurt);
-        EXPECT_EQ(game.player.stateTime, 0.0f);
-        EXPECT_FLOAT_EQ(game.player.hurtFlashTime, 0.1f);
-        EXPECT_FLOAT_EQ(game.hitStopTime, 0.1f);
-        EXPECT_FLOAT_EQ(game.sparkTime, 0.15f);
-        EXPECT_FLOAT_EQ(game.sparkX, game.player.x + 0.6f);
-        EXPECT_FLOAT_EQ(game.sparkY, 0.85f);
-        EXPECT_TRUE(game.inputBuffer.GetQueue().empty());
-        EXPECT_TRUE(game.isTitleDirty);
-        EXPECT_EQ(game.enemyRoundWins, 0);
+        EXPECT_EQ(duel.player.state, ePlayerState::Hurt);
+        EXPECT_EQ(duel.player.stateTime, 0.0f);
+        EXPECT_FLOAT_EQ(duel.player.hurtFlashTime, 0.1f);
+        EXPECT_FLOAT_EQ(duel.hitStopTime, 0.1f);
+        EXPECT_FLOAT_EQ(duel.sparkTime, 0.15f);
+        EXPECT_FLOAT_EQ(duel.sparkX, duel.player.x + 0.6f);
+        EXPECT_FLOAT_EQ(duel.sparkY, 0.85f);
+        EXPECT_TRUE(duel.inputBuffer.GetQueue().empty());
+        EXPECT_TRUE(duel.hasScoreChanged);
+        EXPECT_EQ(duel.enemyRoundWins, 0);
 
-        BeginStrike(game, 1.4f);
-        game.player.health = 1;
-        game.hitStopTime = 0.0f;
+        BeginStrike(duel, 1.4f);
+        duel.player.health = 1;
+        duel.hitStopTime = 0.0f;
         Step(4);
-        EXPECT_EQ(game.player.state, ePlayerState::Dead);
-        EXPECT_EQ(game.player.health, 0);
-        EXPECT_EQ(game.enemyRoundWins, 1);
+        EXPECT_EQ(duel.player.state, ePlayerState::Dead);
+        EXPECT_EQ(duel.player.health, 0);
+        EXPECT_EQ(duel.enemyRoundWins, 1);
     }
 
     TEST_F(cEnemyTest, AJumpCutShortByAHitIsOnTheFloorInTheFirstStepAfterTheHitStop)
     {
-        BeginStrike(game, 1.4f);
-        game.player.state = ePlayerState::Jump;
-        game.player.stateTime = 0.0f;
+        BeginStrike(duel, 1.4f);
+        duel.player.state = ePlayerState::Jump;
+        duel.player.stateTime = 0.0f;
         Step(4);
-        ASSERT_EQ(game.player.state, ePlayerState::Hurt);
-        ASSERT_TRUE(StepUntil([&] { return game.hitStopTime <= 0.0f; }, 10));
+        ASSERT_EQ(duel.player.state, ePlayerState::Hurt);
+        ASSERT_TRUE(StepUntil([&] { return duel.hitStopTime <= 0.0f; }, 10));
         Step();
-        EXPECT_EQ(game.player.jumpHeight, 0.0f) << "in the first step after the hit-stop";
+        EXPECT_EQ(duel.player.jumpHeight, 0.0f) << "in the first step after the hit-stop";
     }
 
     TEST_F(cEnemyTest, AHeavyPushBackStopsAtTheRightLimit)
     {
         Place(2.0f, 4.0f);
-        game.enemy.state = eEnemyState::Hurt;
-        game.enemy.stateFlag = true;
-        ASSERT_TRUE(StepUntil([&] { return game.enemy.state == eEnemyState::Idle; }, 60));
-        EXPECT_EQ(game.enemy.x, 4.2f);
+        duel.enemy.state = eEnemyState::Hurt;
+        duel.enemy.stateFlag = true;
+        ASSERT_TRUE(StepUntil([&] { return duel.enemy.state == eEnemyState::Idle; }, 60));
+        EXPECT_EQ(duel.enemy.x, 4.2f);
     }
 
     TEST_F(cEnemyTest, AWindupGoesOnIntoAStrikeAgainstADeadPlayerWithoutHitting)
     {
         Place(0.0f, 1.5f);
-        game.player.state = ePlayerState::Dead;
-        game.player.health = 0;
-        game.enemy.state = eEnemyState::Windup;
-        game.enemy.windupDuration = 0.65f;
-        ASSERT_TRUE(StepUntil([&] { return game.enemy.state == eEnemyState::Idle; }, 200));
-        EXPECT_EQ(game.enemy.strikeCount, 1u);
-        EXPECT_EQ(game.hitStopTime, 0.0f);
-        EXPECT_EQ(game.enemyRoundWins, 0);
+        duel.player.state = ePlayerState::Dead;
+        duel.player.health = 0;
+        duel.enemy.state = eEnemyState::Windup;
+        duel.enemy.windupDuration = 0.65f;
+        ASSERT_TRUE(StepUntil([&] { return duel.enemy.state == eEnemyState::Idle; }, 200));
+        EXPECT_EQ(duel.enemy.strikeCount, 1u);
+        EXPECT_EQ(duel.hitStopTime, 0.0f);
+        EXPECT_EQ(duel.enemyRoundWins, 0);
     }
 }

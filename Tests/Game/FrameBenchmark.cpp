@@ -31,8 +31,8 @@ namespace
                         game.LoadInputData("data").IsSuccess() && game.SetUpScene().IsSuccess();
             game.resolutionWidth = kWidth;
             game.resolutionHeight = kHeight;
-            game.isDemoMode = true;
-            game.ResetRound();
+            game.duel.isDemoMode = true;
+            game.duel.ResetRound();
             for (int step = 0; step < 300; ++step)
             {
                 game.OnSimulationStep(1.0f / 60.0f);
@@ -69,11 +69,11 @@ namespace
         }
         Graphics::sRenderData& renderData = Graphics::GetRenderDataBeingSubmitted();
         // The busiest frame a round has: a spark and four buffered presses on show as well.
-        scene.game.sparkTime = 0.1f;
-        for (const uint8_t input : {scene.game.lightAttackInput, scene.game.heavyAttackInput, scene.game.dodgeInput,
-                                    scene.game.jumpInput})
+        cDuel& duel = scene.game.duel;
+        duel.sparkTime = 0.1f;
+        for (const uint8_t input : {duel.lightAttackInput, duel.heavyAttackInput, duel.dodgeInput, duel.jumpInput})
         {
-            scene.game.inputBuffer.Push(input);
+            duel.inputBuffer.Push(input);
         }
         scene.game.UpdatePresentation();
         scene.game.OnSubmitFrame(0.0f, 0.0f);

@@ -75,7 +75,7 @@ namespace tevrak::test
                 Logging::CleanUp();
                 WriteDuelData("data", kDuelInputs);
                 ASSERT_EQ(game.LoadInputData("data"), Results::Success);
-                game.ResetRound();
+                game.duel.ResetRound();
             }
             void TearDown() override { Logging::CleanUp(); }
 
@@ -121,13 +121,13 @@ namespace tevrak::test
             {"lost", ePlayerState::Dead, eEnemyState::Strike, true, Title(3, 12, "  YOU LOSE (R: try again)", kLayoutB)},
             {"in progress", ePlayerState::Jump, eEnemyState::Hurt, false, Title(3, 12, "", kLayoutA)},
         };
-        game.playerRoundWins = 3;
-        game.enemyRoundWins = 12;
+        game.duel.playerRoundWins = 3;
+        game.duel.enemyRoundWins = 12;
         for (const sCase& c : cases)
         {
             s_fake.calls.clear();
-            game.player.state = c.player;
-            game.enemy.state = c.enemy;
+            game.duel.player.state = c.player;
+            game.duel.enemy.state = c.enemy;
             game.isLayoutB = c.isLayoutB;
             game.isTitleDirty = true;
             game.OnFrameInput();
@@ -145,7 +145,7 @@ namespace tevrak::test
         EXPECT_TRUE(game.isTitleDirty);
 
         // The score changed meanwhile without any new hit marking the title: the retry shows it.
-        game.playerRoundWins = 1;
+        game.duel.playerRoundWins = 1;
         s_fake.exists = true;
         s_fake.acceptsTitle = true;
         game.OnFrameInput();
@@ -159,34 +159,34 @@ namespace tevrak::test
         keys.Set(eKey::A, true);
         keys.Set(eKey::C, true);
         game.OnFrameInput();
-        EXPECT_FALSE(game.isMoveLeftHeld);
-        EXPECT_TRUE(game.inputBuffer.GetQueue().empty());
+        EXPECT_FALSE(game.duel.isMoveLeftHeld);
+        EXPECT_TRUE(game.duel.inputBuffer.GetQueue().empty());
 
         // Back in front with the keys still down: nothing until they have been released.
         s_fake.isForeground = true;
         game.OnFrameInput();
-        EXPECT_FALSE(game.isMoveLeftHeld);
-        EXPECT_TRUE(game.inputBuffer.GetQueue().empty());
+        EXPECT_FALSE(game.duel.isMoveLeftHeld);
+        EXPECT_TRUE(game.duel.inputBuffer.GetQueue().empty());
         keys.Set(eKey::A, false);
         keys.Set(eKey::C, false);
         game.OnFrameInput();
         keys.Set(eKey::A, true);
         keys.Set(eKey::C, true);
         game.OnFrameInput();
-        EXPECT_TRUE(game.isMoveLeftHeld);
-        EXPECT_EQ(game.inputBuffer.GetQueue().size(), 1u);
+        EXPECT_TRUE(game.duel.isMoveLeftHeld);
+        EXPECT_EQ(game.duel.inputBuffer.GetQueue().size(), 1u);
 
         // Held movement is cleared at the start of every frame's input, so a window that goes to the back
         // stops the walk.
         s_fake.isForeground = false;
         game.OnFrameInput();
-        EXPECT_FALSE(game.isMoveLeftHeld);
+        EXPECT_FALSE(game.duel.isMoveLeftHeld);
 
         // Without a main window at all nothing counts either.
         s_fake.exists = false;
         s_fake.isForeground = true;
         game.OnFrameInput();
-        EXPECT_FALSE(game.isMoveLeftHeld);
+        EXPECT_FALSE(game.duel.isMoveLeftHeld);
     }
 
     TEST_F(cFrameInputTest, QuitClosesTheWindowFirstThenSwapsAndEndsTheLoop)
@@ -227,12 +227,14 @@ namespace tevrak::test
 
     TEST_F(cFrameInputTest, ARestartPressedInAFrameIsTakenByThatFramesFirstStep)
     {
-        game.player.health = 1;
-        game.enemy.state = eEnemyState::Dead;
+        game.duel.player.health = 1;
+        game.duel.enemy.state = eEnemyState::Dead;
+        game.isLayoutB = true;
         Tap(eKey::G);
-        EXPECT_TRUE(game.isRestartRequested);
+        EXPECT_TRUE(game.duel.isRestartRequested);
         game.OnSimulationStep(kPeriod);
-        EXPECT_EQ(game.player.health, 5);
-        EXPECT_EQ(game.enemy.state, eEnemyState::Idle);
+        EXPECT_EQ(game.duel.player.health, 5);
+        EXPECT_EQ(game.duel.enemy.state, eEnemyState::Idle);
+        EXPECT_TRUE(game.isLayoutB) << "a new round keeps the layout";
     }
 }

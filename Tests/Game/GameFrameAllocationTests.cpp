@@ -67,9 +67,11 @@ namespace tevrak::test
                     return;
                 }
                 // A round has ended and the demo has started the next one.
-                const bool isNextRoundOn = playerRoundWins + enemyRoundWins > 0 && player.state != ePlayerState::Dead &&
-                                           enemy.state != eEnemyState::Dead;
-                if ((isNextRoundOn && frameCount >= kWarmUpFrames + kLeastCountedFrames) || clock > kSimulatedTimeLimit)
+                const bool isNextRoundOn = duel.playerRoundWins + duel.enemyRoundWins > 0 &&
+                                           duel.player.state != ePlayerState::Dead &&
+                                           duel.enemy.state != eEnemyState::Dead;
+                if ((isNextRoundOn && frameCount >= kWarmUpFrames + kLeastCountedFrames) ||
+                    duel.clock > kSimulatedTimeLimit)
                 {
                     allocationCount = count->Stop();
                     countedFrames = frameCount - kWarmUpFrames;
@@ -122,7 +124,7 @@ namespace tevrak::test
         EXPECT_GT(game.gamepadHeldFrames, 0u) << "the gamepad's button reached the game";
 
         EXPECT_GE(game.countedFrames, kLeastCountedFrames);
-        EXPECT_GT(game.playerRoundWins + game.enemyRoundWins, 0) << "a whole round was counted";
+        EXPECT_GT(game.duel.playerRoundWins + game.duel.enemyRoundWins, 0) << "a whole round was counted";
         EXPECT_EQ(game.allocationCount, 0u) << "over " << game.countedFrames << " frames";
 
         // What the counted frames delivered was recorded.

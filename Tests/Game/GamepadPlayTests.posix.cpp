@@ -111,7 +111,7 @@ namespace tevrak::test
                 ASSERT_EQ(game.LoadInputData("data"), Results::Success) << ReadLog();
                 game.LoadGamepadMapping("data");
                 ASSERT_TRUE(game.gamepadBindings.IsLoaded()) << ReadLog();
-                game.ResetRound();
+                game.duel.ResetRound();
                 Input::StartGamepads();
             }
             void TearDown() override
@@ -131,13 +131,13 @@ namespace tevrak::test
                 }
                 Input::RefreshGamepadSnapshot();
 
-                game.inputBuffer.Clear();
-                game.isRestartRequested = false;
+                game.duel.inputBuffer.Clear();
+                game.duel.isRestartRequested = false;
                 game.OnFrameInput();
-                sFrame frame{game.isMoveLeftHeld, game.isMoveRightHeld, {}, game.isRestartRequested};
-                for (const auto& entry : game.inputBuffer.GetQueue())
+                sFrame frame{game.duel.isMoveLeftHeld, game.duel.isMoveRightHeld, {}, game.duel.isRestartRequested};
+                for (const auto& entry : game.duel.inputBuffer.GetQueue())
                 {
-                    frame.buffered.emplace_back(game.inputBuffer.GetInputName(entry.input));
+                    frame.buffered.emplace_back(game.duel.inputBuffer.GetInputName(entry.input));
                 }
                 return frame;
             }

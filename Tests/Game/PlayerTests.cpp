@@ -17,15 +17,15 @@ namespace tevrak::test
             {
                 cDuelTest::SetUp();
                 // An enemy that stands where it is put and never attacks on its own.
-                game.enemy.decisionTime = 1000.0f;
+                duel.enemy.decisionTime = 1000.0f;
             }
 
             // Puts the player one step before an attack's hit moment.
             void BeginHitStep(ePlayerState attack)
             {
-                game.player.state = attack;
-                game.player.stateTime = attack == ePlayerState::HeavyAttack ? 0.39f : 0.11f;
-                game.player.isHitResolved = false;
+                duel.player.state = attack;
+                duel.player.stateTime = attack == ePlayerState::HeavyAttack ? 0.39f : 0.11f;
+                duel.player.isHitResolved = false;
             }
         };
     }
@@ -33,26 +33,26 @@ namespace tevrak::test
     TEST_F(cPlayerTest, APressedAttackStartsInTheNextStepAndHitsAtItsHitMoment)
     {
         Place(0.0f, 1.7f);
-        game.isTitleDirty = false;
+        duel.hasScoreChanged = false;
         Press(eAction::LightAttack);
         Step();
-        EXPECT_EQ(game.player.state, ePlayerState::LightAttack);
-        EXPECT_EQ(game.player.stateTime, 0.0f);
+        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack);
+        EXPECT_EQ(duel.player.stateTime, 0.0f);
         EXPECT_TRUE(QueueNames().empty());
 
         Step(7);
-        EXPECT_EQ(game.enemy.health, 12) << "0.1167 s into the attack: before the hit moment";
+        EXPECT_EQ(duel.enemy.health, 12) << "0.1167 s into the attack: before the hit moment";
         Step();
-        EXPECT_EQ(game.enemy.health, 11);
-        EXPECT_EQ(game.enemy.state, eEnemyState::Hurt);
-        EXPECT_FALSE(game.enemy.stateFlag);
-        EXPECT_FLOAT_EQ(game.enemy.decisionTime, 0.2f);
-        EXPECT_FLOAT_EQ(game.enemy.hurtFlashTime, 0.1f);
-        EXPECT_FLOAT_EQ(game.hitStopTime, 0.06f);
-        EXPECT_FLOAT_EQ(game.sparkTime, 0.15f);
-        EXPECT_FLOAT_EQ(game.sparkX, 1.1f);
-        EXPECT_FLOAT_EQ(game.sparkY, 0.85f);
-        EXPECT_TRUE(game.isTitleDirty);
+        EXPECT_EQ(duel.enemy.health, 11);
+        EXPECT_EQ(duel.enemy.state, eEnemyState::Hurt);
+        EXPECT_FALSE(duel.enemy.stateFlag);
+        EXPECT_FLOAT_EQ(duel.enemy.decisionTime, 0.2f);
+        EXPECT_FLOAT_EQ(duel.enemy.hurtFlashTime, 0.1f);
+        EXPECT_FLOAT_EQ(duel.hitStopTime, 0.06f);
+        EXPECT_FLOAT_EQ(duel.sparkTime, 0.15f);
+        EXPECT_FLOAT_EQ(duel.sparkX, 1.1f);
+        EXPECT_FLOAT_EQ(duel.sparkY, 0.85f);
+        EXPECT_TRUE(duel.hasScoreChanged);
     }
 
     struct sHitCase
@@ -78,27 +78,27 @@ namespace tevrak::test
     {
         const sHitCase& hit = GetParam();
         Place(0.0f, 1.5f);
-        game.enemy.state = hit.enemyState;
-        game.enemy.stateTime = 0.0f;
-        game.enemy.windupDuration = 0.65f;
-        game.enemy.stateFlag = hit.enemyState == eEnemyState::Hurt;
-        game.enemy.health = hit.enemyHealth;
-        game.enemy.decisionTime = 7.0f;
-        game.enemy.strikeCount = 2;
-        game.inputBuffer.Push(game.jumpInput);
+        duel.enemy.state = hit.enemyState;
+        duel.enemy.stateTime = 0.0f;
+        duel.enemy.windupDuration = 0.65f;
+        duel.enemy.stateFlag = hit.enemyState == eEnemyState::Hurt;
+        duel.enemy.health = hit.enemyHealth;
+        duel.enemy.decisionTime = 7.0f;
+        duel.enemy.strikeCount = 2;
+        duel.inputBuffer.Push(duel.jumpInput);
         BeginHitStep(hit.isHeavy ? ePlayerState::HeavyAttack : ePlayerState::LightAttack);
 
         Step();
-        EXPECT_EQ(game.enemy.state, hit.expectedState);
-        EXPECT_EQ(game.enemy.health, hit.expectedHealth);
-        EXPECT_FLOAT_EQ(game.enemy.decisionTime, hit.expectedDecisionTime);
-        EXPECT_EQ(game.enemy.stateFlag, hit.expectedFlag);
-        EXPECT_FLOAT_EQ(game.enemy.hurtFlashTime, 0.1f);
-        EXPECT_FLOAT_EQ(game.hitStopTime, hit.isHeavy ? 0.12f : 0.06f);
-        EXPECT_EQ(game.enemy.strikeCount, 2u) << "an interrupted attack is not counted";
+        EXPECT_EQ(duel.enemy.state, hit.expectedState);
+        EXPECT_EQ(duel.enemy.health, hit.expectedHealth);
+        EXPECT_FLOAT_EQ(duel.enemy.decisionTime, hit.expectedDecisionTime);
+        EXPECT_EQ(duel.enemy.stateFlag, hit.expectedFlag);
+        EXPECT_FLOAT_EQ(duel.enemy.hurtFlashTime, 0.1f);
+        EXPECT_FLOAT_EQ(duel.hitStopTime, hit.isHeavy ? 0.12f : 0.06f);
+        EXPECT_EQ(duel.enemy.strikeCount, 2u) << "an interrupted attack is not counted";
         const bool isDead = hit.expectedState == eEnemyState::Dead;
-        EXPECT_EQ(game.playerRoundWins, isDead ? 1 : 0);
-        EXPECT_EQ(game.inputBuffer.GetQueue().empty(), isDead) << "a kill empties the queue";
+        EXPECT_EQ(duel.playerRoundWins, isDead ? 1 : 0);
+        EXPECT_EQ(duel.inputBuffer.GetQueue().empty(), isDead) << "a kill empties the queue";
         const bool hasMessage = ReadLog().find("Windup interrupted\n") != std::string::npos;
         EXPECT_EQ(hasMessage, hit.expectsInterruptMessage);
     }
@@ -120,12 +120,12 @@ namespace tevrak::test
     {
         Place(0.0f, 2.3f);  // the enemy walks in: 2.075 at the hit moment, 1.8 before the attack ends
         Press(eAction::LightAttack);
-        ASSERT_TRUE(StepUntil([&] { return game.player.isHitResolved; }, 30));
-        EXPECT_GT(game.enemy.x - game.player.x, 2.0f);
-        ASSERT_TRUE(StepUntil([&] { return game.player.state == ePlayerState::Idle; }, 30));
-        EXPECT_LE(game.enemy.x - game.player.x, 2.0f);
-        EXPECT_EQ(game.enemy.health, 12);
-        EXPECT_EQ(game.hitStopTime, 0.0f);
+        ASSERT_TRUE(StepUntil([&] { return duel.player.isHitResolved; }, 30));
+        EXPECT_GT(duel.enemy.x - duel.player.x, 2.0f);
+        ASSERT_TRUE(StepUntil([&] { return duel.player.state == ePlayerState::Idle; }, 30));
+        EXPECT_LE(duel.enemy.x - duel.player.x, 2.0f);
+        EXPECT_EQ(duel.enemy.health, 12);
+        EXPECT_EQ(duel.hitStopTime, 0.0f);
     }
 
     class cLowDodgePriorityTest : public cPlayerTest
@@ -146,29 +146,29 @@ namespace tevrak::test
         Press(eAction::HeavyAttack);
         Press(eAction::Jump);
         Step(6);
-        EXPECT_EQ(game.player.state, ePlayerState::LightAttack) << "still drawing back";
+        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack) << "still drawing back";
         EXPECT_EQ(QueueNames(), (std::vector<std::string>{"Dodge", "HeavyAttack", "Jump"}));
         Step();
-        EXPECT_EQ(game.player.state, ePlayerState::Dodge) << "in the step of the hit moment, hit or miss";
+        EXPECT_EQ(duel.player.state, ePlayerState::Dodge) << "in the step of the hit moment, hit or miss";
         EXPECT_EQ(QueueNames(), (std::vector<std::string>{"HeavyAttack", "Jump"}));
-        EXPECT_EQ(game.enemy.health, 12);
+        EXPECT_EQ(duel.enemy.health, 12);
 
-        ASSERT_TRUE(StepUntil([&] { return game.player.state != ePlayerState::Dodge; }, 30));
-        EXPECT_NEAR(game.player.x, -2.5f, 1e-5f) << "a whole dodge goes back 1.5";
+        ASSERT_TRUE(StepUntil([&] { return duel.player.state != ePlayerState::Dodge; }, 30));
+        EXPECT_NEAR(duel.player.x, -2.5f, 1e-5f) << "a whole dodge goes back 1.5";
     }
 
     TEST_F(cPlayerTest, AnActionQueuedDuringAnAttackFollowsInTheStepItEndsWithoutWalking)
     {
         Place(-1.0f, 4.0f);
-        game.player.state = ePlayerState::HeavyAttack;
-        game.player.stateTime = 0.69f;
-        game.player.isHitResolved = true;
+        duel.player.state = ePlayerState::HeavyAttack;
+        duel.player.stateTime = 0.69f;
+        duel.player.isHitResolved = true;
         Press(eAction::LightAttack);
-        game.isMoveRightHeld = true;
+        duel.isMoveRightHeld = true;
         Step();
-        EXPECT_EQ(game.player.state, ePlayerState::LightAttack);
-        EXPECT_EQ(game.player.stateTime, 0.0f);
-        EXPECT_EQ(game.player.x, -1.0f);
+        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack);
+        EXPECT_EQ(duel.player.stateTime, 0.0f);
+        EXPECT_EQ(duel.player.x, -1.0f);
         EXPECT_TRUE(QueueNames().empty());
     }
 
@@ -181,14 +181,14 @@ namespace tevrak::test
     TEST_F(cExtraInputTest, AnEntryOfAnInputTheGameDoesNotUseIsUsedUpWithoutEffect)
     {
         Place(-1.0f, 4.0f);
-        ASSERT_TRUE(game.inputBuffer.Push(1));
-        game.isMoveRightHeld = true;
+        ASSERT_TRUE(duel.inputBuffer.Push(1));
+        duel.isMoveRightHeld = true;
         Step();
-        EXPECT_EQ(game.player.state, ePlayerState::Idle);
-        EXPECT_EQ(game.player.x, -1.0f) << "the step that used the entry does not walk";
+        EXPECT_EQ(duel.player.state, ePlayerState::Idle);
+        EXPECT_EQ(duel.player.x, -1.0f) << "the step that used the entry does not walk";
         EXPECT_TRUE(QueueNames().empty());
         Step();
-        EXPECT_GT(game.player.x, -1.0f);
+        EXPECT_GT(duel.player.x, -1.0f);
     }
 
     TEST_F(cPlayerTest, AJumpRisesToItsPeakAndLandsAfterItsDuration)
@@ -198,15 +198,15 @@ namespace tevrak::test
         Step();
         float highest = 0.0f;
         int steps = 0;
-        while (game.player.state == ePlayerState::Jump && steps < 100)
+        while (duel.player.state == ePlayerState::Jump && steps < 100)
         {
             Step();
             ++steps;
-            highest = std::max(highest, game.player.jumpHeight);
+            highest = std::max(highest, duel.player.jumpHeight);
         }
         EXPECT_EQ(steps, 36);
         EXPECT_NEAR(highest, 1.5f, 1e-4f);
-        EXPECT_EQ(game.player.jumpHeight, 0.0f);
+        EXPECT_EQ(duel.player.jumpHeight, 0.0f);
     }
 
     struct sMoveCase
@@ -214,7 +214,7 @@ namespace tevrak::test
         const char* name;
         float playerX;
         float enemyX;
-        std::function<void(cVantrel&)> setUp;  // run before every step
+        std::function<void(cDuel&)> setUp;  // run before every step
         int steps;
         // The expected x, as a function of the enemy's x.
         std::function<float(float)> expectedX;
@@ -232,21 +232,21 @@ namespace tevrak::test
         Place(move.playerX, move.enemyX);
         for (int i = 0; i < move.steps; ++i)
         {
-            move.setUp(game);
+            move.setUp(duel);
             Step();
         }
-        EXPECT_FLOAT_EQ(game.player.x, move.expectedX(game.enemy.x));
+        EXPECT_FLOAT_EQ(duel.player.x, move.expectedX(duel.enemy.x));
     }
 
     INSTANTIATE_TEST_SUITE_P(Clamps, cPlayerMoveTest, ::testing::Values(
-        sMoveCase{"WalkLeftToTheLimit", -3.0f, 1.0f, [](cVantrel& g) { g.isMoveLeftHeld = true; }, 40,
+        sMoveCase{"WalkLeftToTheLimit", -3.0f, 1.0f, [](cDuel& g) { g.isMoveLeftHeld = true; }, 40,
             [](float) { return -4.2f; }},
-        sMoveCase{"WalkRightToTheEnemy", -1.0f, 1.5f, [](cVantrel& g) { g.isMoveRightHeld = true; }, 40,
+        sMoveCase{"WalkRightToTheEnemy", -1.0f, 1.5f, [](cDuel& g) { g.isMoveRightHeld = true; }, 40,
             [](float enemyX) { return enemyX - 1.3f; }},
         sMoveCase{"BothHeldStandStill", -1.0f, 1.5f,
-            [](cVantrel& g) { g.isMoveLeftHeld = g.isMoveRightHeld = true; }, 40, [](float) { return -1.0f; }},
+            [](cDuel& g) { g.isMoveLeftHeld = g.isMoveRightHeld = true; }, 40, [](float) { return -1.0f; }},
         sMoveCase{"JumpRightToTheEnemy", 0.0f, 1.5f,
-            [](cVantrel& g) {
+            [](cDuel& g) {
                 g.isMoveRightHeld = true;
                 g.inputBuffer.Push(g.jumpInput);
             },
@@ -258,10 +258,10 @@ namespace tevrak::test
         for (const ePlayerState state : {ePlayerState::Dodge, ePlayerState::Hurt})
         {
             Place(-4.0f, 1.0f);
-            game.player.state = state;
-            game.player.stateTime = 0.0f;
-            ASSERT_TRUE(StepUntil([&] { return game.player.state == ePlayerState::Idle; }, 60));
-            EXPECT_EQ(game.player.x, -4.2f) << GetStateName(state);
+            duel.player.state = state;
+            duel.player.stateTime = 0.0f;
+            ASSERT_TRUE(StepUntil([&] { return duel.player.state == ePlayerState::Idle; }, 60));
+            EXPECT_EQ(duel.player.x, -4.2f) << GetStateName(state);
         }
     }
 }

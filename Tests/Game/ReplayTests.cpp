@@ -38,25 +38,25 @@ namespace tevrak::test
             bool isFailing = false;
         };
 
-        std::string StateLine(uint64_t step, const cVantrel& game)
+        std::string StateLine(uint64_t step, const cDuel& duel)
         {
             std::string line;
             WriteDuelState(sTextSink{[](void* context, const char* text, size_t size) {
                                          static_cast<std::string*>(context)->append(text, size);
                                      },
                                &line},
-                step, game);
+                step, duel);
             return line;
         }
 
-        class cReplayRecorderTest : public cDuelTest
+        class cReplayRecorderTest : public cGameTest
         {
         protected:
             // A new frame: held movement counts only in the frame that holds it.
             void NextFrame()
             {
-                game.isMoveLeftHeld = false;
-                game.isMoveRightHeld = false;
+                duel.isMoveLeftHeld = false;
+                duel.isMoveRightHeld = false;
             }
 
             void Hold(eAction action)
@@ -64,7 +64,7 @@ namespace tevrak::test
                 cVantrel::OnAction(static_cast<int32_t>(action), Input::eEvent::Held, &game);
             }
 
-            // The recorded text played into a fresh game with the same data: whether it ends as recorded.
+            // The recorded text played into a fresh duel with the same data: whether it ends as recorded.
             ::testing::AssertionResult PlaysBackAsRecorded(const std::string& text)
             {
                 sReplay replay;
@@ -73,24 +73,26 @@ namespace tevrak::test
                 {
                     return ::testing::AssertionFailure() << message;
                 }
-                cVantrel player{keys};
-                if (player.LoadInputData("data").IsFailure())
+                cDuel played;
+                if (played.inputBuffer.Load("data/InputBuffers/combat.inputbuffer").IsFailure())
                 {
                     return ::testing::AssertionFailure() << "no data";
                 }
-                player.isDemoMode = replay.isDemo;
-                player.ResetRound();
-                if (player.replayPlayer.Start(std::move(replay)).IsFailure())
+                played.FindInputs();
+                played.isDemoMode = replay.isDemo;
+                played.ResetRound();
+                cReplayPlayer player;
+                if (player.Start(std::move(replay)).IsFailure())
                 {
                     return ::testing::AssertionFailure() << "no memory";
                 }
-                player.isPlayingReplay = true;
-                while (!player.replayPlayer.HasEnded())
+                while (player.BeginStep(played))
                 {
-                    player.OnSimulationStep(kPeriod);
+                    played.Step(kPeriod);
+                    player.EndStep();
                 }
                 sStateDifference difference;
-                if (!player.replayPlayer.IsAsRecorded(player, difference))
+                if (!player.IsAsRecorded(played, difference))
                 {
                     return ::testing::AssertionFailure() << difference.field << " differs: " << difference.expected
                                                          << " recorded, " << difference.actual << " played";
@@ -122,10 +124,10 @@ namespace tevrak::test
         Press(eAction::Restart);
         Press(eAction::Quit);
         Step(40);
-        const std::string stateAfterLastStep = StateLine(43, game);
+        const std::string stateAfterLastStep = StateLine(43, duel);
         // A press after the last step is kept but never reaches a step: the end is the state before it.
         Press(eAction::LightAttack);
-        game.replayRecorder.Finish(game);
+        game.replayRecorder.Finish(duel);
 
         EXPECT_EQ(output.text, "# vantrel replay 1\n"
                                "0 LightAttack Pressed\n"
@@ -144,7 +146,7 @@ namespace tevrak::test
 
     TEST_F(cReplayRecorderTest, ItWritesInLargePiecesAndWhatItWroteBeforeACrashIsAReplay)
     {
-        game.isDemoMode = true;
+        duel.isDemoMode = true;
         ASSERT_EQ(game.replayRecorder.Start(output, true), Results::Success);
         const int startWrites = output.writeCount;
         constexpr int kSteps = 3000;
@@ -170,7 +172,7 @@ namespace tevrak::test
         EXPECT_FALSE(replay.hasEnd);
         EXPECT_GE(replay.stepCount, static_cast<uint32_t>(kSteps - cReplayRecorder::kStepsBetweenWrites));
 
-        game.replayRecorder.Finish(game);
+        game.replayRecorder.Finish(duel);
         EXPECT_EQ(output.text.rfind(beforeCrash, 0), 0u);
         EXPECT_TRUE(PlaysBackAsRecorded(output.text));
     }
@@ -188,9 +190,9 @@ namespace tevrak::test
         const int writes = output.writeCount;
         EXPECT_EQ(writes, 2) << "the first lines, then the one write that failed";
         Step(100);
-        game.replayRecorder.Finish(game);
+        game.replayRecorder.Finish(duel);
         EXPECT_EQ(output.writeCount, writes);
-        EXPECT_GT(game.player.x, -4.5f) << "the fighter walked on";
+        EXPECT_GT(duel.player.x, -4.5f) << "the fighter walked on";
     }
 
     TEST(cReplayFormat, MalformedTruncatedAndHostileFilesAreRefusedNamingTheLine)
@@ -282,6 +284,44 @@ namespace tevrak::test
             EXPECT_EQ(difference.expected, testCase.expected);
             EXPECT_EQ(difference.actual, testCase.actualValue);
         }
+    }
+
+    TEST(cDuelStates, AWrittenLineReadsBackAndEachChangedFieldIsNamedWithItsValue)
+    {
+        cDuel duel;
+        duel.ResetRound();
+        const std::string line = StateLine(5, duel);
+        EXPECT_TRUE(IsDuelStateLine(line)) << line;
+        const struct
+        {
+            const char* field;
+            void (*change)(cDuel& duel);
+            const char* value;
+        } kCases[] = {
+            {"player.state", [](cDuel& d) { d.player.state = ePlayerState::HeavyAttack; }, "\"HeavyAttack\""},
+            {"player.x", [](cDuel& d) { d.player.x = 0.1f; }, "0.100000001"},
+            {"player.health", [](cDuel& d) { d.player.health = -3; }, "-3"},
+            {"enemy.stateFlag", [](cDuel& d) { d.enemy.stateFlag = true; }, "true"},
+            {"enemy.strikeCount", [](cDuel& d) { d.enemy.strikeCount = 4000000000u; }, "4000000000"},
+            {"enemy.hurtFlashTime", [](cDuel& d) { d.enemy.hurtFlashTime = 1e-30f; }, "1e-30"},
+            {"sparkTime", [](cDuel& d) { d.sparkTime = 2.0f; }, "2"},
+            {"enemyRoundWins", [](cDuel& d) { d.enemyRoundWins = 12; }, "12"},
+        };
+        for (const auto& testCase : kCases)
+        {
+            SCOPED_TRACE(testCase.field);
+            cDuel changed;
+            changed.ResetRound();
+            testCase.change(changed);
+            const std::string changedLine = StateLine(5, changed);
+            sStateDifference difference;
+            ASSERT_TRUE(CompareDuelStates(line, changedLine, difference)) << changedLine;
+            EXPECT_STREQ(difference.field, testCase.field);
+            EXPECT_EQ(difference.actual, testCase.value);
+        }
+        sStateDifference difference;
+        ASSERT_TRUE(CompareDuelStates(line, StateLine(6, duel), difference));
+        EXPECT_STREQ(difference.field, "step");
     }
 
     TEST(cReplayFiles, EachRunGetsANewFileNamedByItsStartTimeInTheReplaysFolder)

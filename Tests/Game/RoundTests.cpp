@@ -16,167 +16,171 @@ namespace tevrak::test
             void PrepareLightHit()
             {
                 Place(0.0f, 1.5f);
-                game.enemy.decisionTime = 1000.0f;
-                game.player.state = ePlayerState::LightAttack;
-                game.player.stateTime = 0.11f;
+                duel.enemy.decisionTime = 1000.0f;
+                duel.player.state = ePlayerState::LightAttack;
+                duel.player.stateTime = 0.11f;
             }
         };
+    }
+
+    TEST(cDuelConstruction, ANewDuelHasNoRoundYet)
+    {
+        const cDuel duel;
+        EXPECT_FALSE(duel.isMoveLeftHeld || duel.isMoveRightHeld || duel.isRestartRequested || duel.isDemoMode);
+        for (const uint8_t input : {duel.lightAttackInput, duel.heavyAttackInput, duel.dodgeInput, duel.jumpInput})
+        {
+            EXPECT_EQ(input, Input::kNoInput);
+        }
+        EXPECT_EQ(duel.player.state, ePlayerState::Idle);
+        EXPECT_EQ(duel.player.x, -2.5f);
+        EXPECT_EQ(duel.player.health, 0);
+        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle);
+        EXPECT_EQ(duel.enemy.x, 2.5f);
+        EXPECT_EQ(duel.enemy.health, 0);
+        EXPECT_EQ(duel.enemy.decisionTime, 1.0f);
+        EXPECT_EQ(duel.enemy.windupDuration, 0.6f);
+        EXPECT_EQ(duel.hitStopTime + duel.sparkTime + duel.clock + duel.demoCooldownTime + duel.demoRoundOverTime,
+            0.0f);
+        EXPECT_EQ(duel.playerRoundWins + duel.enemyRoundWins, 0);
+        EXPECT_EQ(duel.demoLastReactedStrike, -1);
+        EXPECT_EQ(duel.demoAttackCount, 0u);
     }
 
     TEST(cVantrelConstruction, ANewGameHasNoRoundYet)
     {
         const cVantrel game;
-        EXPECT_FALSE(game.isMoveLeftHeld || game.isMoveRightHeld || game.isRestartRequested
-                     || game.isLayoutSwapRequested || game.isQuitRequested || game.isLayoutB || game.isDemoMode);
-        for (const uint8_t input : {game.lightAttackInput, game.heavyAttackInput, game.dodgeInput, game.jumpInput})
-        {
-            EXPECT_EQ(input, Input::kNoInput);
-        }
-        EXPECT_EQ(game.player.state, ePlayerState::Idle);
-        EXPECT_EQ(game.player.x, -2.5f);
-        EXPECT_EQ(game.player.health, 0);
-        EXPECT_EQ(game.enemy.state, eEnemyState::Idle);
-        EXPECT_EQ(game.enemy.x, 2.5f);
-        EXPECT_EQ(game.enemy.health, 0);
-        EXPECT_EQ(game.enemy.decisionTime, 1.0f);
-        EXPECT_EQ(game.enemy.windupDuration, 0.6f);
-        EXPECT_EQ(game.hitStopTime + game.sparkTime + game.clock + game.demoCooldownTime + game.demoRoundOverTime,
-            0.0f);
-        EXPECT_EQ(game.playerRoundWins + game.enemyRoundWins, 0);
-        EXPECT_EQ(game.demoLastReactedStrike, -1);
-        EXPECT_EQ(game.demoAttackCount, 0u);
+        EXPECT_FALSE(game.isLayoutSwapRequested || game.isQuitRequested || game.isLayoutB);
+        EXPECT_EQ(game.duel.player.health + game.duel.enemy.health, 0);
         EXPECT_STREQ(game.titleText, "");
         EXPECT_TRUE(game.isTitleDirty);
         EXPECT_STREQ(game.GetWindowTitle(), VANTREL_FIRST_TITLE);
         EXPECT_FLOAT_EQ(game.GetSimulationPeriod(), 1.0f / 60.0f);
     }
 
-    TEST_F(cRoundTest, ResetRoundStartsARoundAndKeepsScoresClockLayoutAndTheDemoRhythm)
+    TEST_F(cRoundTest, ResetRoundStartsARoundAndKeepsScoresClockAndTheDemoRhythm)
     {
-        game.player = {ePlayerState::Dead, 3.0f, -4.0f, 1.0f, 0.5f, 0, true, 0.1f};
-        game.enemy = {eEnemyState::Strike, 0.1f, 4.0f, -0.6f, 0.3f, 0.35f, 0, true, 0.1f, 7};
-        game.hitStopTime = 0.1f;
-        game.sparkTime = 0.1f;
-        game.sparkX = 1.25f;
-        game.playerRoundWins = 3;
-        game.enemyRoundWins = 2;
-        game.clock = 9.0f;
-        game.isLayoutB = true;
-        game.demoCooldownTime = 0.2f;
-        game.demoRoundOverTime = 1.0f;
-        game.demoLastReactedStrike = 6;
-        game.demoAttackCount = 5;
-        game.isTitleDirty = false;
+        duel.player = {ePlayerState::Dead, 3.0f, -4.0f, 1.0f, 0.5f, 0, true, 0.1f};
+        duel.enemy = {eEnemyState::Strike, 0.1f, 4.0f, -0.6f, 0.3f, 0.35f, 0, true, 0.1f, 7};
+        duel.hitStopTime = 0.1f;
+        duel.sparkTime = 0.1f;
+        duel.sparkX = 1.25f;
+        duel.playerRoundWins = 3;
+        duel.enemyRoundWins = 2;
+        duel.clock = 9.0f;
+        duel.demoCooldownTime = 0.2f;
+        duel.demoRoundOverTime = 1.0f;
+        duel.demoLastReactedStrike = 6;
+        duel.demoAttackCount = 5;
+        duel.hasScoreChanged = false;
         Press(eAction::Jump);
 
-        game.ResetRound();
-        EXPECT_EQ(game.player.state, ePlayerState::Idle);
-        EXPECT_EQ(game.player.x, -2.5f);
-        EXPECT_EQ(game.player.stateTime + game.player.jumpHeight + game.player.lunge + game.player.hurtFlashTime, 0.0f);
-        EXPECT_EQ(game.player.health, 5);
-        EXPECT_FALSE(game.player.isHitResolved);
-        EXPECT_EQ(game.enemy.state, eEnemyState::Idle);
-        EXPECT_EQ(game.enemy.x, 2.5f);
-        EXPECT_EQ(game.enemy.stateTime + game.enemy.lunge + game.enemy.hurtFlashTime, 0.0f);
-        EXPECT_EQ(game.enemy.decisionTime, 1.2f);
-        EXPECT_EQ(game.enemy.windupDuration, 0.6f);
-        EXPECT_EQ(game.enemy.health, 12);
-        EXPECT_FALSE(game.enemy.stateFlag);
-        EXPECT_EQ(game.enemy.strikeCount, 0u);
-        EXPECT_EQ(game.hitStopTime + game.sparkTime, 0.0f);
-        EXPECT_TRUE(game.inputBuffer.GetQueue().empty());
-        EXPECT_EQ(game.demoLastReactedStrike, -1);
-        EXPECT_TRUE(game.isTitleDirty);
+        duel.ResetRound();
+        EXPECT_EQ(duel.player.state, ePlayerState::Idle);
+        EXPECT_EQ(duel.player.x, -2.5f);
+        EXPECT_EQ(duel.player.stateTime + duel.player.jumpHeight + duel.player.lunge + duel.player.hurtFlashTime, 0.0f);
+        EXPECT_EQ(duel.player.health, 5);
+        EXPECT_FALSE(duel.player.isHitResolved);
+        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle);
+        EXPECT_EQ(duel.enemy.x, 2.5f);
+        EXPECT_EQ(duel.enemy.stateTime + duel.enemy.lunge + duel.enemy.hurtFlashTime, 0.0f);
+        EXPECT_EQ(duel.enemy.decisionTime, 1.2f);
+        EXPECT_EQ(duel.enemy.windupDuration, 0.6f);
+        EXPECT_EQ(duel.enemy.health, 12);
+        EXPECT_FALSE(duel.enemy.stateFlag);
+        EXPECT_EQ(duel.enemy.strikeCount, 0u);
+        EXPECT_EQ(duel.hitStopTime + duel.sparkTime, 0.0f);
+        EXPECT_TRUE(duel.inputBuffer.GetQueue().empty());
+        EXPECT_EQ(duel.demoLastReactedStrike, -1);
+        EXPECT_TRUE(duel.hasScoreChanged);
 
-        EXPECT_EQ(game.sparkX, 1.25f);
-        EXPECT_EQ(game.playerRoundWins, 3);
-        EXPECT_EQ(game.enemyRoundWins, 2);
-        EXPECT_EQ(game.clock, 9.0f);
-        EXPECT_TRUE(game.isLayoutB);
-        EXPECT_EQ(game.demoCooldownTime, 0.2f);
-        EXPECT_EQ(game.demoRoundOverTime, 1.0f);
-        EXPECT_EQ(game.demoAttackCount, 5u);
+        EXPECT_EQ(duel.sparkX, 1.25f);
+        EXPECT_EQ(duel.playerRoundWins, 3);
+        EXPECT_EQ(duel.enemyRoundWins, 2);
+        EXPECT_EQ(duel.clock, 9.0f);
+        EXPECT_EQ(duel.demoCooldownTime, 0.2f);
+        EXPECT_EQ(duel.demoRoundOverTime, 1.0f);
+        EXPECT_EQ(duel.demoAttackCount, 5u);
     }
 
     TEST_F(cRoundTest, HitStopFreezesTheDuelForEveryStepThatStartsWithItButNotTheSparkOrTheClock)
     {
         PrepareLightHit();
         Step();
-        ASSERT_FLOAT_EQ(game.hitStopTime, 0.06f);
+        ASSERT_FLOAT_EQ(duel.hitStopTime, 0.06f);
         Press(eAction::Jump);
-        game.isMoveRightHeld = true;
-        const sPlayerFighter player = game.player;
-        const sEnemyFighter enemy = game.enemy;
-        const float age = game.inputBuffer.GetQueue().at(0).age;
+        duel.isMoveRightHeld = true;
+        const sPlayerFighter player = duel.player;
+        const sEnemyFighter enemy = duel.enemy;
+        const float age = duel.inputBuffer.GetQueue().at(0).age;
 
         int frozenSteps = 0;
-        while (game.hitStopTime > 0.0f && frozenSteps < 10)
+        while (duel.hitStopTime > 0.0f && frozenSteps < 10)
         {
-            const float clock = game.clock;
-            const float sparkTime = game.sparkTime;
+            const float clock = duel.clock;
+            const float sparkTime = duel.sparkTime;
             Step();
             ++frozenSteps;
-            EXPECT_GT(game.clock, clock);
-            EXPECT_LT(game.sparkTime, sparkTime);
-            EXPECT_TRUE(game.player == player) << "step " << frozenSteps;
-            EXPECT_TRUE(game.enemy == enemy) << "step " << frozenSteps;
-            EXPECT_EQ(game.inputBuffer.GetQueue().at(0).age, age);
+            EXPECT_GT(duel.clock, clock);
+            EXPECT_LT(duel.sparkTime, sparkTime);
+            EXPECT_TRUE(duel.player == player) << "step " << frozenSteps;
+            EXPECT_TRUE(duel.enemy == enemy) << "step " << frozenSteps;
+            EXPECT_EQ(duel.inputBuffer.GetQueue().at(0).age, age);
         }
         EXPECT_EQ(frozenSteps, 4) << "0.06 s: the fourth step starts at 0.01 and ends below 0";
 
         Step();
-        EXPECT_GT(game.enemy.stateTime, enemy.stateTime);
-        EXPECT_GT(game.player.stateTime, player.stateTime);
-        EXPECT_GT(game.inputBuffer.GetQueue().at(0).age, age);
+        EXPECT_GT(duel.enemy.stateTime, enemy.stateTime);
+        EXPECT_GT(duel.player.stateTime, player.stateTime);
+        EXPECT_GT(duel.inputBuffer.GetQueue().at(0).age, age);
     }
 
     TEST_F(cRoundTest, ARestartRequestedDuringHitStopStartsAMovingRoundInTheNextStep)
     {
         PrepareLightHit();
         Step();
-        ASSERT_GT(game.hitStopTime, 0.0f);
+        ASSERT_GT(duel.hitStopTime, 0.0f);
         Press(eAction::Restart);
         Press(eAction::Restart);
-        const float clock = game.clock;
+        const float clock = duel.clock;
         Step();
-        EXPECT_FALSE(game.isRestartRequested);
-        EXPECT_EQ(game.hitStopTime, 0.0f);
-        EXPECT_EQ(game.sparkTime, 0.0f);
-        EXPECT_EQ(game.player.health, 5);
-        EXPECT_EQ(game.enemy.health, 12);
-        EXPECT_EQ(game.enemy.state, eEnemyState::Idle);
-        EXPECT_FLOAT_EQ(game.enemy.stateTime, kPeriod) << "the new round ran in that step";
-        EXPECT_LT(game.enemy.x, 2.5f);
-        EXPECT_GT(game.clock, clock);
-        EXPECT_EQ(game.playerRoundWins, 0);
+        EXPECT_FALSE(duel.isRestartRequested);
+        EXPECT_EQ(duel.hitStopTime, 0.0f);
+        EXPECT_EQ(duel.sparkTime, 0.0f);
+        EXPECT_EQ(duel.player.health, 5);
+        EXPECT_EQ(duel.enemy.health, 12);
+        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle);
+        EXPECT_FLOAT_EQ(duel.enemy.stateTime, kPeriod) << "the new round ran in that step";
+        EXPECT_LT(duel.enemy.x, 2.5f);
+        EXPECT_GT(duel.clock, clock);
+        EXPECT_EQ(duel.playerRoundWins, 0);
     }
 
     TEST_F(cRoundTest, AfterTheEnemyDiesPressesAreDroppedButThePlayerWalksAndTheWinsCarryOver)
     {
         PrepareLightHit();
-        game.enemy.health = 1;
+        duel.enemy.health = 1;
         Step();
-        ASSERT_EQ(game.enemy.state, eEnemyState::Dead);
-        EXPECT_EQ(game.playerRoundWins, 1);
-        ASSERT_TRUE(StepUntil([&] { return game.hitStopTime <= 0.0f; }, 10));
+        ASSERT_EQ(duel.enemy.state, eEnemyState::Dead);
+        EXPECT_EQ(duel.playerRoundWins, 1);
+        ASSERT_TRUE(StepUntil([&] { return duel.hitStopTime <= 0.0f; }, 10));
         Step(30);  // the attack ends
 
         Press(eAction::HeavyAttack);
         Step();
-        EXPECT_EQ(game.player.state, ePlayerState::Idle);
-        EXPECT_TRUE(game.inputBuffer.GetQueue().empty());
+        EXPECT_EQ(duel.player.state, ePlayerState::Idle);
+        EXPECT_TRUE(duel.inputBuffer.GetQueue().empty());
 
-        const float x = game.player.x;
-        game.isMoveLeftHeld = true;
+        const float x = duel.player.x;
+        duel.isMoveLeftHeld = true;
         Step();
-        EXPECT_LT(game.player.x, x);
-        EXPECT_EQ(game.enemy.state, eEnemyState::Dead);
+        EXPECT_LT(duel.player.x, x);
+        EXPECT_EQ(duel.enemy.state, eEnemyState::Dead);
 
         Press(eAction::Restart);
         Step();
-        EXPECT_EQ(game.enemy.state, eEnemyState::Idle);
-        EXPECT_EQ(game.enemy.health, 12);
-        EXPECT_EQ(game.playerRoundWins, 1) << "a restart scores nothing and keeps the wins";
-        EXPECT_EQ(game.enemyRoundWins, 0);
+        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle);
+        EXPECT_EQ(duel.enemy.health, 12);
+        EXPECT_EQ(duel.playerRoundWins, 1) << "a restart scores nothing and keeps the wins";
+        EXPECT_EQ(duel.enemyRoundWins, 0);
     }
 }

@@ -153,8 +153,8 @@ namespace tevrak::test
         LinkBuiltGraphicsData("dovik_dead.mesh");
         cVantrel game;
         EXPECT_EQ(game.Initialize(), Results::InvalidFile);
-        EXPECT_EQ(game.lightAttackInput, Input::kNoInput);
-        EXPECT_EQ(game.player.health, 0) << "no round was started";
+        EXPECT_EQ(game.duel.lightAttackInput, Input::kNoInput);
+        EXPECT_EQ(game.duel.player.health, 0) << "no round was started";
         EXPECT_EQ(game.CleanUp(), Results::Success);
         EXPECT_EQ(game.CleanUp(), Results::Success);
         EXPECT_EQ(game.effect, nullptr);
@@ -196,7 +196,7 @@ namespace tevrak::test
         const std::vector<std::string> lines = SplitLines(ReadLog());
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[1].rfind(load.expectedLogStart, 0), 0u) << lines[1];
-        EXPECT_EQ(game.player.health, 0) << "no round was started";
+        EXPECT_EQ(game.duel.player.health, 0) << "no round was started";
         EXPECT_EQ(game.CleanUp(), Results::Success);
     }
 
@@ -227,9 +227,9 @@ namespace tevrak::test
             cVantrel game;
             const std::string label = value != nullptr ? value : "(not set)";
             ASSERT_EQ(game.Initialize(), Results::Success) << label;
-            EXPECT_EQ(game.isDemoMode, isDemo) << label;
-            EXPECT_EQ(game.player.health, 5);
-            EXPECT_EQ(game.enemy.decisionTime, 1.2f);
+            EXPECT_EQ(game.duel.isDemoMode, isDemo) << label;
+            EXPECT_EQ(game.duel.player.health, 5);
+            EXPECT_EQ(game.duel.enemy.decisionTime, 1.2f);
             // The round's first presentation update has placed the fighters.
             EXPECT_FLOAT_EQ(game.playerObject.motionState.position.x, -2.5f);
             EXPECT_FLOAT_EQ(game.enemyObject.motionState.position.x, 2.5f);

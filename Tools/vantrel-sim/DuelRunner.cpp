@@ -1,6 +1,8 @@
 #include "DuelRunner.h"
 
 #include <Game/DuelState.h>
+#include <Game/InputData.h>
+#include <Game/KeyLayouts.h>
 
 namespace tevrak::Sim
 {
@@ -12,34 +14,58 @@ namespace tevrak::Sim
         {
             std::fwrite(text, 1, size, static_cast<std::FILE*>(context));
         }
+
+        void OnAction(const int32_t actionId, const Input::eEvent event, void* const userData)
+        {
+            auto& simulation = *static_cast<sSimulation*>(userData);
+            const auto action = static_cast<eAction>(actionId);
+            if (event == Input::eEvent::Pressed)
+            {
+                simulation.recorder.RecordPress(simulation.duel, action);
+                if (action == eAction::SwapLayout)
+                {
+                    simulation.isLayoutSwapRequested = true;
+                    return;
+                }
+            }
+            simulation.duel.ApplyAction(action, event);
+        }
     }
 
-    void RunDuel(cVantrel& game, const std::span<const sScriptEvent> script, const uint64_t frameCount,
+    cResult LoadInputData(sSimulation& simulation, const char* const dataDirectory)
+    {
+        return tevrak::LoadInputData(dataDirectory, simulation.duel, simulation.keyBindings, &OnAction, &simulation);
+    }
+
+    void RunDuel(sSimulation& simulation, const std::span<const sScriptEvent> script, const uint64_t frameCount,
         std::FILE* const output)
     {
+        cDuel& duel = simulation.duel;
         for (uint64_t frame = 0; frame < frameCount; ++frame)
         {
-            game.isMoveLeftHeld = false;
-            game.isMoveRightHeld = false;
+            duel.isMoveLeftHeld = false;
+            duel.isMoveRightHeld = false;
             for (const sScriptEvent& event : script)
             {
                 if (event.firstFrame <= frame && frame <= event.lastFrame)
                 {
-                    cVantrel::OnAction(static_cast<int32_t>(event.action), event.event, &game);
+                    OnAction(static_cast<int32_t>(event.action), event.event, &simulation);
                 }
             }
-            if (game.isLayoutSwapRequested)
+            if (simulation.isLayoutSwapRequested)
             {
-                game.isLayoutSwapRequested = false;
-                game.SwapKeyLayout();
+                simulation.isLayoutSwapRequested = false;
+                SwapKeyLayout(simulation.keyBindings, simulation.isLayoutB);
             }
-            game.OnSimulationStep(kSimulationPeriod);
-            WriteDuelState(output, frame + 1, game);
+            simulation.recorder.RecordStepStart(duel);
+            duel.Step(kSimulationPeriod);
+            simulation.recorder.RecordStepEnd(duel);
+            WriteDuelState(output, frame + 1, duel);
         }
     }
 
-    void WriteDuelState(std::FILE* const output, const uint64_t step, const cVantrel& game)
+    void WriteDuelState(std::FILE* const output, const uint64_t step, const cDuel& duel)
     {
-        tevrak::WriteDuelState(sTextSink{&WriteToFile, output}, step, game);
+        tevrak::WriteDuelState(sTextSink{&WriteToFile, output}, step, duel);
     }
 }

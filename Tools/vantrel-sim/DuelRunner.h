@@ -1,8 +1,11 @@
 #pragma once
 
 #include <Game/DuelScript.h>
+#include <Game/cDuel.h>
+#include <Game/cReplayRecorder.h>
 
-#include <Game/cVantrel.h>
+#include <Input/cKeyBindings.h>
+#include <Results/Results.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +13,28 @@
 
 namespace tevrak::Sim
 {
-    // Runs frameCount frames of one simulation step each. A frame clears the held movement, delivers the
-    // script's events of that frame in script order, carries out a pending layout swap and runs one step;
-    // after the step the duel's state goes to output as one line of JSON. Quit requests are ignored.
-    void RunDuel(cVantrel& game, std::span<const sScriptEvent> script, uint64_t frameCount, std::FILE* output);
+    // What the runner plays: the duel, the key bindings its actions are registered with (a layout swap in a
+    // script rebinds them as the game's frame input does) and a recording, which records only once started.
+    struct sSimulation
+    {
+        cDuel duel;
+        Input::cKeyBindings keyBindings;
+        cReplayRecorder recorder;
+        bool isLayoutB = false;
+        bool isLayoutSwapRequested = false;
+    };
 
-    // The duel-state line of the game after the given step (counted from 1).
-    void WriteDuelState(std::FILE* output, uint64_t step, const cVantrel& game);
+    // Loads the duel's input data under dataDirectory, the actions going to the simulation. Stops at the first
+    // failure, which has been logged.
+    cResult LoadInputData(sSimulation& simulation, const char* dataDirectory);
+
+    // Runs frameCount frames of one simulation step each. A frame clears the held movement, delivers the
+    // script's events of that frame in script order (presses recorded first), carries out a pending layout
+    // swap and runs one step; after the step the duel's state goes to output as one line of JSON. Quit
+    // requests are ignored.
+    void RunDuel(sSimulation& simulation, std::span<const sScriptEvent> script, uint64_t frameCount,
+        std::FILE* output);
+
+    // The duel-state line of the duel after the given step (counted from 1).
+    void WriteDuelState(std::FILE* output, uint64_t step, const cDuel& duel);
 }

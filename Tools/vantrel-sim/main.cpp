@@ -4,8 +4,9 @@
 #include "BinaryOutput.h"
 #include "DuelRunner.h"
 #include <Game/DuelScript.h>
+#include <Game/Replay.h>
+#include <Game/cReplayPlayer.h>
 
-#include <Game/cVantrel.h>
 #include <Logging/Logging.h>
 #include <Platform/FileContents.h>
 
@@ -190,7 +191,7 @@ namespace
     };
 
     // Runs the replay's steps and prints the verdict.
-    int RunReplay(tevrak::cVantrel& game, const char* const path)
+    int RunReplay(tevrak::cDuel& duel, const char* const path)
     {
         tevrak::sReplay replay;
         std::string message;
@@ -209,21 +210,22 @@ namespace
                 path);
             return kExitBadReplay;
         }
-        game.isDemoMode = replay.isDemo;
-        game.ResetRound();
-        if (game.replayPlayer.Start(std::move(replay)).IsFailure())
+        duel.isDemoMode = replay.isDemo;
+        duel.ResetRound();
+        tevrak::cReplayPlayer player;
+        if (player.Start(std::move(replay)).IsFailure())
         {
             std::fputs("vantrel-sim: there isn't enough memory for the replay\n", stderr);
             return kExitBadReplay;
         }
-        game.isPlayingReplay = true;
-        while (!game.replayPlayer.HasEnded())
+        while (player.BeginStep(duel))
         {
-            game.OnSimulationStep(kSimulationPeriod);
+            duel.Step(kSimulationPeriod);
+            player.EndStep();
         }
-        const unsigned stepCount = game.replayPlayer.GetStepIndex();
+        const unsigned stepCount = player.GetStepIndex();
         tevrak::sStateDifference difference;
-        if (game.replayPlayer.IsAsRecorded(game, difference))
+        if (player.IsAsRecorded(duel, difference))
         {
             std::printf("replay matches (%u steps)\n", stepCount);
             return kExitSuccess;
@@ -294,24 +296,25 @@ int main(int argc, char** argv)
         }
     }
 
-    tevrak::cVantrel game;
-    if (game.LoadInputData(arguments.dataDirectory).IsFailure())
+    tevrak::Sim::sSimulation simulation;
+    tevrak::cDuel& duel = simulation.duel;
+    if (tevrak::Sim::LoadInputData(simulation, arguments.dataDirectory).IsFailure())
     {
         ReportDataFailure(arguments.dataDirectory);
         return kExitDataFailure;
     }
     if (arguments.replayPath != nullptr)
     {
-        return RunReplay(game, arguments.replayPath);
+        return RunReplay(duel, arguments.replayPath);
     }
-    game.isDemoMode = arguments.isDemo;
-    game.ResetRound();
+    duel.isDemoMode = arguments.isDemo;
+    duel.ResetRound();
 
     std::optional<cFileOutput> record;
     if (arguments.recordPath != nullptr)
     {
         record.emplace(arguments.recordPath);
-        if (!record->IsOpen() || game.replayRecorder.Start(*record, game.isDemoMode).IsFailure())
+        if (!record->IsOpen() || simulation.recorder.Start(*record, duel.isDemoMode).IsFailure())
         {
             return kExitDataFailure;
         }
@@ -319,7 +322,7 @@ int main(int argc, char** argv)
 
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof(outputBuffer));
-    tevrak::Sim::RunDuel(game, script, arguments.frameCount, stdout);
+    tevrak::Sim::RunDuel(simulation, script, arguments.frameCount, stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
     {
         std::fprintf(stderr, "vantrel-sim: the duel's states couldn't be written: %s\n", std::strerror(errno));
@@ -327,7 +330,7 @@ int main(int argc, char** argv)
     }
     if (record.has_value())
     {
-        game.replayRecorder.Finish(game);
+        simulation.recorder.Finish(duel);
         if (!record->Close())
         {
             return kExitDataFailure;

@@ -1,0 +1,55 @@
+#include "cDuel.h"
+
+namespace tevrak
+{
+    void cDuel::FindInputs()
+    {
+        lightAttackInput = inputBuffer.FindInput("LightAttack");
+        heavyAttackInput = inputBuffer.FindInput("HeavyAttack");
+        dodgeInput = inputBuffer.FindInput("Dodge");
+        jumpInput = inputBuffer.FindInput("Jump");
+    }
+
+    void cDuel::ApplyAction(const eAction action, const Input::eEvent event)
+    {
+        if (event == Input::eEvent::Held)
+        {
+            if (action == eAction::MoveLeft)
+            {
+                isMoveLeftHeld = true;
+            }
+            else if (action == eAction::MoveRight)
+            {
+                isMoveRightHeld = true;
+            }
+            return;
+        }
+        if (event != Input::eEvent::Pressed)
+        {
+            return;
+        }
+        switch (action)
+        {
+        case eAction::LightAttack:
+            inputBuffer.Push(lightAttackInput);
+            break;
+        case eAction::HeavyAttack:
+            inputBuffer.Push(heavyAttackInput);
+            break;
+        case eAction::Dodge:
+            inputBuffer.Push(dodgeInput);
+            break;
+        case eAction::Jump:
+            inputBuffer.Push(jumpInput);
+            break;
+        case eAction::Restart:
+            isRestartRequested = true;
+            break;
+        case eAction::MoveLeft:
+        case eAction::MoveRight:
+        case eAction::SwapLayout:
+        case eAction::Quit:
+            break;
+        }
+    }
+}
