@@ -479,20 +479,6 @@ namespace tevrak::Application
         return result;
     }
 
-    Platform::sWindow* FindMainWindow(const char* className)
-    {
-        std::lock_guard lock(s_mutex);
-        for (const sWindowRecord* record : s_windows)
-        {
-            const sClassRecord* windowClass = FindClass(record->windowClass);
-            if (windowClass != nullptr && windowClass->name == className)
-            {
-                return AsPlatform(record->window);
-            }
-        }
-        return nullptr;
-    }
-
     bool IsForegroundWindow(const Platform::sWindow* window)
     {
         return window != nullptr && s_keyboardFocus.load() == AsSdl(window);
