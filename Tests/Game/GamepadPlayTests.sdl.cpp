@@ -3,7 +3,7 @@
 
 #include "DuelFixture.h"
 
-#include <Input/Gamepad.posix.h>
+#include <Input/Gamepad.sdl.h>
 
 #include <SDL.h>
 
