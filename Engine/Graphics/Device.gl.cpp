@@ -1,5 +1,6 @@
 #include "Device.gl.h"
 
+#include "Context.sdl.h"
 #include "FrameHandOver.h"
 #include "Graphics.h"
 #include "OpenGl.gl.h"
@@ -9,7 +10,6 @@
 #include "cVertexFormat.h"
 
 #include <Logging/Logging.h>
-#include <Platform/LoadedLibraries.posix.h>
 
 namespace tevrak::Graphics
 {
@@ -17,8 +17,6 @@ namespace tevrak::Graphics
     {
         struct sDevice
         {
-            SDL_Window* mainWindow = nullptr;
-            SDL_GLContext context = nullptr;
             GLuint colorBuffer = 0;
             GLuint depthBuffer = 0;
             GLuint framebuffer = 0;
@@ -35,30 +33,12 @@ namespace tevrak::Graphics
         __attribute__((init_priority(120))) cConstantBuffer s_drawCallConstantBuffer(
             static_cast<uint8_t>(eConstantBufferType::DrawCall));
 
-        // The first thing to go when the program ends: a context that CleanUp() never saw takes every object
-        // made on it along. Its buffers and views need no release of their own after that.
-        struct sContextHolder
+        cResult CreateContext(Platform::sWindow* mainWindow)
         {
-            ~sContextHolder()
+            if (const cResult result = Context::Create(mainWindow); result.IsFailure())
             {
-                if (s_device.context != nullptr)
-                {
-                    SDL_GL_DeleteContext(s_device.context);
-                    s_device.context = nullptr;
-                }
+                return result;
             }
-        };
-        __attribute__((init_priority(150))) sContextHolder s_contextHolder;
-
-        cResult CreateContext()
-        {
-            s_device.context = SDL_GL_CreateContext(s_device.mainWindow);
-            if (s_device.context == nullptr)
-            {
-                Logging::WriteError("SDL failed to create an OpenGL context: %s", SDL_GetError());
-                return Results::Failure;
-            }
-            Platform::KeepLoadedLibraries();
             const int version = epoxy_gl_version();
             if (version < 33)
             {
@@ -67,9 +47,6 @@ namespace tevrak::Graphics
                                     version / 10, version % 10);
                 return Results::Failure;
             }
-            // Presenting never waits for the display; where the driver can't turn that off, it just waits.
-            SDL_GL_SetSwapInterval(0);
-
             // Depth runs from 0 at the near plane to 1 at the far plane, as the projection makes it.
             if (version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))
             {
@@ -92,7 +69,7 @@ namespace tevrak::Graphics
         {
             int drawableWidth = 0;
             int drawableHeight = 0;
-            SDL_GL_GetDrawableSize(s_device.mainWindow, &drawableWidth, &drawableHeight);
+            Context::GetDrawableSize(drawableWidth, drawableHeight);
             if (drawableWidth != s_device.width || drawableHeight != s_device.height)
             {
                 return false;
@@ -168,18 +145,18 @@ namespace tevrak::Graphics
         {
             if (!s_device.isDrawnOffscreen)
             {
-                SDL_GL_SwapWindow(s_device.mainWindow);
+                Context::Present();
                 return;
             }
             int drawableWidth = 0;
             int drawableHeight = 0;
-            SDL_GL_GetDrawableSize(s_device.mainWindow, &drawableWidth, &drawableHeight);
+            Context::GetDrawableSize(drawableWidth, drawableHeight);
             const bool isSameSize = drawableWidth == s_device.width && drawableHeight == s_device.height;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s_device.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, s_device.width, s_device.height, 0, 0, drawableWidth, drawableHeight,
                               GL_COLOR_BUFFER_BIT, isSameSize ? GL_NEAREST : GL_LINEAR);
-            SDL_GL_SwapWindow(s_device.mainWindow);
+            Context::Present();
             glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
         }
 
@@ -195,11 +172,10 @@ namespace tevrak::Graphics
 
     cResult Initialize(const sGraphicsParameters& parameters)
     {
-        s_device.mainWindow = reinterpret_cast<SDL_Window*>(parameters.mainWindow);
         s_device.width = parameters.resolutionWidth;
         s_device.height = parameters.resolutionHeight;
 
-        if (const cResult result = CreateContext(); result.IsFailure())
+        if (const cResult result = CreateContext(parameters.mainWindow); result.IsFailure())
         {
             return result;
         }
@@ -220,7 +196,7 @@ namespace tevrak::Graphics
 
     void DrawFrame(const sRenderData& renderData)
     {
-        if (s_device.context == nullptr)
+        if (!Context::IsCreated())
         {
             return;
         }
@@ -253,9 +229,9 @@ namespace tevrak::Graphics
     cResult CleanUp()
     {
         ReleaseDrawCallsOfBothBuffers();
-        if (s_device.context != nullptr)
+        if (Context::IsCreated())
         {
-            SDL_GL_MakeCurrent(s_device.mainWindow, s_device.context);
+            Context::MakeCurrent();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             if (s_device.framebuffer != 0)
             {
@@ -266,10 +242,8 @@ namespace tevrak::Graphics
             DeleteRenderbuffer(s_device.depthBuffer);
             s_drawCallConstantBuffer.CleanUp();
             s_frameConstantBuffer.CleanUp();
-            SDL_GL_DeleteContext(s_device.context);
-            s_device.context = nullptr;
         }
-        s_device.mainWindow = nullptr;
+        Context::Delete();
         return Results::Success;
     }
 
