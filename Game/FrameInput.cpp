@@ -18,7 +18,8 @@ namespace tevrak
         duel.isMoveRightHeld = false;
 
         const sWindowServices& services = *m_windowServices;
-        Platform::sWindow* const window = services.FindMainWindow(GetWindowClassName());
+        // The window this copy of the game made: another copy's window of the same class is none of its business.
+        Platform::sWindow* const window = mainWindow.load();
         const bool isInForeground = window != nullptr && services.IsForegroundWindow(window);
         // Either device holding an action holds it: the key bindings merge the gamepad's actions with their keys.
         gamepadBindings.Update(isInForeground, m_gamepad->Sample());
@@ -57,7 +58,7 @@ namespace tevrak
 
         // Until the text is delivered the title stays dirty and is rebuilt from the values of a later frame.
         const sWindowServices& services = *m_windowServices;
-        Platform::sWindow* const window = services.FindMainWindow(GetWindowClassName());
+        Platform::sWindow* const window = mainWindow.load();
         if (window != nullptr &&
             services.SetMainWindowTitle(window, titleText, kTitleTimeLimitInMilliseconds).IsSuccess())
         {

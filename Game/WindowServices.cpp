@@ -7,7 +7,6 @@ namespace tevrak
     const sWindowServices& GetSystemWindowServices()
     {
         static constexpr sWindowServices kServices = {
-            Application::FindMainWindow,
             Application::IsForegroundWindow,
             Application::CloseMainWindow,
             Application::SetMainWindowTitle,

@@ -7,12 +7,10 @@
 
 namespace tevrak
 {
-    // What the game asks of its main window from the loop thread. The game uses the system's services;
-    // tests hand it fakes.
+    // What the game asks of its own main window (the application's mainWindow) from the loop thread. The game
+    // uses the system's services; tests hand it fakes.
     struct sWindowServices
     {
-        // The window registered with that class name, or null.
-        Platform::sWindow* (*FindMainWindow)(const char* className);
         // True when the window has the keyboard.
         bool (*IsForegroundWindow)(const Platform::sWindow* window);
         // Returns once the main thread has handled the close (or gave up).

@@ -9,15 +9,17 @@ function(tevrak_target_settings target)
   endif()
 endfunction()
 
-# tevrak_module(NAME SOURCES... [POSIX src...] [WIN src...] [DEPS lib...])
-# A static library of one engine module; the back end's files are picked here, not with #ifdef.
+# tevrak_module(NAME SOURCES... [LINUX src...] [WINDOWS src...] [DEPS lib...])
+# A static library of one engine module; the back end's files are picked here, not with #ifdef. The Linux
+# back end's files end in .posix.cpp (POSIX or the C++ library only), .sdl.cpp (SDL) or .gl.cpp (OpenGL);
+# the Windows back end's in .win.cpp (Win32) or .d3d.cpp (Direct3D).
 function(tevrak_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;POSIX;WIN;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINUX;WINDOWS;DEPS" ${ARGN})
   set(sources ${ARG_SOURCES})
   if(TEVRAK_BACKEND STREQUAL "posix")
-    list(APPEND sources ${ARG_POSIX})
+    list(APPEND sources ${ARG_LINUX})
   else()
-    list(APPEND sources ${ARG_WIN})
+    list(APPEND sources ${ARG_WINDOWS})
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/Engine ${PROJECT_SOURCE_DIR})

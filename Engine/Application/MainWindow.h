@@ -21,9 +21,7 @@ namespace tevrak::Application
     // Destroys the window if mainWindow is set, then unregisters the class if windowClass is set.
     cResult ReleaseMainWindow(iApplication& application);
 
-    // Any thread. What the game asks of its window while it runs on the loop thread.
-    // The window registered with that class name, or null.
-    Platform::sWindow* FindMainWindow(const char* className);
+    // Any thread. What the game asks of its window (the application's mainWindow) while it runs on the loop thread.
     // True when the window has the keyboard focus.
     bool IsForegroundWindow(const Platform::sWindow* window);
     // Asks the main thread to close the window, as its close button does, and waits until the window is

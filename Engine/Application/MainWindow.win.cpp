@@ -226,11 +226,6 @@ namespace tevrak::Application
         return result;
     }
 
-    Platform::sWindow* FindMainWindow(const char* className)
-    {
-        return AsPlatform(FindWindowA(className, nullptr));
-    }
-
     bool IsForegroundWindow(const Platform::sWindow* window)
     {
         return window != nullptr && GetForegroundWindow() == AsHwnd(window);

@@ -8,4 +8,7 @@ namespace tevrak::Application
     // signal handlers at shut-down. Called first thing in main(), before SDL installs handlers of its own (it
     // then leaves these in place).
     void CatchTerminateSignals();
+
+    // True when a signal came since the last call; the message pump asks once per message.
+    bool TakeTerminateRequest();
 }

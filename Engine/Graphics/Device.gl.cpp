@@ -1,12 +1,12 @@
 #include "Device.gl.h"
 
+#include "Context.sdl.h"
 #include "DeviceSteps.h"
 #include "OpenGl.gl.h"
 #include "cMesh.h"
 #include "cVertexFormat.h"
 
 #include <Logging/Logging.h>
-#include <Platform/LoadedLibraries.posix.h>
 
 namespace tevrak::Graphics
 {
@@ -14,8 +14,6 @@ namespace tevrak::Graphics
     {
         struct sDevice
         {
-            SDL_Window* mainWindow = nullptr;
-            SDL_GLContext context = nullptr;
             GLuint colorBuffer = 0;
             GLuint depthBuffer = 0;
             GLuint framebuffer = 0;
@@ -27,51 +25,9 @@ namespace tevrak::Graphics
         };
         sDevice s_device;
 
-        void GetDrawableSize(int& width, int& height)
+        cResult CreateContext(Platform::sWindow* mainWindow)
         {
-            SDL_GL_GetDrawableSize(s_device.mainWindow, &width, &height);
-        }
-
-        void SwapWindow()
-        {
-            SDL_GL_SwapWindow(s_device.mainWindow);
-        }
-
-        void MakeContextCurrent()
-        {
-            SDL_GL_MakeCurrent(s_device.mainWindow, s_device.context);
-        }
-
-        void DeleteContext()
-        {
-            if (s_device.context != nullptr)
-            {
-                SDL_GL_DeleteContext(s_device.context);
-                s_device.context = nullptr;
-            }
-        }
-
-        cResult MakeContext()
-        {
-            s_device.context = SDL_GL_CreateContext(s_device.mainWindow);
-            if (s_device.context == nullptr)
-            {
-                Logging::WriteError("SDL failed to create an OpenGL context: %s", SDL_GetError());
-                return Results::Failure;
-            }
-            Platform::KeepLoadedLibraries();
-            return Results::Success;
-        }
-
-        // Presenting never waits for the display; where the driver can't turn that off, it just waits.
-        void StopWaitingForTheDisplay()
-        {
-            SDL_GL_SetSwapInterval(0);
-        }
-
-        cResult CreateContext()
-        {
-            if (const cResult result = MakeContext(); result.IsFailure())
+            if (const cResult result = Context::Create(mainWindow); result.IsFailure())
             {
                 return result;
             }
@@ -83,7 +39,6 @@ namespace tevrak::Graphics
                                     version / 10, version % 10);
                 return Results::Failure;
             }
-            StopWaitingForTheDisplay();
 
             // Depth runs from 0 at the near plane to 1 at the far plane, as the projection makes it.
             if (version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))
@@ -107,7 +62,7 @@ namespace tevrak::Graphics
         {
             int drawableWidth = 0;
             int drawableHeight = 0;
-            GetDrawableSize(drawableWidth, drawableHeight);
+            Context::GetDrawableSize(drawableWidth, drawableHeight);
             if (drawableWidth != s_device.width || drawableHeight != s_device.height)
             {
                 return false;
@@ -134,10 +89,9 @@ namespace tevrak::Graphics
     {
         cResult CreateDevice(const sGraphicsParameters& parameters)
         {
-            s_device.mainWindow = reinterpret_cast<SDL_Window*>(parameters.mainWindow);
             s_device.width = parameters.resolutionWidth;
             s_device.height = parameters.resolutionHeight;
-            return CreateContext();
+            return CreateContext(parameters.mainWindow);
         }
 
         cResult CreateViews(const sGraphicsParameters&)
@@ -196,7 +150,7 @@ namespace tevrak::Graphics
 
         bool IsReadyToDraw()
         {
-            return s_device.context != nullptr;
+            return Context::IsCreated();
         }
 
         void ClearTarget(const sColor& color)
@@ -221,29 +175,29 @@ namespace tevrak::Graphics
             glBindVertexArray(0);
             if (!s_device.isDrawnOffscreen)
             {
-                SwapWindow();
+                Context::Present();
                 return;
             }
             int drawableWidth = 0;
             int drawableHeight = 0;
-            GetDrawableSize(drawableWidth, drawableHeight);
+            Context::GetDrawableSize(drawableWidth, drawableHeight);
             const bool isSameSize = drawableWidth == s_device.width && drawableHeight == s_device.height;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s_device.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, s_device.width, s_device.height, 0, 0, drawableWidth, drawableHeight,
                               GL_COLOR_BUFFER_BIT, isSameSize ? GL_NEAREST : GL_LINEAR);
-            SwapWindow();
+            Context::Present();
             glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
         }
 
         // Makes the context current first: the constant buffers released next are deleted on it too.
         void ReleaseViews()
         {
-            if (s_device.context == nullptr)
+            if (!Context::IsCreated())
             {
                 return;
             }
-            MakeContextCurrent();
+            Context::MakeCurrent();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             if (s_device.framebuffer != 0)
             {
@@ -256,8 +210,7 @@ namespace tevrak::Graphics
 
         void ReleaseDevice()
         {
-            DeleteContext();
-            s_device.mainWindow = nullptr;
+            Context::Delete();
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <SDL.h>
+#include "Context.sdl.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -33,6 +34,6 @@ namespace tevrak::Graphics::OpenGl
     // Objects released after the context is gone died with it: there is nothing left to delete.
     inline bool HasCurrentContext()
     {
-        return SDL_GL_GetCurrentContext() != nullptr;
+        return Context::IsCurrent();
     }
 }

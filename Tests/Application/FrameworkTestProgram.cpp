@@ -63,7 +63,7 @@ namespace
         void OnFrameInput() override
         {
             if (title != nullptr &&
-                Application::SetMainWindowTitle(Application::FindMainWindow(kClassName), title, 20).IsSuccess())
+                Application::SetMainWindowTitle(mainWindow.load(), title, 20).IsSuccess())
             {
                 title = nullptr;
             }

@@ -24,6 +24,7 @@ using tevrak::test::PumpUntil;
 namespace
 {
     constexpr const char* kClassName = test::kWindowTestClassName;
+    constexpr const wchar_t* kWideClassName = L"Window Test Class";
 
     HWND AsHwnd(Platform::sWindow* window)
     {
@@ -120,15 +121,15 @@ TEST_F(MainWindowTest, ClientAreaIsExactlyTheDesiredResolutionAndCannotBeResized
     EXPECT_EQ(lines[12], "Set main window resolution to 333 x 257");
 }
 
-TEST_F(MainWindowTest, WindowIsFoundByItsClassNameAndKeepsTheApplicationUntilReleased)
+TEST_F(MainWindowTest, WindowHasItsClassNameAndKeepsTheApplicationUntilReleased)
 {
     MakeWindow(320, 240);
     const HWND hwnd = AsHwnd(window);
     EXPECT_EQ(application.mainWindow.load(), window);
     EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&application));
     EXPECT_EQ(WindowText(hwnd), L"Window Test");
-    EXPECT_EQ(FindMainWindow(kClassName), window);
-    EXPECT_EQ(FindMainWindow("Some Other Class"), nullptr);
+    EXPECT_EQ(FindWindowW(kWideClassName, nullptr), hwnd);
+    EXPECT_EQ(FindWindowW(L"Some Other Class", nullptr), nullptr);
     // Without icon resources the class has the system's standard application icon.
     EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON)), LoadIconW(nullptr, IDI_APPLICATION));
     EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM)), LoadIconW(nullptr, IDI_APPLICATION));
@@ -140,7 +141,7 @@ TEST_F(MainWindowTest, WindowIsFoundByItsClassNameAndKeepsTheApplicationUntilRel
     EXPECT_EQ(ReleaseMainWindow(application), Results::Success);
     EXPECT_EQ(application.mainWindow.load(), nullptr);
     EXPECT_EQ(application.windowClass, 0);
-    EXPECT_EQ(FindMainWindow(kClassName), nullptr);
+    EXPECT_EQ(FindWindowW(kWideClassName, nullptr), nullptr);
     EXPECT_FALSE(IsForegroundWindow(window));
     EXPECT_FALSE(IsForegroundWindow(nullptr));
 
@@ -214,12 +215,13 @@ TEST_F(MainWindowTest, SystemFailuresAreLoggedWithTheSystemsText)
 TEST_F(MainWindowTest, LoopThreadSetsTheTitleAndClosesTheWindowWhileTheMainThreadPumps)
 {
     MakeWindow(320, 240);
+    const HWND hwnd = AsHwnd(window);
     sWindowMessage message;
 
     std::atomic<bool> isTitleSent{false};
     cResult titleResult;
     std::thread titleSender([&] {
-        titleResult = SetMainWindowTitle(FindMainWindow(kClassName), "You 1 - 0 Enemy", 5000);
+        titleResult = SetMainWindowTitle(application.mainWindow.load(), "You 1 - 0 Enemy", 5000);
         isTitleSent.store(true);
     });
     EXPECT_TRUE(PumpUntil([&] { return isTitleSent.load(); }, message));
@@ -234,7 +236,7 @@ TEST_F(MainWindowTest, LoopThreadSetsTheTitleAndClosesTheWindowWhileTheMainThrea
         application.exitCode.store(7);
         closeResult = CloseMainWindow(application.mainWindow.load());
         // The window is gone by the time the request returns.
-        EXPECT_EQ(FindMainWindow(kClassName), nullptr);
+        EXPECT_FALSE(IsWindow(hwnd));
         isCloseHandled.store(true);
     });
     EXPECT_TRUE(PumpUntil([&] { return message.isQuit && isCloseHandled.load(); }, message));

@@ -13,33 +13,33 @@ namespace tevrak::test
     {
         using Input::eKey;
 
-        // One fake main window for the whole test program; the function table can't capture.
+        // The game's own main window and another copy's window of the same class; one fake system for the whole
+        // test program, since the function table can't capture.
+        char s_windowObject;
+        char s_otherWindowObject;
+        Platform::sWindow* const kWindow = reinterpret_cast<Platform::sWindow*>(&s_windowObject);
+        Platform::sWindow* const kOtherWindow = reinterpret_cast<Platform::sWindow*>(&s_otherWindowObject);
+
         struct sFakeWindowState
         {
-            bool exists = true;
-            bool isForeground = true;
+            Platform::sWindow* foreground = kWindow;
             bool acceptsTitle = true;
             std::vector<std::string> calls;  // "close", "title <text>"
             std::vector<uint32_t> titleTimeLimits;
             Platform::sWindow* closedWindow = nullptr;
             bool wasLayoutBAtClose = false;
-            const cVantrel* game = nullptr;
+            cVantrel* game = nullptr;
         };
         sFakeWindowState s_fake;
-        char s_windowObject;
-        Platform::sWindow* const kWindow = reinterpret_cast<Platform::sWindow*>(&s_windowObject);
 
         const sWindowServices kFakeServices = {
-            [](const char* className) -> Platform::sWindow* {
-                return s_fake.exists && std::string(className) == "Halvi's Vantrel Main Window Class" ? kWindow
-                                                                                                    : nullptr;
-            },
-            [](const Platform::sWindow* window) { return window == kWindow && s_fake.isForeground; },
+            [](const Platform::sWindow* window) { return window != nullptr && window == s_fake.foreground; },
             [](Platform::sWindow* window) -> cResult {
                 s_fake.calls.push_back("close");
                 s_fake.closedWindow = window;
                 s_fake.wasLayoutBAtClose = s_fake.game->isLayoutB;
-                s_fake.exists = false;
+                // The main thread destroys the window before the close returns.
+                s_fake.game->mainWindow.store(nullptr);
                 return Results::Success;
             },
             [](Platform::sWindow* window, const char* title, uint32_t timeLimit) -> cResult {
@@ -72,6 +72,7 @@ namespace tevrak::test
             {
                 s_fake = {};
                 s_fake.game = &game;
+                game.mainWindow.store(kWindow);
                 Logging::CleanUp();
                 WriteDuelData("data", kDuelInputs);
                 ASSERT_EQ(game.LoadInputData("data"), Results::Success);
@@ -140,22 +141,24 @@ namespace tevrak::test
         s_fake.acceptsTitle = false;
         game.OnFrameInput();
         EXPECT_TRUE(game.isTitleDirty);
-        s_fake.exists = false;
+        game.mainWindow.store(nullptr);
         game.OnFrameInput();
         EXPECT_TRUE(game.isTitleDirty);
 
-        // The score changed meanwhile without any new hit marking the title: the retry shows it.
+        // The score changed meanwhile without any new hit marking the title: the retry shows it, on the game's
+        // own window even while another copy's window is in front.
         game.duel.playerRoundWins = 1;
-        s_fake.exists = true;
+        game.mainWindow.store(kWindow);
+        s_fake.foreground = kOtherWindow;
         s_fake.acceptsTitle = true;
         game.OnFrameInput();
         EXPECT_FALSE(game.isTitleDirty);
         EXPECT_EQ(s_fake.calls, std::vector<std::string>{Title(1, 0, "", kLayoutA)});
     }
 
-    TEST_F(cFrameInputTest, KeysCountOnlyWhileTheWindowIsInFrontAndHeldKeysOnlyAfterARelease)
+    TEST_F(cFrameInputTest, KeysCountOnlyWhileTheGamesOwnWindowIsInFrontAndHeldKeysOnlyAfterARelease)
     {
-        s_fake.isForeground = false;
+        s_fake.foreground = nullptr;
         keys.Set(eKey::A, true);
         keys.Set(eKey::C, true);
         game.OnFrameInput();
@@ -163,7 +166,7 @@ namespace tevrak::test
         EXPECT_TRUE(game.duel.inputBuffer.GetQueue().empty());
 
         // Back in front with the keys still down: nothing until they have been released.
-        s_fake.isForeground = true;
+        s_fake.foreground = kWindow;
         game.OnFrameInput();
         EXPECT_FALSE(game.duel.isMoveLeftHeld);
         EXPECT_TRUE(game.duel.inputBuffer.GetQueue().empty());
@@ -177,14 +180,14 @@ namespace tevrak::test
         EXPECT_EQ(game.duel.inputBuffer.GetQueue().size(), 1u);
 
         // Held movement is cleared at the start of every frame's input, so a window that goes to the back
-        // stops the walk.
-        s_fake.isForeground = false;
+        // stops the walk: here another copy of the game comes to the front with a window of the same class.
+        s_fake.foreground = kOtherWindow;
         game.OnFrameInput();
         EXPECT_FALSE(game.duel.isMoveLeftHeld);
 
         // Without a main window at all nothing counts either.
-        s_fake.exists = false;
-        s_fake.isForeground = true;
+        game.mainWindow.store(nullptr);
+        s_fake.foreground = kWindow;
         game.OnFrameInput();
         EXPECT_FALSE(game.duel.isMoveLeftHeld);
     }
@@ -193,7 +196,6 @@ namespace tevrak::test
     {
         game.OnFrameInput();
         s_fake.calls.clear();
-        game.mainWindow.store(kWindow);
         game.exitCode.store(7);
         keys.Set(eKey::I, true);
         keys.Set(eKey::H, true);

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +23,7 @@ using tevrak::test::ContainsInOrder;
 using tevrak::test::kTimedOut;
 using tevrak::test::ReadWholeFile;
 using tevrak::test::sPixel;
+using tevrak::test::SplitLines;
 using namespace tevrak::test::scene;
 
 namespace
@@ -30,6 +34,17 @@ namespace
                                     "Space jump  |  Tab: swap layout  R: restart";
     const std::string kLayoutBTitle = "Vantrel  |  You 0 - 0 Enemy  |  Layout B: Left/Right move, Z light, X heavy, "
                                       "C dodge, Up jump  |  Tab: swap layout  R: restart";
+
+    // The enemy may score meanwhile: only the layout part of the title is certain.
+    bool ShowsLayoutA(const std::string& title)
+    {
+        return title.find("  |  Layout A: A/D move, J light, K heavy, L dodge, Space jump  |  ") != std::string::npos;
+    }
+    bool ShowsLayoutB(const std::string& title)
+    {
+        return title.find("  |  Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump  |  ") !=
+               std::string::npos;
+    }
 
     // The game started in the working folder, with VANTREL_AUTOPLAY set to demoSwitch or not set at all.
     class cGame : public cChildProcess
@@ -73,6 +88,29 @@ namespace
                 }
             }
             return game.WaitForExit();
+        }
+
+        // Presses Tab in the window until the game's title shows layout B; the window with that title, or 0.
+        unsigned long SwapLayout(const cGame& game, unsigned long window)
+        {
+            unsigned long swapped = 0;
+            for (int attempt = 0; attempt < 5 && swapped == 0; ++attempt)
+            {
+                PressKey(window, "Tab");
+                swapped = display.WaitForWindow(game.GetPid(), ShowsLayoutB, kRetryTime);
+            }
+            return swapped;
+        }
+
+        // A copy of the game started from a folder of its own, with its own log and replays.
+        static std::unique_ptr<cGame> StartInFolder(const std::string& folder)
+        {
+            std::filesystem::create_directory(folder);
+            std::filesystem::current_path(folder);
+            LinkData(TEVRAK_DATA_DIR);
+            auto game = std::make_unique<cGame>();
+            std::filesystem::current_path("..");
+            return game;
         }
 
         // The first picture in which the duel has been drawn: the clear colour in the top corner.
@@ -128,21 +166,39 @@ TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
     const unsigned long window = display.WaitForWindow(game.GetPid(), kStartTitle);
     ASSERT_NE(window, 0u) << Describe();
 
-    // The enemy may score meanwhile: only the layout part of the title is certain.
-    const auto isLayoutB = [](const std::string& name) {
-        return name.find("  |  Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump  |  ") != std::string::npos;
-    };
-    unsigned long swapped = 0;
-    for (int attempt = 0; attempt < 5 && swapped == 0; ++attempt)
-    {
-        PressKey(window, "Tab");
-        swapped = display.WaitForWindow(game.GetPid(), isLayoutB, kRetryTime);
-    }
-    EXPECT_EQ(swapped, window) << Describe();
+    EXPECT_EQ(SwapLayout(game, window), window) << Describe();
     ASSERT_EQ(PressUntilExit(game, window, "Escape"), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized", "Switched to key layout B",
                                                 "Vantrel was cleaned up"}))
         << Describe();
+}
+
+TEST_F(cGameRunTest, TwoCopiesSideBySideEachTakeKeysAndSetTheTitleOnlyForTheirOwnWindow)
+{
+    const std::unique_ptr<cGame> first = StartInFolder("first");
+    const std::unique_ptr<cGame> second = StartInFolder("second");
+    ASSERT_TRUE(first->IsStarted());
+    ASSERT_TRUE(second->IsStarted());
+    const unsigned long firstWindow = display.WaitForWindow(first->GetPid(), kStartTitle);
+    const unsigned long secondWindow = display.WaitForWindow(second->GetPid(), kStartTitle);
+    ASSERT_NE(firstWindow, 0u);
+    ASSERT_NE(secondWindow, 0u);
+
+    // Tab in the first window swaps the first copy's layout alone, then Tab in the second the second's alone.
+    EXPECT_EQ(SwapLayout(*first, firstWindow), firstWindow);
+    EXPECT_EQ(display.WaitForWindow(second->GetPid(), ShowsLayoutA, kRetryTime), secondWindow);
+    EXPECT_EQ(SwapLayout(*second, secondWindow), secondWindow);
+    EXPECT_EQ(display.WaitForWindow(first->GetPid(), ShowsLayoutB, kRetryTime), firstWindow);
+
+    EXPECT_EQ(PressUntilExit(*first, firstWindow, "Escape"), 0);
+    EXPECT_EQ(PressUntilExit(*second, secondWindow, "Escape"), 0);
+    for (const char* folder : {"first", "second"})
+    {
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(std::string(folder) + "/tevrak.log"));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Switched to key layout B"), 1) << folder;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Switched to key layout A"), 0) << folder;
+        EXPECT_TRUE(ContainsInOrder(lines, {"Vantrel was cleaned up", "Closing log file"})) << folder;
+    }
 }
 
 TEST_F(cGameRunTest, TheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)

@@ -11,11 +11,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -118,6 +120,17 @@ namespace
         return WaitForWindow(pid, kClassName, [&](const std::string& text) { return text == title; });
     }
 
+    // The enemy may score meanwhile: only the layout part of the title is certain.
+    bool ShowsLayoutA(const std::string& title)
+    {
+        return title.find("  |  Layout A: A/D move, J light, K heavy, L dodge, Space jump  |  ") != std::string::npos;
+    }
+    bool ShowsLayoutB(const std::string& title)
+    {
+        return title.find("  |  Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump  |  ") !=
+               std::string::npos;
+    }
+
     // A key held long enough for the game, which samples the keys once per frame, to see it down.
     void PressKey(HWND window, WORD key)
     {
@@ -144,6 +157,18 @@ namespace
             }
         }
         return game.WaitForExit();
+    }
+
+    // Presses Tab in the window until the game's title shows layout B; the window with that title, or null.
+    HWND SwapLayout(const cGame& game, HWND window)
+    {
+        HWND swapped = nullptr;
+        for (int attempt = 0; attempt < 5 && swapped == nullptr; ++attempt)
+        {
+            PressKey(window, VK_TAB);
+            swapped = WaitForWindow(game.GetProcessId(), kClassName, ShowsLayoutB, kRetryTime);
+        }
+        return swapped;
     }
 
     // What the screen shows in the window's client area, row by row from the top.
@@ -231,6 +256,17 @@ namespace
                 std::filesystem::copy_options::recursive);
         }
 
+        // A copy of the game started from a folder of its own, with its own data, log and replays.
+        static std::unique_ptr<cGame> StartInFolder(const std::string& folder)
+        {
+            std::filesystem::create_directory(folder);
+            std::filesystem::current_path(folder);
+            CopyData();
+            auto game = std::make_unique<cGame>();
+            std::filesystem::current_path("..");
+            return game;
+        }
+
         static std::vector<std::string> LogLines() { return SplitLines(ReadWholeFile("tevrak.log")); }
 
         static std::string Describe()
@@ -287,21 +323,39 @@ TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
     const HWND window = WaitForTitle(game.GetProcessId(), kStartTitle);
     ASSERT_NE(window, nullptr) << Describe();
 
-    // The enemy may score meanwhile: only the layout part of the title is certain.
-    const auto isLayoutB = [](const std::string& title) {
-        return title.find("  |  Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump  |  ") != std::string::npos;
-    };
-    HWND swapped = nullptr;
-    for (int attempt = 0; attempt < 5 && swapped == nullptr; ++attempt)
-    {
-        PressKey(window, VK_TAB);
-        swapped = WaitForWindow(game.GetProcessId(), kClassName, isLayoutB, kRetryTime);
-    }
-    EXPECT_EQ(swapped, window) << Describe();
+    EXPECT_EQ(SwapLayout(game, window), window) << Describe();
     ASSERT_EQ(PressUntilExit(game, window, VK_ESCAPE), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized", "Switched to key layout B",
                                                 "Vantrel was cleaned up"}))
         << Describe();
+}
+
+TEST_F(cGameRunTest, TwoCopiesSideBySideEachTakeKeysAndSetTheTitleOnlyForTheirOwnWindow)
+{
+    const std::unique_ptr<cGame> first = StartInFolder("first");
+    const std::unique_ptr<cGame> second = StartInFolder("second");
+    ASSERT_TRUE(first->IsStarted());
+    ASSERT_TRUE(second->IsStarted());
+    const HWND firstWindow = WaitForTitle(first->GetProcessId(), kStartTitle);
+    const HWND secondWindow = WaitForTitle(second->GetProcessId(), kStartTitle);
+    ASSERT_NE(firstWindow, nullptr);
+    ASSERT_NE(secondWindow, nullptr);
+
+    // Tab in the first window swaps the first copy's layout alone, then Tab in the second the second's alone.
+    EXPECT_EQ(SwapLayout(*first, firstWindow), firstWindow);
+    EXPECT_EQ(WaitForWindow(second->GetProcessId(), kClassName, ShowsLayoutA, kRetryTime), secondWindow);
+    EXPECT_EQ(SwapLayout(*second, secondWindow), secondWindow);
+    EXPECT_EQ(WaitForWindow(first->GetProcessId(), kClassName, ShowsLayoutB, kRetryTime), firstWindow);
+
+    EXPECT_EQ(PressUntilExit(*first, firstWindow, VK_ESCAPE), 0);
+    EXPECT_EQ(PressUntilExit(*second, secondWindow, VK_ESCAPE), 0);
+    for (const char* folder : {"first", "second"})
+    {
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(std::string(folder) + "/tevrak.log"));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Switched to key layout B"), 1) << folder;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Switched to key layout A"), 0) << folder;
+        EXPECT_TRUE(ContainsInOrder(lines, {"Vantrel was cleaned up", "Closing log file"})) << folder;
+    }
 }
 
 TEST_F(cGameRunTest, TheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)

@@ -1,7 +1,7 @@
 // The game's start-up and shut-down with a real device: the scene's effect and 21 meshes, the input data, the
 // demo switch and what is logged.
 
-#include "SceneFixture.h"
+#include "SceneFixture.sdl.h"
 
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>

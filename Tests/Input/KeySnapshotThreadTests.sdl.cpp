@@ -1,4 +1,4 @@
-#include <Input/KeySnapshot.posix.h>
+#include <Input/KeySnapshot.sdl.h>
 #include <Input/iKeyStateSource.h>
 
 #include <gtest/gtest.h>

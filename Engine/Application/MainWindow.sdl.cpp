@@ -1,14 +1,12 @@
 #include "MainWindow.h"
 #include "TerminateSignals.posix.h"
+#include "WindowIcon.sdl.h"
+#include "WindowInput.sdl.h"
 
-#include <Input/Gamepad.posix.h>
-#include <Input/KeySnapshot.posix.h>
 #include <Logging/Logging.h>
-#include <Platform/FileContents.h>
 #include <Platform/LoadedLibraries.posix.h>
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,7 +17,7 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace tevrak::Application
 {
@@ -34,38 +32,35 @@ namespace tevrak::Application
         };
 
         constexpr size_t kMaxTitleSize = 512;
+        // SDL numbers windows from 1: a close for this id takes whichever main window there is.
+        constexpr uint32_t kAnyWindow = 0;
 
-        struct sClassRecord
+        // The process's one window class and one main window. The loop thread reads it to queue its requests.
+        struct sMainWindowState
         {
-            uint16_t atom = 0;
-            std::string name;
-            SDL_Surface* icon = nullptr;
-            // Windows of the class that have been destroyed but whose native window is kept (see below).
-            std::vector<SDL_Window*> retiredWindows;
-        };
-
-        struct sWindowRecord
-        {
-            SDL_Window* window = nullptr;
-            uint32_t id = 0;
+            // The class, registered while windowClass isn't 0; each registration gets a new number, so a stale
+            // one names no class.
             uint16_t windowClass = 0;
+            uint16_t lastWindowClass = 0;
+            std::string className;
+            SDL_Surface* icon = nullptr;
+            // A destroyed window whose native window is kept until the class goes (see DestroyMainWindow).
+            SDL_Window* retiredWindow = nullptr;
+
+            SDL_Window* window = nullptr;
+            uint32_t windowId = 0;
             iApplication* application = nullptr;
             uint64_t titleRequested = 0;
             uint64_t titleApplied = 0;
             char pendingTitle[kMaxTitleSize] = {};
         };
 
-        // Guards the records, which the loop thread reads to find the window and to queue its requests.
+        // Guards s_state; s_changed tells the loop thread's waits that the window or its title changed.
         std::mutex s_mutex;
         std::condition_variable s_changed;
-        std::vector<sClassRecord> s_classes;
-        std::vector<sWindowRecord*> s_windows;
-        uint16_t s_lastAtom = 0;
+        sMainWindowState s_state;
         std::atomic<uint32_t> s_requestEventType{0};
         std::atomic<SDL_Window*> s_keyboardFocus{nullptr};
-        // Set by the terminate handler, which may run at any moment on any thread: lock-free, nothing more.
-        std::atomic<bool> s_isTerminateRequested{false};
-        static_assert(std::atomic<bool>::is_always_lock_free);
 
         SDL_Window* AsSdl(const Platform::sWindow* window)
         {
@@ -78,40 +73,9 @@ namespace tevrak::Application
         }
 
         // Callers hold s_mutex.
-        sWindowRecord* FindRecord(SDL_Window* window)
+        bool IsMainWindow(SDL_Window* window)
         {
-            for (sWindowRecord* record : s_windows)
-            {
-                if (record->window == window)
-                {
-                    return record;
-                }
-            }
-            return nullptr;
-        }
-
-        sWindowRecord* FindRecordById(uint32_t id)
-        {
-            for (sWindowRecord* record : s_windows)
-            {
-                if (record->id == id)
-                {
-                    return record;
-                }
-            }
-            return nullptr;
-        }
-
-        sClassRecord* FindClass(uint16_t atom)
-        {
-            for (sClassRecord& windowClass : s_classes)
-            {
-                if (windowClass.atom == atom)
-                {
-                    return &windowClass;
-                }
-            }
-            return nullptr;
+            return window != nullptr && s_state.window == window;
         }
 
         bool PushRequest(eRequest request, uint32_t windowId, int32_t value = 0)
@@ -124,41 +88,15 @@ namespace tevrak::Application
             return SDL_PushEvent(&event) == 1;
         }
 
-        SDL_Surface* LoadIcon(const uint16_t* resource)
-        {
-            if (resource == nullptr)
-            {
-                return nullptr;
-            }
-            // The program's icon resources are bitmaps shipped with its data, named by their id. The engine's own
-            // reader takes the file, so a pipe or a folder in its place is refused instead of waited on.
-            char path[64];
-            std::snprintf(path, sizeof(path), "data/Icons/%u.bmp", static_cast<unsigned>(*resource));
-            Platform::sFileContents contents;
-            if (Platform::ReadFileContents(path, contents).IsFailure() || contents.size > INT32_MAX)
-            {
-                contents.Release();
-                return nullptr;
-            }
-            SDL_Surface* const icon =
-                SDL_LoadBMP_RW(SDL_RWFromConstMem(contents.data, static_cast<int>(contents.size)), 1);
-            contents.Release();
-            return icon;
-        }
-
-        void OnTerminateSignal(int)
-        {
-            s_isTerminateRequested.store(true);
-        }
-
+        // A request queued for a window that has gone since finds none.
         void CloseWindowById(uint32_t windowId)
         {
             SDL_Window* window = nullptr;
             {
                 std::lock_guard lock(s_mutex);
-                if (const sWindowRecord* record = FindRecordById(windowId))
+                if (s_state.window != nullptr && (windowId == kAnyWindow || s_state.windowId == windowId))
                 {
-                    window = record->window;
+                    window = s_state.window;
                 }
             }
             if (window != nullptr)
@@ -175,40 +113,23 @@ namespace tevrak::Application
             uint64_t request = 0;
             {
                 std::lock_guard lock(s_mutex);
-                const sWindowRecord* record = FindRecordById(windowId);
-                if (record == nullptr)
+                if (s_state.window == nullptr || s_state.windowId != windowId)
                 {
                     return;
                 }
-                window = record->window;
-                request = record->titleRequested;
-                std::memcpy(title, record->pendingTitle, sizeof(title));
+                window = s_state.window;
+                request = s_state.titleRequested;
+                std::memcpy(title, s_state.pendingTitle, sizeof(title));
             }
             SDL_SetWindowTitle(window, title);
             {
                 std::lock_guard lock(s_mutex);
-                if (sWindowRecord* record = FindRecordById(windowId))
+                if (s_state.window == window)
                 {
-                    record->titleApplied = std::max(record->titleApplied, request);
+                    s_state.titleApplied = std::max(s_state.titleApplied, request);
                 }
             }
             s_changed.notify_all();
-        }
-
-        void CloseFirstWindow()
-        {
-            uint32_t windowId = 0;
-            {
-                std::lock_guard lock(s_mutex);
-                if (!s_windows.empty())
-                {
-                    windowId = s_windows.front()->id;
-                }
-            }
-            if (windowId != 0)
-            {
-                CloseWindowById(windowId);
-            }
         }
     }
 
@@ -218,14 +139,12 @@ namespace tevrak::Application
         windowClass = 0;
         {
             std::lock_guard lock(s_mutex);
-            for (const sClassRecord& existing : s_classes)
+            if (s_state.windowClass != 0)
             {
-                if (existing.name == className)
-                {
-                    Logging::WriteError("The system failed to register the main window class: "
-                                        "A window class of that name is already registered");
-                    return Results::Failure;
-                }
+                Logging::WriteError("The system failed to register the main window class: %s",
+                    s_state.className == className ? "A window class of that name is already registered"
+                                                   : "This program's window class is already registered");
+                return Results::Failure;
             }
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -246,16 +165,14 @@ namespace tevrak::Application
         }
 
         // SDL windows carry one icon: the large one, else the small one; with neither, the system's own.
-        SDL_Surface* icon = LoadIcon(largeIconResource != nullptr ? largeIconResource : smallIconResource);
+        SDL_Surface* icon = LoadWindowIcon(largeIconResource != nullptr ? largeIconResource : smallIconResource);
         try
         {
             std::lock_guard lock(s_mutex);
-            sClassRecord record;
-            record.atom = ++s_lastAtom;
-            record.name = className;
-            record.icon = icon;
-            s_classes.push_back(std::move(record));
-            windowClass = s_lastAtom;
+            s_state.className = className;
+            s_state.icon = icon;
+            s_state.windowClass = ++s_state.lastWindowClass;
+            windowClass = s_state.windowClass;
         }
         catch (const std::bad_alloc&)
         {
@@ -264,8 +181,7 @@ namespace tevrak::Application
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return Results::OutOfMemory;
         }
-        // Gamepads come and go with the window's SDL; without them the keyboard still plays.
-        Input::StartGamepads();
+        StartWindowInput();
         Logging::WriteMessage("Registered main window class \"%s\"", className);
         return Results::Success;
     }
@@ -277,14 +193,18 @@ namespace tevrak::Application
         SDL_Surface* icon = nullptr;
         {
             std::lock_guard lock(s_mutex);
-            const sClassRecord* record = FindClass(windowClass);
-            if (record == nullptr)
+            if (windowClass == 0 || s_state.windowClass != windowClass)
             {
                 Logging::WriteError("SDL failed to create the main window: There is no window class %u",
                     static_cast<unsigned>(windowClass));
                 return Results::Failure;
             }
-            icon = record->icon;
+            if (s_state.window != nullptr)
+            {
+                Logging::WriteError("SDL failed to create the main window: %s", "This program has its main window");
+                return Results::Failure;
+            }
+            icon = s_state.icon;
         }
 
         // The renderer makes its OpenGL 3.3 core context on this window.
@@ -305,32 +225,13 @@ namespace tevrak::Application
         }
         // An OpenGL window has its driver loaded by now.
         Platform::KeepLoadedLibraries();
-
-        sWindowRecord* record = new (std::nothrow) sWindowRecord;
-        bool isStored = false;
-        if (record != nullptr)
         {
-            record->window = created;
-            record->id = SDL_GetWindowID(created);
-            record->windowClass = windowClass;
-            record->application = &application;
-            try
-            {
-                std::lock_guard lock(s_mutex);
-                s_windows.push_back(record);
-                isStored = true;
-            }
-            catch (const std::bad_alloc&)
-            {
-            }
-        }
-        if (!isStored)
-        {
-            delete record;
-            Logging::WriteError("The system failed to set the main window's user data: Out of memory");
-            SDL_DestroyWindow(created);
-            Logging::WriteError("SDL failed to create the main window: %s", "Its user data couldn't be set");
-            return Results::Failure;
+            std::lock_guard lock(s_mutex);
+            s_state.window = created;
+            s_state.windowId = SDL_GetWindowID(created);
+            s_state.application = &application;
+            s_state.titleRequested = 0;
+            s_state.titleApplied = 0;
         }
         window = AsPlatform(created);
         application.mainWindow.store(window);
@@ -367,43 +268,33 @@ namespace tevrak::Application
     cResult DestroyMainWindow(Platform::sWindow*& window)
     {
         SDL_Window* const sdlWindow = AsSdl(window);
-        sWindowRecord* record = nullptr;
+        iApplication* application = nullptr;
+        SDL_Window* earlierRetired = nullptr;
         {
             std::lock_guard lock(s_mutex);
-            record = FindRecord(sdlWindow);
-            if (record != nullptr)
+            if (!IsMainWindow(sdlWindow))
             {
-                s_windows.erase(std::find(s_windows.begin(), s_windows.end(), record));
+                Logging::WriteError("SDL failed to destroy the main window: %s", "It isn't a window of this program");
+                return Results::Failure;
             }
-        }
-        if (record == nullptr)
-        {
-            Logging::WriteError("SDL failed to destroy the main window: %s", "It isn't a window of this program");
-            return Results::Failure;
+            application = s_state.application;
+            s_state.window = nullptr;
+            s_state.windowId = 0;
+            s_state.application = nullptr;
+            // The renderer's OpenGL context lives on this native window and stops being current when the
+            // native window goes, yet the renderer cleans up only after the message loop has ended. So the
+            // window is hidden and forgotten now, and its native window is freed with its class, after the
+            // renderer's clean-up.
+            earlierRetired = s_state.retiredWindow;
+            s_state.retiredWindow = sdlWindow;
         }
         // Whoever waits for this window's close or title stops waiting now.
         s_changed.notify_all();
 
-        // The renderer's OpenGL context lives on this native window and stops being current when the native
-        // window goes, yet the renderer cleans up only after the message loop has ended. So the window is
-        // hidden and forgotten now, and its native window is freed with its class, after the renderer's clean-up.
         SDL_HideWindow(sdlWindow);
-        bool isKept = false;
-        try
+        if (earlierRetired != nullptr)
         {
-            std::lock_guard lock(s_mutex);
-            if (sClassRecord* windowClass = FindClass(record->windowClass))
-            {
-                windowClass->retiredWindows.push_back(sdlWindow);
-                isKept = true;
-            }
-        }
-        catch (const std::bad_alloc&)
-        {
-        }
-        if (!isKept)
-        {
-            SDL_DestroyWindow(sdlWindow);
+            SDL_DestroyWindow(earlierRetired);
         }
         SDL_Window* focused = sdlWindow;
         s_keyboardFocus.compare_exchange_strong(focused, nullptr);
@@ -411,13 +302,12 @@ namespace tevrak::Application
         window = nullptr;
 
         int32_t exitCode = 0;
-        if (iApplication* application = record->application)
+        if (application != nullptr)
         {
             Platform::sWindow* expected = AsPlatform(sdlWindow);
             application->mainWindow.compare_exchange_strong(expected, nullptr);
             exitCode = application->exitCode.load();
         }
-        delete record;
         PushRequest(QuitMessage, 0, exitCode);
         return Results::Success;
     }
@@ -429,68 +319,46 @@ namespace tevrak::Application
         {
             result = DestroyMainWindow(window);
         }
-        if (application.windowClass != 0)
+        if (application.windowClass == 0)
         {
-            const char* failure = nullptr;
-            SDL_Surface* icon = nullptr;
-            std::vector<SDL_Window*> retiredWindows;
+            return result;
+        }
+        const char* failure = nullptr;
+        SDL_Surface* icon = nullptr;
+        SDL_Window* retiredWindow = nullptr;
+        {
+            std::lock_guard lock(s_mutex);
+            if (s_state.windowClass == 0 || s_state.windowClass != application.windowClass)
             {
-                std::lock_guard lock(s_mutex);
-                const auto found = std::find_if(s_classes.begin(), s_classes.end(),
-                    [&](const sClassRecord& record) { return record.atom == application.windowClass; });
-                const bool isInUse = std::any_of(s_windows.begin(), s_windows.end(),
-                    [&](const sWindowRecord* record) { return record->windowClass == application.windowClass; });
-                if (found == s_classes.end())
-                {
-                    failure = "There is no such window class";
-                }
-                else if (isInUse)
-                {
-                    failure = "A window of the class still exists";
-                }
-                else
-                {
-                    icon = found->icon;
-                    retiredWindows.swap(found->retiredWindows);
-                    s_classes.erase(found);
-                }
+                failure = "There is no such window class";
             }
-            if (failure == nullptr)
+            else if (s_state.window != nullptr)
             {
-                for (SDL_Window* retired : retiredWindows)
-                {
-                    SDL_DestroyWindow(retired);
-                }
-                SDL_FreeSurface(icon);
-                Input::StopGamepads();
-                SDL_QuitSubSystem(SDL_INIT_VIDEO);
-                Logging::WriteMessage("Unregistered main window class");
-                application.windowClass = 0;
+                failure = "A window of the class still exists";
             }
             else
             {
-                Logging::WriteError("The system failed to unregister the main window class: %s", failure);
-                if (result.IsSuccess())
-                {
-                    result = Results::Failure;
-                }
+                icon = std::exchange(s_state.icon, nullptr);
+                retiredWindow = std::exchange(s_state.retiredWindow, nullptr);
+                s_state.windowClass = 0;
+                s_state.className.clear();
             }
         }
-        return result;
-    }
-
-    Platform::sWindow* FindMainWindow(const char* className)
-    {
-        std::lock_guard lock(s_mutex);
-        for (const sWindowRecord* record : s_windows)
+        if (failure != nullptr)
         {
-            const sClassRecord* windowClass = FindClass(record->windowClass);
-            if (windowClass != nullptr && windowClass->name == className)
-            {
-                return AsPlatform(record->window);
-            }
+            Logging::WriteError("The system failed to unregister the main window class: %s", failure);
+            return result.IsSuccess() ? Results::Failure : result;
         }
-        return nullptr;
+        if (retiredWindow != nullptr)
+        {
+            SDL_DestroyWindow(retiredWindow);
+        }
+        SDL_FreeSurface(icon);
+        StopWindowInput();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Logging::WriteMessage("Unregistered main window class");
+        application.windowClass = 0;
+        return result;
     }
 
     bool IsForegroundWindow(const Platform::sWindow* window)
@@ -502,18 +370,17 @@ namespace tevrak::Application
     {
         SDL_Window* const sdlWindow = AsSdl(window);
         std::unique_lock lock(s_mutex);
-        const sWindowRecord* record = FindRecord(sdlWindow);
-        if (record == nullptr)
+        if (!IsMainWindow(sdlWindow))
         {
             return Results::Failure;
         }
-        if (!PushRequest(CloseRequest, record->id))
+        if (!PushRequest(CloseRequest, s_state.windowId))
         {
             Logging::WriteError("SDL failed to send the main window a close request: %s", SDL_GetError());
             return Results::Failure;
         }
         const bool isClosed = s_changed.wait_for(lock, std::chrono::milliseconds(kCloseTimeLimitInMilliseconds),
-            [&] { return FindRecord(sdlWindow) == nullptr; });
+            [&] { return !IsMainWindow(sdlWindow); });
         return isClosed ? Results::Success : Results::TimeOut;
     }
 
@@ -521,22 +388,20 @@ namespace tevrak::Application
     {
         SDL_Window* const sdlWindow = AsSdl(window);
         std::unique_lock lock(s_mutex);
-        sWindowRecord* record = FindRecord(sdlWindow);
-        if (record == nullptr)
+        if (!IsMainWindow(sdlWindow))
         {
             return Results::Failure;
         }
-        std::snprintf(record->pendingTitle, sizeof(record->pendingTitle), "%s", title);
-        const uint64_t request = ++record->titleRequested;
-        if (!PushRequest(SetTitleRequest, record->id))
+        std::snprintf(s_state.pendingTitle, sizeof(s_state.pendingTitle), "%s", title);
+        const uint64_t request = ++s_state.titleRequested;
+        if (!PushRequest(SetTitleRequest, s_state.windowId))
         {
             return Results::Failure;
         }
         bool isGone = false;
         const bool isDone = s_changed.wait_for(lock, std::chrono::milliseconds(timeLimitInMilliseconds), [&] {
-            const sWindowRecord* current = FindRecord(sdlWindow);
-            isGone = current == nullptr;
-            return isGone || current->titleApplied >= request;
+            isGone = !IsMainWindow(sdlWindow);
+            return isGone || s_state.titleApplied >= request;
         });
         if (isGone)
         {
@@ -545,23 +410,13 @@ namespace tevrak::Application
         return isDone ? Results::Success : Results::TimeOut;
     }
 
-    void CatchTerminateSignals()
-    {
-        struct sigaction action{};
-        action.sa_handler = &OnTerminateSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr);
-    }
-
     bool TakeAndDispatchWindowMessage(sWindowMessage& message)
     {
         message.isQuit = false;
-        if (s_isTerminateRequested.exchange(false))
+        if (TakeTerminateRequest())
         {
             // An interrupt or terminate signal ends the program as the close button does.
-            CloseFirstWindow();
+            CloseWindowById(kAnyWindow);
             return true;
         }
         SDL_Event event;
@@ -569,8 +424,7 @@ namespace tevrak::Application
         {
             // Every waiting event has been handled: publish the state they left for the loop thread.
             s_keyboardFocus.store(SDL_GetKeyboardFocus());
-            Input::RefreshKeySnapshot();
-            Input::RefreshGamepadSnapshot();
+            PublishWindowInput();
             return false;
         }
         if (event.type == s_requestEventType.load() && s_requestEventType.load() != 0)
@@ -595,14 +449,14 @@ namespace tevrak::Application
         {
             CloseWindowById(event.window.windowID);
         }
-        else if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
-        {
-            Input::HandleGamepadEvent(event);
-        }
         else if (event.type == SDL_QUIT)
         {
             // An interrupt or terminate signal ends the program as the close button does.
-            CloseFirstWindow();
+            CloseWindowById(kAnyWindow);
+        }
+        else
+        {
+            HandleWindowInputEvent(event);
         }
         return true;
     }

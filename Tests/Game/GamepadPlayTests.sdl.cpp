@@ -3,7 +3,7 @@
 
 #include "DuelFixture.h"
 
-#include <Input/Gamepad.posix.h>
+#include <Input/Gamepad.sdl.h>
 
 #include <SDL.h>
 
@@ -22,7 +22,6 @@ namespace tevrak::test
 
         // The game's window, always in front.
         const sWindowServices kWindowInFront = {
-            [](const char*) { return kWindow; },
             [](const Platform::sWindow* window) { return window == kWindow; },
             [](Platform::sWindow*) -> cResult { return Results::Success; },
             [](Platform::sWindow*, const char*, uint32_t) -> cResult { return Results::Success; },
@@ -112,6 +111,7 @@ namespace tevrak::test
                 game.LoadGamepadMapping("data");
                 ASSERT_TRUE(game.gamepadBindings.IsLoaded()) << ReadLog();
                 game.duel.ResetRound();
+                game.mainWindow.store(kWindow);
                 Input::StartGamepads();
             }
             void TearDown() override

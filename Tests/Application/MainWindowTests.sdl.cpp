@@ -50,7 +50,7 @@ namespace
     };
 }
 
-TEST_F(MainWindowTest, FixedSizeWindowIsFoundByItsClassNameUntilReleased)
+TEST_F(MainWindowTest, FixedSizeWindowIsTheApplicationsMainWindowUntilReleased)
 {
     MakeWindow(1280, 960);
     EXPECT_EQ(application.mainWindow.load(), window);
@@ -64,9 +64,6 @@ TEST_F(MainWindowTest, FixedSizeWindowIsFoundByItsClassNameUntilReleased)
     EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_RESIZABLE, 0u);
     EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Window Test");
 
-    EXPECT_EQ(FindMainWindow(kClassName), window);
-    EXPECT_EQ(FindMainWindow("Some Other Class"), nullptr);
-
     uint16_t secondClass = 99;
     EXPECT_EQ(RegisterWindowClass(nullptr, kClassName, nullptr, nullptr, secondClass), Results::Failure);
     EXPECT_EQ(secondClass, 0);
@@ -74,7 +71,6 @@ TEST_F(MainWindowTest, FixedSizeWindowIsFoundByItsClassNameUntilReleased)
     EXPECT_EQ(ReleaseMainWindow(application), Results::Success);
     EXPECT_EQ(application.mainWindow.load(), nullptr);
     EXPECT_EQ(application.windowClass, 0);
-    EXPECT_EQ(FindMainWindow(kClassName), nullptr);
     EXPECT_FALSE(IsForegroundWindow(window));
 
     const std::vector<std::string> lines = LogLines();
@@ -111,7 +107,7 @@ TEST_F(MainWindowTest, LoopThreadSetsTheTitleAndClosesTheWindowWhileTheMainThrea
     std::atomic<bool> isTitleSent{false};
     cResult titleResult;
     std::thread titleSender([&] {
-        titleResult = SetMainWindowTitle(FindMainWindow(kClassName), "You 1 - 0 Enemy", 5000);
+        titleResult = SetMainWindowTitle(application.mainWindow.load(), "You 1 - 0 Enemy", 5000);
         isTitleSent.store(true);
     });
     EXPECT_TRUE(PumpUntil([&] { return isTitleSent.load(); }, message));
@@ -133,7 +129,6 @@ TEST_F(MainWindowTest, LoopThreadSetsTheTitleAndClosesTheWindowWhileTheMainThrea
     EXPECT_TRUE(message.isQuit);
     EXPECT_EQ(message.exitCode, 7);
     EXPECT_EQ(application.mainWindow.load(), nullptr);
-    EXPECT_EQ(FindMainWindow(kClassName), nullptr);
 }
 
 TEST_F(MainWindowTest, RequestsToAWindowThatDoesNotAnswerOrIsGoneReturn)

@@ -1,4 +1,4 @@
-#include "Gamepad.posix.h"
+#include "Gamepad.sdl.h"
 
 #include "iGamepadSource.h"
 

@@ -1,4 +1,4 @@
-#include "KeySnapshot.posix.h"
+#include "KeySnapshot.sdl.h"
 
 #include "iKeyStateSource.h"
 

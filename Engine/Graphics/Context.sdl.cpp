@@ -1,0 +1,64 @@
+#include "Context.sdl.h"
+
+#include <Logging/Logging.h>
+#include <Platform/LoadedLibraries.posix.h>
+
+#include <SDL.h>
+
+namespace tevrak::Graphics::Context
+{
+    namespace
+    {
+        SDL_Window* s_window = nullptr;
+        SDL_GLContext s_context = nullptr;
+    }
+
+    cResult Create(Platform::sWindow* window)
+    {
+        s_window = reinterpret_cast<SDL_Window*>(window);
+        s_context = SDL_GL_CreateContext(s_window);
+        if (s_context == nullptr)
+        {
+            Logging::WriteError("SDL failed to create an OpenGL context: %s", SDL_GetError());
+            return Results::Failure;
+        }
+        Platform::KeepLoadedLibraries();
+        SDL_GL_SetSwapInterval(0);
+        return Results::Success;
+    }
+
+    bool IsCreated()
+    {
+        return s_context != nullptr;
+    }
+
+    bool IsCurrent()
+    {
+        return SDL_GL_GetCurrentContext() != nullptr;
+    }
+
+    void MakeCurrent()
+    {
+        SDL_GL_MakeCurrent(s_window, s_context);
+    }
+
+    void GetDrawableSize(int& width, int& height)
+    {
+        SDL_GL_GetDrawableSize(s_window, &width, &height);
+    }
+
+    void Present()
+    {
+        SDL_GL_SwapWindow(s_window);
+    }
+
+    void Delete()
+    {
+        if (s_context != nullptr)
+        {
+            SDL_GL_DeleteContext(s_context);
+            s_context = nullptr;
+        }
+        s_window = nullptr;
+    }
+}
