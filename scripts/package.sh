@@ -25,7 +25,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
   ctest --test-dir "$linux" --output-on-failure --timeout 300 -R '(cGameRunTest|cSceneTest|cInputDataTest|BuiltData|UserSettings)'
 
 echo "=== Windows release: configure and build ($windows)"
-cmake --preset windows -B "$windows" -DCMAKE_BUILD_TYPE=Release -DTEVRAK_BUILD_TESTS=OFF >/dev/null
+cmake --preset windows-release -B "$windows" -DTEVRAK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$windows" -j "$jobs" --target package_windows
 # The zip must run on a bare Windows: the game may import only the system's own DLLs (the zip itself is
 # tested below, with the game run from it under Wine).

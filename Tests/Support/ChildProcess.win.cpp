@@ -1,9 +1,14 @@
 #include "ChildProcess.win.h"
 
-#include "CommandLine.win.h"
+#include <ProgramRunner/CommandLine.win.h>
 
 namespace tevrak::test
 {
+    using tools::CommandLineOf;
+    using tools::CreateOutputFile;
+    using tools::StartupWithOutputs;
+    using tools::Widened;
+
     namespace
     {
         std::string Narrowed(const wchar_t* text, size_t length)

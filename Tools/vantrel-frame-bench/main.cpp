@@ -5,7 +5,7 @@
 #include "FrameTimes.h"
 #include "Runs.h"
 
-#include <Support/RunProgram.h>
+#include <ProgramRunner/RunProgram.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,7 +103,7 @@ namespace
             childArguments.insert(childArguments.end(), {"--log", frameLogPath});
         }
         const uint64_t startedAt = ReadSharedClockNanoseconds();
-        const tevrak::test::sProgramRun run = tevrak::test::RunProgram(program, childArguments);
+        const tevrak::tools::sProgramRun run = tevrak::tools::RunProgram(program, childArguments);
         if (run.exitCode != 0 || !ParseResults(run.output, results))
         {
             std::fprintf(stderr, "The %s run failed (exit code %d): %s\n", mode + 2, run.exitCode, run.errors.c_str());

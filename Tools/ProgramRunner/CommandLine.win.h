@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tevrak::test
+namespace tevrak::tools
 {
     std::wstring Widened(const std::string& text);
 

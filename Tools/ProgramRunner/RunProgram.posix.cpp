@@ -1,6 +1,6 @@
 #include "RunProgram.h"
 
-#include "TestSupport.h"
+#include "OutputFile.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace tevrak::test
+namespace tevrak::tools
 {
     namespace
     {
@@ -37,10 +37,8 @@ namespace tevrak::test
         const int status = std::system(command.c_str());
         sProgramRun run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.output = ReadWholeFile(outputPath);
-        run.errors = ReadWholeFile(errorPath);
-        std::filesystem::remove(outputPath);
-        std::filesystem::remove(errorPath);
+        run.output = TakeOutputFile(outputPath);
+        run.errors = TakeOutputFile(errorPath);
         return run;
     }
 }

@@ -1,11 +1,11 @@
 #include "RunProgram.h"
 
 #include "CommandLine.win.h"
-#include "TestSupport.h"
+#include "OutputFile.h"
 
 #include <filesystem>
 
-namespace tevrak::test
+namespace tevrak::tools
 {
     namespace
     {
@@ -53,11 +53,8 @@ namespace tevrak::test
         {
             CloseHandle(errors);
         }
-        run.output = ReadWholeFile(std::filesystem::path(outputPath));
-        run.errors = ReadWholeFile(std::filesystem::path(errorPath));
-        std::error_code ignored;
-        std::filesystem::remove(outputPath, ignored);
-        std::filesystem::remove(errorPath, ignored);
+        run.output = TakeOutputFile(outputPath);
+        run.errors = TakeOutputFile(errorPath);
         return run;
     }
 }

@@ -1,6 +1,6 @@
 #include "CommandLine.win.h"
 
-namespace tevrak::test
+namespace tevrak::tools
 {
     namespace
     {
