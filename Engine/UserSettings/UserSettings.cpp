@@ -145,17 +145,28 @@ namespace tevrak::UserSettings
             return text != nullptr ? text : "(the error is not a text)";
         }
 
-        bool IsNotRegularFile(const char* const path)
+        enum class eFileKind : uint8_t
+        {
+            Unknown,  // nothing of that name can be looked at
+            Regular,
+            Other,    // a folder, a pipe, a device
+        };
+
+        eFileKind FindFileKind(const char* const path)
         {
             try
             {
                 std::error_code error;
                 const std::filesystem::file_status status = std::filesystem::status(path, error);
-                return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+                if (error || !std::filesystem::exists(status))
+                {
+                    return eFileKind::Unknown;
+                }
+                return std::filesystem::is_regular_file(status) ? eFileKind::Regular : eFileKind::Other;
             }
             catch (const std::bad_alloc&)
             {
-                return false;
+                return eFileKind::Regular;
             }
         }
 
@@ -223,7 +234,11 @@ namespace tevrak::UserSettings
             Platform::sFileContents file;
             std::string readerMessage;
             const cResult readResult = Platform::ReadFileContents(kFileName, file, &readerMessage);
-            if (readResult == Results::FileDoesntExist)
+            // Whatever stopped the reader, only a file that can be looked at counts as existing.
+            const eFileKind kind = readResult.IsFailure() && readResult != Results::OutOfMemory
+                                       ? FindFileKind(kFileName)
+                                       : eFileKind::Regular;
+            if (readResult == Results::FileDoesntExist || kind == eFileKind::Unknown)
             {
                 Logging::WriteMessage("The user settings file \"%s\" doesn't exist. Using default settings instead.",
                                       kFileName);
@@ -236,7 +251,7 @@ namespace tevrak::UserSettings
             }
             if (readResult.IsFailure())
             {
-                if (IsNotRegularFile(kFileName))
+                if (kind == eFileKind::Other)
                 {
                     Logging::WriteError("Error opening or reading the user settings file \"%s\" even though it "
                                         "exists: it is not a regular file",
