@@ -23,4 +23,17 @@ if [ ! -f "$WINEPREFIX/.vantrel-ready" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
-exec wine "$program" "$@"
+# Wine's own loader now and then trips an assertion as a finished program exits on a busy machine, which turns
+# any run into exit code 127; such a run is made once more. Standard error is passed on when the run ends.
+errors=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$errors"' EXIT
+for attempt in 1 2; do
+  code=0
+  wine "$program" "$@" 2>"$errors" || code=$?
+  cat "$errors" >&2
+  if ((code != 127)) || ! grep -q "^Inconsistency detected by ld.so: dl-fini.c" "$errors"; then
+    break
+  fi
+  echo "wine-run: Wine's loader failed as $program exited; running it once more" >&2
+done
+exit $code
