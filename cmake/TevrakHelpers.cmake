@@ -55,8 +55,11 @@ function(tevrak_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   tevrak_target_settings(${name})
   tevrak_test_display(${name} "${ARG_LABELS}" properties)
+  # The tests are listed when ctest starts rather than after each link: under Wine a listing costs a start of
+  # Wine, which then runs beside the next build instead of holding up this one.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
   # The labels are set once the tests are known: given to gtest_discover_tests, a second label would be read
   # as a property name and lost.

@@ -63,7 +63,11 @@ linux_suite() {
 }
 
 windows_suite() {
-  # Programs under Wine share one server and list of windows: they take turns on one virtual display.
+  # Programs under Wine share one server and list of windows: they take turns on one virtual display. The
+  # server the build's programs left running knows no display, so it is ended first, and the suite's first
+  # program starts one on the suite's display.
+  WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -w 2>/dev/null || true
   cmake/own-display.sh ctest --preset windows -j "$jobs"
 }
 

@@ -3,6 +3,7 @@
 #include "WindowIcon.sdl.h"
 #include "WindowInput.sdl.h"
 
+#include <Graphics/Context.sdl.h>
 #include <Logging/Logging.h>
 #include <Platform/LoadedLibraries.posix.h>
 
@@ -207,13 +208,8 @@ namespace tevrak::Application
             icon = s_state.icon;
         }
 
-        // The renderer makes its OpenGL 3.3 core context on this window.
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        // The renderer makes its OpenGL context on this window.
+        Graphics::Context::RequestWindowAttributes();
 
         // Without SDL_WINDOW_RESIZABLE the window has a fixed size: no sizing border and no maximise.
         SDL_Window* created = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

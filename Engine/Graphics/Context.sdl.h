@@ -6,6 +6,9 @@
 // The OpenGL context on the main window, which SDL makes, presents and deletes; one per process.
 namespace tevrak::Graphics::Context
 {
+    // Before the window is made: an OpenGL 3.3 core context, double-buffered, with the depth and stencil
+    // buffers the device asks for, so that frames are drawn straight into the window's own buffers.
+    void RequestWindowAttributes();
     // Makes the context on the window and makes it current, with presenting that never waits for the display
     // (where the driver can't turn that off, it just waits). Logs why when SDL fails.
     cResult Create(Platform::sWindow* window);

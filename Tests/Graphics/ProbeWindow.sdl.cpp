@@ -1,5 +1,7 @@
 #include "ProbeWindow.h"
 
+#include <Graphics/Context.sdl.h>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -13,13 +15,7 @@ namespace tevrak::test
             std::fprintf(stderr, "%s\n", SDL_GetError());
             return nullptr;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        // The buffers the game's window asks for, so that frames are drawn straight into the window's.
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        Graphics::Context::RequestWindowAttributes();
         return reinterpret_cast<Platform::sWindow*>(
             SDL_CreateWindow("probe", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
     }

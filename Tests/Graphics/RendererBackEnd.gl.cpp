@@ -1,5 +1,6 @@
 #include "RendererBackEnd.h"
 
+#include <Graphics/Context.sdl.h>
 #include <Graphics/Device.gl.h>
 
 #include <SDL.h>
@@ -16,13 +17,7 @@ namespace tevrak::test
             ADD_FAILURE() << SDL_GetError();
             return nullptr;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        // The buffers the game's window asks for, so that frames are drawn straight into the window's.
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        Graphics::Context::RequestWindowAttributes();
         SDL_Window* const window =
             SDL_CreateWindow("renderer test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window == nullptr)

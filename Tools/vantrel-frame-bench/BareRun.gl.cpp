@@ -4,6 +4,7 @@
 #include "Runs.h"
 
 #include <Game/SceneMeshes.h>
+#include <Graphics/Context.sdl.h>
 #include <Graphics/MeshFile.h>
 
 #include <SDL.h>
@@ -197,12 +198,7 @@ namespace tevrak::bench
         {
             return Fail("SDL couldn't start");
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        Graphics::Context::RequestWindowAttributes();
         int exitCode = 1;
         SDL_Window* const window = SDL_CreateWindow("Vantrel bare renderer", SDL_WINDOWPOS_CENTERED,
                                                     SDL_WINDOWPOS_CENTERED, options.width, options.height,
