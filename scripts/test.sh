@@ -57,9 +57,16 @@ build() {
 }
 
 # The Linux suites mostly wait (for windows, frames and child programs), each display test on a display of its
-# own: three tests a core keep the cores busy.
+# own: three tests a core keep the cores busy, fewer under the sanitizers, whose games draw slower. A test that
+# fails is run once more (the test presets): one that presses real keys can miss them when the machine is
+# swamped; a test that fails twice fails the run.
 linux_suite() {
-  ctest --preset "$1" -j $((3 * jobs))
+  local per_core=3
+  case $1 in
+    linux-asan) per_core=2 ;;
+    linux-tsan) per_core=1 ;;
+  esac
+  ctest --preset "$1" -j $((per_core * jobs))
 }
 
 windows_suite() {
