@@ -123,14 +123,15 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
     const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
     ASSERT_NE(window, 0u) << Describe();
 
+    // Long enough for a frame to see each key even under ThreadSanitizer on a busy machine.
     HoldKey(window, "d", 0.6);
-    HoldKey(window, "j", 0.15);
-    HoldKey(window, "k", 0.15);
-    HoldKey(window, "l", 0.15);
-    HoldKey(window, "space", 0.15);
-    HoldKey(window, "Tab", 0.15);
+    HoldKey(window, "j", 0.4);
+    HoldKey(window, "k", 0.4);
+    HoldKey(window, "l", 0.4);
+    HoldKey(window, "space", 0.4);
+    HoldKey(window, "Tab", 0.4);
     HoldKey(window, "Left", 0.4);
-    HoldKey(window, "r", 0.15);
+    HoldKey(window, "r", 0.4);
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
     const std::string path = TheReplay();
@@ -196,8 +197,8 @@ TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMa
     ASSERT_NE(window, 0u) << Describe();
     // Keys that would fight change nothing while a replay plays.
     HoldKey(window, "a", 0.5);
-    HoldKey(window, "j", 0.15);
-    HoldKey(window, "r", 0.15);
+    HoldKey(window, "j", 0.4);
+    HoldKey(window, "r", 0.4);
     // Well past the replay's three seconds, even on a busy machine.
     std::this_thread::sleep_for(std::chrono::seconds(7));
 
