@@ -130,7 +130,7 @@ fi
 step linux-asan-build build linux-asan
 built linux-asan && step linux-asan-suite linux_suite linux-asan &
 step linux-tsan-build build linux-tsan
-# The games under ThreadSanitizer draw slowest of all: their suite runs alone, before the fuzzing takes the cores.
+# The games under ThreadSanitizer draw slowest of all: their suite runs before the fuzzing takes the cores, not beside it.
 built linux-tsan && step linux-tsan-suite linux_suite linux-tsan
 step fuzz bash scripts/fuzz.sh --ci
 wait
