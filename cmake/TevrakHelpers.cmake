@@ -51,9 +51,14 @@ endfunction()
 function(tevrak_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   tevrak_target_settings(${name})
+  # A test program's files compile as one unit: GoogleTest's headers and templates are compiled once a program
+  # instead of once a file, which is most of what building the tests costs. GCC warns of the cases' classes
+  # deriving from fixtures in a file's anonymous namespace once that file is included by another.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   tevrak_test_display(${name} "${ARG_LABELS}" properties)
   # The tests are listed when ctest starts rather than after each link: under Wine a listing costs a start of
   # Wine, which then runs beside the next build instead of holding up this one.

@@ -32,14 +32,25 @@ rm -rf "$logs"
 mkdir -p "$logs"
 run_start=$SECONDS
 
+# The processor seconds the machine has spent busy and in all since it started, from /proc/stat.
+machine_cpu() {
+  awk -v hz="$(getconf CLK_TCK)" '/^cpu /{total = 0; for (i = 2; i <= NF; i++) total += $i;
+    printf "%d %d\n", (total - $5 - $6) / hz, total / hz}' /proc/stat
+}
+read -r run_busy_start run_total_start < <(machine_cpu)
+
 # step NAME COMMAND...: runs the command with its output in $logs/NAME.log, prints that log when it ends, and
-# records the result and the time taken.
+# records the result, the time taken and the processor time the command and the programs it waited for used.
 step() {
   local name=$1; shift
   local start=$SECONDS code=0
   echo "=== ${name}: started at $((start - run_start)) s"
-  "$@" >"$logs/$name.log" 2>&1 || code=$?
+  ( "$@"; status=$?; times >"$logs/$name.times"; exit $status ) >"$logs/$name.log" 2>&1 || code=$?
   local took=$((SECONDS - start))
+  # The second line of times: the user and system time of the finished children, as "1m2.345s 0m6.789s".
+  local cpu
+  cpu=$(sed -n 2p "$logs/$name.times" 2>/dev/null |
+    awk '{t = 0; for (i = 1; i <= 2; i++) {split($i, p, /[ms]/); t += p[1] * 60 + p[2]}; printf "%d", t}')
   {
     echo "=== ${name}: output"
     cat "$logs/$name.log"
@@ -47,7 +58,7 @@ step() {
   } >"$logs/$name.report"
   # Steps end side by side: one report is printed whole before the next.
   flock "$logs/.print" cat "$logs/$name.report"
-  printf '%s %s %s\n' "$name" "$code" "$took" >"$logs/$name.result"
+  printf '%s %s %s %s\n' "$name" "$code" "$took" "${cpu:-0}" >"$logs/$name.result"
 }
 
 build() {
@@ -90,11 +101,16 @@ compare_duel_runners() {
 }
 
 summary() {
-  local status=0 name code took
-  echo "=== summary (whole run: $((SECONDS - run_start)) s)"
+  local status=0 name code took cpu busy total
+  read -r busy total < <(machine_cpu)
+  busy=$((busy - run_busy_start))
+  total=$((total - run_total_start))
+  echo "=== summary (whole run: $((SECONDS - run_start)) s; the machine's processors were busy" \
+    "$((busy * 100 / (total > 0 ? total : 1)))% of it, ${busy} processor seconds)"
+  printf '%-28s %-7s %7s %9s\n' step result time "processor time"
   for result in "$logs"/*.result; do
-    read -r name code took <"$result"
-    printf '%-28s %-7s %5s s\n' "$name" "$([[ $code == 0 ]] && echo passed || echo FAILED)" "$took"
+    read -r name code took cpu <"$result"
+    printf '%-28s %-7s %5s s %7s s\n' "$name" "$([[ $code == 0 ]] && echo passed || echo FAILED)" "$took" "$cpu"
     [[ $code == 0 ]] || status=1
   done
   return $status

@@ -1,4 +1,6 @@
 // What only the Win32 back end shows: the thread's exit code and the Windows texts of its failures.
+#include "GenerousWait.h"
+
 #include <Concurrency/cEvent.h>
 #include <Concurrency/cThread.h>
 #include <Platform/Text.h>
@@ -12,11 +14,10 @@
 
 using namespace tevrak;
 using namespace tevrak::Concurrency;
+using tevrak::test::kGenerousWait;
 
 namespace
 {
-    constexpr uint32_t kGenerousWait = 10000;
-
     class cWin32ConcurrencyTest : public test::cLogTest
     {
     };

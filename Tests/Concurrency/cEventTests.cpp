@@ -1,3 +1,5 @@
+#include "GenerousWait.h"
+
 #include <Concurrency/cEvent.h>
 #include <Logging/Logging.h>
 #include <Support/LogTest.h>
@@ -12,12 +14,10 @@
 
 using namespace tevrak;
 using namespace tevrak::Concurrency;
+using tevrak::test::kGenerousWait;
 
 namespace
 {
-    // Long enough that a correct wait never runs out on a loaded machine, short enough to end a broken test.
-    constexpr uint32_t kGenerousWait = 10000;
-
     class cEventTest : public test::cLogTest
     {
     };

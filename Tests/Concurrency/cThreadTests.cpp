@@ -1,3 +1,5 @@
+#include "GenerousWait.h"
+
 #include <Concurrency/cEvent.h>
 #include <Concurrency/cThread.h>
 #include <Logging/Logging.h>
@@ -10,11 +12,10 @@
 
 using namespace tevrak;
 using namespace tevrak::Concurrency;
+using tevrak::test::kGenerousWait;
 
 namespace
 {
-    constexpr uint32_t kGenerousWait = 10000;
-
     class cThreadTest : public test::cLogTest
     {
     };

@@ -17,12 +17,12 @@ using Input::eGamepadControl;
 using Input::eKey;
 using Input::sGamepadState;
 using test::tEvent;
+using test::Pressed;
+using test::Released;
+using test::Held;
 
 namespace
 {
-    constexpr auto Pressed = eEvent::Pressed;
-    constexpr auto Released = eEvent::Released;
-    constexpr auto Held = eEvent::Held;
     using Events = std::vector<tEvent>;
 
     constexpr int32_t kMoveLeft = 10;

@@ -18,7 +18,7 @@ using tevrak::test::cScopedWorkingDirectory;
 
 namespace
 {
-    constexpr const char* kPath = "combat.inputbuffer";
+    constexpr const char* kBufferPath = "combat.inputbuffer";
 
     // Header, definitions and names region of an input buffer file.
     std::string Header(uint8_t capacity, uint8_t duplicates, uint8_t count, uint8_t filler = 0)
@@ -61,7 +61,7 @@ namespace
         void SetUp() override { Logging::CleanUp(); }
         void TearDown() override { Logging::CleanUp(); }
 
-        cResult LoadBytes(const std::string& bytes, const char* path = kPath)
+        cResult LoadBytes(const std::string& bytes, const char* path = kBufferPath)
         {
             test::WriteWholeFile(path, bytes);
             return buffer.Load(path);
@@ -140,7 +140,7 @@ TEST_F(InputBufferLoad, InvalidFilesAreRefusedWithTheirMessageAndLeaveNoInputs)
         std::string file;
         std::string message;
     };
-    const std::string prefix = std::string("The input buffer file ") + kPath;
+    const std::string prefix = std::string("The input buffer file ") + kBufferPath;
     const std::vector<sCase> cases = {
         {"empty", "", prefix + " is only 0 bytes, which is too small to be an input buffer"},
         {"7 bytes", Header(4, 0, 1).substr(0, 7), prefix + " is only 7 bytes, which is too small to be an input buffer"},

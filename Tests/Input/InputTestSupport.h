@@ -37,6 +37,9 @@ namespace tevrak::test
     };
 
     using tEvent = std::pair<int32_t, Input::eEvent>;
+    inline constexpr auto Pressed = Input::eEvent::Pressed;
+    inline constexpr auto Released = Input::eEvent::Released;
+    inline constexpr auto Held = Input::eEvent::Held;
 
     // What the file loader of this back end says when it cannot read the file (the system's own words).
     inline std::string FileLoaderMessage(const char* path)

@@ -16,10 +16,10 @@ using test::tEvent;
 
 namespace
 {
-    constexpr int32_t kQuit = 8;
+    constexpr int32_t kQuitAction = 8;
     constexpr int32_t kRestart = 6;
     constexpr uint8_t kControl = 1;
-    constexpr const char* kPath = "duel.input";
+    constexpr const char* kBindingsPath = "duel.input";
 
     class KeyBindingsLoad : public ::testing::Test
     {
@@ -28,7 +28,7 @@ namespace
 
         void Register(Input::cKeyBindings& target)
         {
-            ASSERT_EQ(target.RegisterAction("Quit", kQuit, &test::sEventLog::Record, &log), Results::Success);
+            ASSERT_EQ(target.RegisterAction("Quit", kQuitAction, &test::sEventLog::Record, &log), Results::Success);
             ASSERT_EQ(target.RegisterAction("Restart", kRestart, &test::sEventLog::Record, &log), Results::Success);
         }
 
@@ -36,8 +36,8 @@ namespace
 
         cResult Load(Input::cKeyBindings& target, const std::string& bytes)
         {
-            test::WriteWholeFile(kPath, bytes);
-            return target.LoadBindings(kPath, &message);
+            test::WriteWholeFile(kBindingsPath, bytes);
+            return target.LoadBindings(kBindingsPath, &message);
         }
 
         // Quit on Escape (Pressed only), Restart on Control+R (Pressed and Released).
@@ -73,7 +73,7 @@ TEST_F(KeyBindingsLoad, AValidAssetGivesEveryActionItsKeysAndMask)
     ASSERT_EQ(Load(GoodAsset().bytes), Results::Success);
     EXPECT_EQ(message, "");
     EXPECT_EQ(PressAndRelease(),
-              (std::vector<tEvent>{{kQuit, eEvent::Pressed}, {kRestart, eEvent::Pressed}, {kRestart, eEvent::Released}}));
+              (std::vector<tEvent>{{kQuitAction, eEvent::Pressed}, {kRestart, eEvent::Pressed}, {kRestart, eEvent::Released}}));
 }
 
 TEST_F(KeyBindingsLoad, RecordsMayComeInAnyOrderAndShareCombinations)
@@ -85,7 +85,7 @@ TEST_F(KeyBindingsLoad, RecordsMayComeInAnyOrderAndShareCombinations)
     ASSERT_EQ(Load(asset.bytes), Results::Success);
     keys.Press({eKey::Escape});
     bindings.Update(true);
-    EXPECT_EQ(log.Take(), (std::vector<tEvent>{{kQuit, eEvent::Pressed}, {kRestart, eEvent::Held}}));
+    EXPECT_EQ(log.Take(), (std::vector<tEvent>{{kQuitAction, eEvent::Pressed}, {kRestart, eEvent::Held}}));
 }
 
 TEST_F(KeyBindingsLoad, TheSameAssetLoadsTwiceBeforeTheFirstUpdateButNotAfter)
@@ -101,8 +101,8 @@ TEST_F(KeyBindingsLoad, NoPathIsRefusedAndTheMessageIsOptional)
 {
     EXPECT_EQ(bindings.LoadBindings(nullptr, &message), Results::Failure);
     EXPECT_EQ(message, "LoadBindings requires a path and must run before the first Update");
-    test::WriteWholeFile(kPath, "INPT");
-    EXPECT_EQ(bindings.LoadBindings(kPath), Results::InvalidFile);
+    test::WriteWholeFile(kBindingsPath, "INPT");
+    EXPECT_EQ(bindings.LoadBindings(kBindingsPath), Results::InvalidFile);
 }
 
 TEST_F(KeyBindingsLoad, AMissingFileGivesTheLoadersResultAndMessage)
@@ -154,7 +154,7 @@ TEST_F(KeyBindingsLoad, InvalidAssetsAreRefusedWithTheirMessageAndChangeNothing)
         {"one trailing zero", GoodAsset().bytes + std::string(1, '\0'), "Unexpected trailing data in input asset"},
     };
     const std::vector<tEvent> goodEvents = {
-        {kQuit, eEvent::Pressed}, {kRestart, eEvent::Pressed}, {kRestart, eEvent::Released}};
+        {kQuitAction, eEvent::Pressed}, {kRestart, eEvent::Pressed}, {kRestart, eEvent::Released}};
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE(testCase.what);
@@ -174,11 +174,11 @@ TEST_F(KeyBindingsLoad, TheNameAndKeysCheckCountsExactly)
     Input::cKeyBindings other{keys};
     ASSERT_EQ(other.RegisterAction("Reset", 1, &test::sEventLog::Record, &log), Results::Success);
     const auto asset = sAssetBytes::WithHeader(1).Record("Reset", 1, {{18, 0}, {19, 0}});
-    test::WriteWholeFile(kPath, asset.bytes.substr(0, asset.bytes.size() - 1));
-    EXPECT_EQ(other.LoadBindings(kPath, &message), Results::InvalidFile);
+    test::WriteWholeFile(kBindingsPath, asset.bytes.substr(0, asset.bytes.size() - 1));
+    EXPECT_EQ(other.LoadBindings(kBindingsPath, &message), Results::InvalidFile);
     EXPECT_EQ(message, "Truncated action name or keys");
-    test::WriteWholeFile(kPath, asset.bytes);
-    EXPECT_EQ(other.LoadBindings(kPath, &message), Results::Success);
+    test::WriteWholeFile(kBindingsPath, asset.bytes);
+    EXPECT_EQ(other.LoadBindings(kBindingsPath, &message), Results::Success);
 }
 
 TEST_F(KeyBindingsLoad, IsRefusedFromInsideACallback)
@@ -192,7 +192,7 @@ TEST_F(KeyBindingsLoad, IsRefusedFromInsideACallback)
     ASSERT_EQ(Load(GoodAsset().bytes), Results::Success);
     const Input::ActionCallback loadAgain = [](int32_t, eEvent, void* userData) {
         auto& self = *static_cast<sProbe*>(userData);
-        self.result = self.bindings->LoadBindings(kPath, &self.message);
+        self.result = self.bindings->LoadBindings(kBindingsPath, &self.message);
     };
     ASSERT_EQ(bindings.RegisterAction("Probe", 1, loadAgain, &probe), Results::Success);
     keys.Press({eKey::A});

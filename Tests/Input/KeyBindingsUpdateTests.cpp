@@ -17,12 +17,12 @@ using Input::eModifier;
 using Input::sKeyCombo;
 using test::Code;
 using test::tEvent;
+using test::Pressed;
+using test::Released;
+using test::Held;
 
 namespace
 {
-    constexpr auto Pressed = eEvent::Pressed;
-    constexpr auto Released = eEvent::Released;
-    constexpr auto Held = eEvent::Held;
 
     class KeyBindingsUpdate : public ::testing::Test
     {
