@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-using tevrak::test::cChildProcess;
-using tevrak::test::sDesktopWindow;
-using tevrak::test::Concatenate;
-using tevrak::test::ContainsInOrder;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::SubmittedFrames;
+using namespace tevrak::test;
 
 namespace tevrak::test
 {
@@ -23,12 +18,6 @@ namespace tevrak::test
         "Unregistered main window class",
         "Closing log file",
     };
-}
-
-namespace
-{
-    const std::vector<std::string>& kStartLines = tevrak::test::kFrameworkStartLines;
-    const std::vector<std::string>& kStopLines = tevrak::test::kFrameworkStopLines;
 }
 
 TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAFixedSizeWindowWithTheIcon)
@@ -54,7 +43,7 @@ TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAFixedSizeWindowW
     desktop.PressCloseButton(window);
     ASSERT_EQ(child.WaitForExit(), 0) << Describe();
     const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kStartLines, kStopLines))) << Describe();
+    EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kFrameworkStartLines, kFrameworkStopLines))) << Describe();
     EXPECT_GT(SubmittedFrames(lines), 0) << Describe();
 }
 
@@ -67,7 +56,7 @@ TEST_F(ApplicationRunTest, TerminateSignalEndsLikeTheCloseButton)
 
     kill(static_cast<pid_t>(child.GetProcessId()), SIGTERM);
     ASSERT_EQ(child.WaitForExit(), 0) << Describe();
-    EXPECT_TRUE(ContainsInOrder(LogLines(), Concatenate(kStartLines, kStopLines))) << Describe();
+    EXPECT_TRUE(ContainsInOrder(LogLines(), Concatenate(kFrameworkStartLines, kFrameworkStopLines))) << Describe();
 }
 
 TEST_F(ApplicationRunTest, RendererThatCanNoLongerTakeFramesEndsTheProgram)
@@ -79,10 +68,10 @@ TEST_F(ApplicationRunTest, RendererThatCanNoLongerTakeFramesEndsTheProgram)
 
     EXPECT_EQ(ReadWholeFile("stdout.txt"),
               "BOX: Something unexpected went wrong and rendering can't continue (the application will now exit)\n");
-    EXPECT_TRUE(ContainsInOrder(LogLines(), Concatenate(Concatenate(kStartLines,
+    EXPECT_TRUE(ContainsInOrder(LogLines(), Concatenate(Concatenate(kFrameworkStartLines,
                                                                     {"Failed to wait for graphics data for a new "
                                                                      "frame to be submittable"}),
-                                                        kStopLines)))
+                                                        kFrameworkStopLines)))
         << Describe();
 }
 

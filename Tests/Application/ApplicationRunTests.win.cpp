@@ -10,13 +10,7 @@
 #include <string>
 #include <vector>
 
-using tevrak::test::cChildProcess;
-using tevrak::test::Concatenate;
-using tevrak::test::ContainsInOrder;
-using tevrak::test::ReadMessageBoxText;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::sDesktopWindow;
-using tevrak::test::SubmittedFrames;
+using namespace tevrak::test;
 
 namespace tevrak::test
 {
@@ -32,9 +26,6 @@ namespace
 {
     // The program's windows come within this.
     constexpr auto kWindowTimeLimit = std::chrono::seconds(30);
-
-    const std::vector<std::string>& kStartLines = tevrak::test::kFrameworkStartLines;
-    const std::vector<std::string>& kStopLines = tevrak::test::kFrameworkStopLines;
 }
 
 TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAWindowOfTheDesiredClientSize)
@@ -56,7 +47,7 @@ TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAWindowOfTheDesir
     ASSERT_TRUE(desktop.PressCloseButton(window));
     ASSERT_EQ(child.WaitForExit(), 0) << Describe();
     const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kStartLines, kStopLines))) << Describe();
+    EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kFrameworkStartLines, kFrameworkStopLines))) << Describe();
     EXPECT_GT(SubmittedFrames(lines), 0) << Describe();
 }
 
@@ -67,15 +58,15 @@ TEST_F(ApplicationRunTest, RendererThatCanNoLongerTakeFramesShowsTheBoxAndEndsTh
     ASSERT_TRUE(child.IsStarted());
 
     // The loop thread's box, while the main thread goes on taking messages behind it.
-    const sDesktopWindow box = desktop.WaitForWindow(child, tevrak::test::kMessageBoxCaption, kWindowTimeLimit);
+    const sDesktopWindow box = desktop.WaitForWindow(child, kMessageBoxCaption, kWindowTimeLimit);
     ASSERT_TRUE(box) << Describe();
     EXPECT_EQ(ReadMessageBoxText(box), "Something unexpected went wrong and rendering can't continue (the application will now exit)");
     ASSERT_TRUE(desktop.DismissMessageBox(box));
 
     ASSERT_EQ(child.WaitForExit(), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(),
-        Concatenate(Concatenate(kStartLines, {"Failed to wait for graphics data for a new frame to be submittable"}),
-            kStopLines)))
+        Concatenate(Concatenate(kFrameworkStartLines, {"Failed to wait for graphics data for a new frame to be submittable"}),
+            kFrameworkStopLines)))
         << Describe();
 }
 
@@ -85,7 +76,7 @@ TEST_F(ApplicationRunTest, MissingShadersFailTheStartWithABoxAndExitCodeOne)
     cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM});
     ASSERT_TRUE(child.IsStarted());
 
-    const sDesktopWindow box = desktop.WaitForWindow(child, tevrak::test::kMessageBoxCaption, kWindowTimeLimit);
+    const sDesktopWindow box = desktop.WaitForWindow(child, kMessageBoxCaption, kWindowTimeLimit);
     ASSERT_TRUE(box) << Describe();
     EXPECT_EQ(ReadMessageBoxText(box), "Initialization failed! (Check the log file for details.) This program will now exit.");
     ASSERT_TRUE(desktop.DismissMessageBox(box));

@@ -6,6 +6,7 @@
 #include <Support/DesktopTest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,20 +45,26 @@ namespace tevrak::test::game
         }
     };
 
-    // Presses the key in the window until the game has ended (another window may take the focus between the
-    // focus and the key), then gives it lastWait more; the exit code, or kTimedOut.
-    inline int PressUntilExit(cDesktop& desktop, cChildProcess& game, const sDesktopWindow window,
-                              const std::string& key, const std::chrono::milliseconds lastWait = kChildTimeLimit)
+    // Presses a key with press() until the game has ended (another window may take the focus between the focus
+    // and the key), then gives it lastWait more; the exit code, or kTimedOut.
+    inline int PressUntilExit(cChildProcess& game, const std::function<void()>& press,
+                              const std::chrono::milliseconds lastWait = kChildTimeLimit)
     {
         for (int attempt = 0; attempt < 5; ++attempt)
         {
-            desktop.PressKey(window, key);
+            press();
             if (const int code = game.WaitForExit(kRetryTime); code != kTimedOut)
             {
                 return code;
             }
         }
         return game.WaitForExit(lastWait);
+    }
+
+    inline int PressUntilExit(cDesktop& desktop, cChildProcess& game, const sDesktopWindow window,
+                              const std::string& key, const std::chrono::milliseconds lastWait = kChildTimeLimit)
+    {
+        return PressUntilExit(game, [&] { desktop.PressKey(window, key); }, lastWait);
     }
 
     // A failed start shows its message box; the user dismisses it and the game ends.

@@ -32,15 +32,7 @@ namespace
 
         int QuitWithEscape(cGame& game, const sDesktopWindow window)
         {
-            for (int attempt = 0; attempt < 5; ++attempt)
-            {
-                HoldKey(window, "Escape", kKeyPressTime);
-                if (const int code = game.WaitForExit(kRetryTime); code != kTimedOut)
-                {
-                    return code;
-                }
-            }
-            return game.WaitForExit();
+            return PressUntilExit(game, [&] { HoldKey(window, "Escape", kKeyPressTime); });
         }
 
         static sProgramRun RunSim(const std::vector<std::string>& arguments)
