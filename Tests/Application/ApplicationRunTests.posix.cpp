@@ -1,102 +1,77 @@
 // Runs the framework test program as a child process on the X display and watches it from outside:
 // its window, its exit code, its log and the boxes it shows. A child that hangs is killed and fails the test.
-#include "FrameworkRunLog.h"
-
-#include <Support/DesktopTest.posix.h>
+#include "ApplicationRunTest.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-using tevrak::test::cChildProcess;
-using tevrak::test::Concatenate;
-using tevrak::test::ContainsInOrder;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::SubmittedFrames;
+using namespace tevrak::test;
 
-namespace
+namespace tevrak::test
 {
-    class ApplicationRunTest : public tevrak::test::cDesktopTest
-    {
-    };
-
-    const std::vector<std::string>& kStartLines = tevrak::test::kFrameworkStartLines;
-    const std::vector<std::string> kStopLines = {
+    const std::vector<std::string> kFrameworkStopLines = {
         "Destroyed main window",
         "Unregistered main window class",
         "Closing log file",
     };
 }
 
-TEST_F(ApplicationRunTest, QuitFromTheLoopThreadEndsWithItsExitCode)
-{
-    LinkData(TEVRAK_DATA_DIR);
-    cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM, "--quit-after", "20", "--exit-code", "3", "--message-sink"});
-    ASSERT_TRUE(child.IsStarted());
-    ASSERT_EQ(child.WaitForExit(), 3) << Describe();
-
-    const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kStartLines, kStopLines))) << Describe();
-    EXPECT_GE(SubmittedFrames(lines), 20) << Describe();
-    EXPECT_EQ(ReadWholeFile("stdout.txt"), "");
-}
-
 TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAFixedSizeWindowWithTheIcon)
 {
-    LinkData(TEVRAK_DATA_DIR);
+    AddData(TEVRAK_DATA_DIR);
     cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM, "--title", "Title From The Loop", "--message-sink"});
     ASSERT_TRUE(child.IsStarted());
 
     // The title is set from the loop thread once frames run, so finding the window by it shows both.
-    const unsigned long window = display.WaitForWindow(0, "Title From The Loop");
-    ASSERT_NE(window, 0u) << Describe();
+    const sDesktopWindow window = desktop.WaitForWindow(child, "Title From The Loop");
+    ASSERT_TRUE(window) << Describe();
     int width = 0;
     int height = 0;
-    display.GetSize(window, width, height);
+    desktop.GetSize(window, width, height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
     long iconWidth = 0;
     long iconHeight = 0;
-    display.GetIconSize(window, iconWidth, iconHeight);
+    desktop.GetIconSize(window, iconWidth, iconHeight);
     EXPECT_EQ(iconWidth, 32);
     EXPECT_EQ(iconHeight, 32);
 
-    display.PressCloseButton(window);
+    desktop.PressCloseButton(window);
     ASSERT_EQ(child.WaitForExit(), 0) << Describe();
     const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kStartLines, kStopLines))) << Describe();
+    EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kFrameworkStartLines, kFrameworkStopLines))) << Describe();
     EXPECT_GT(SubmittedFrames(lines), 0) << Describe();
 }
 
 TEST_F(ApplicationRunTest, TerminateSignalEndsLikeTheCloseButton)
 {
-    LinkData(TEVRAK_DATA_DIR);
+    AddData(TEVRAK_DATA_DIR);
     cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM, "--title", "Running", "--message-sink"});
     ASSERT_TRUE(child.IsStarted());
-    ASSERT_NE(display.WaitForWindow(0, "Running"), 0u) << Describe();
+    ASSERT_TRUE(desktop.WaitForWindow(child, "Running")) << Describe();
 
-    child.Signal(SIGTERM);
+    kill(static_cast<pid_t>(child.GetProcessId()), SIGTERM);
     ASSERT_EQ(child.WaitForExit(), 0) << Describe();
-    EXPECT_TRUE(ContainsInOrder(LogLines(), Concatenate(kStartLines, kStopLines))) << Describe();
+    EXPECT_TRUE(ContainsInOrder(LogLines(), Concatenate(kFrameworkStartLines, kFrameworkStopLines))) << Describe();
 }
 
 TEST_F(ApplicationRunTest, RendererThatCanNoLongerTakeFramesEndsTheProgram)
 {
-    LinkData(TEVRAK_DATA_DIR);
+    AddData(TEVRAK_DATA_DIR);
     cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM, "--fail-wait-after", "5", "--message-sink"});
     ASSERT_TRUE(child.IsStarted());
     ASSERT_EQ(child.WaitForExit(), 0) << Describe();
 
     EXPECT_EQ(ReadWholeFile("stdout.txt"),
               "BOX: Something unexpected went wrong and rendering can't continue (the application will now exit)\n");
-    EXPECT_TRUE(ContainsInOrder(LogLines(), Concatenate(Concatenate(kStartLines,
+    EXPECT_TRUE(ContainsInOrder(LogLines(), Concatenate(Concatenate(kFrameworkStartLines,
                                                                     {"Failed to wait for graphics data for a new "
                                                                      "frame to be submittable"}),
-                                                        kStopLines)))
+                                                        kFrameworkStopLines)))
         << Describe();
 }
 
@@ -106,10 +81,9 @@ TEST_F(ApplicationRunTest, MissingShadersFailTheStartWithABoxAndExitCodeOne)
     cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM});
     ASSERT_TRUE(child.IsStarted());
 
-    const unsigned long box = display.WaitForWindow(0, "Message to User");
-    ASSERT_NE(box, 0u) << Describe();
-    const std::string dismiss = "xdotool windowfocus --sync " + std::to_string(box) + " key Return";
-    ASSERT_EQ(std::system(dismiss.c_str()), 0);
+    const sDesktopWindow box = desktop.WaitForMessageBox(child);
+    ASSERT_TRUE(box) << Describe();
+    ASSERT_TRUE(desktop.DismissMessageBox(box));
 
     ASSERT_EQ(child.WaitForExit(), 1) << Describe();
     EXPECT_NE(ReadWholeFile("stderr.txt")

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the framework test program writes to its log on either back end: the start of every run and the frame
-// count it reports.
+// What the framework test program writes to its log: the start of every run, its end on each back end and the
+// frame count it reports.
 
 #include <cstdlib>
 #include <string>
@@ -17,6 +17,9 @@ namespace tevrak::test
         "Test application initialized",
         "The application was successfully initialized",
     };
+
+    // The end of the log of every run that ends normally, as the back end's window system writes it.
+    extern const std::vector<std::string> kFrameworkStopLines;
 
     // The frames the program said it submitted, or -1 when it said nothing.
     inline long SubmittedFrames(const std::vector<std::string>& lines)

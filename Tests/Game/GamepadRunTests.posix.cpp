@@ -1,26 +1,23 @@
 // The game binary on the X display with its gamepad mapping missing or spoiled: the log names the fault, and
 // the game starts and plays with the keyboard.
 
-#include <Support/DesktopTest.posix.h>
+#include "GameChild.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-using tevrak::test::cChildProcess;
-using tevrak::test::ContainsInOrder;
-using tevrak::test::kTimedOut;
+using namespace tevrak::test;
+using namespace tevrak::test::game;
 
 namespace
 {
-    constexpr auto kRetryTime = std::chrono::seconds(3);
     const std::string kDataDirectory = TEVRAK_DATA_DIR;
 
-    class cGamepadRunTest : public tevrak::test::cDesktopTest
+    class cGamepadRunTest : public cDesktopTest
     {
     protected:
         // The built data, with "Input/gamepad.mapping" holding these bytes, or absent for null.
@@ -38,36 +35,28 @@ namespace
             fs::create_symlink(kDataDirectory + "/Input/duel.input", "data/Input/duel.input");
             if (mapping != nullptr)
             {
-                tevrak::test::WriteWholeFile("data/Input/gamepad.mapping", mapping);
+                WriteWholeFile("data/Input/gamepad.mapping", mapping);
             }
-        }
-
-        static bool PressKey(unsigned long window, const std::string& key)
-        {
-            const std::string command = "xdotool windowfocus --sync " + std::to_string(window) + " keydown " + key +
-                                        " sleep 0.25 keyup " + key + " >/dev/null 2>&1";
-            return std::system(command.c_str()) == 0;
         }
 
         // Swaps the key layout with Tab, then quits with Escape: the keyboard plays. The exit code.
         int PlayWithTheKeyboard(cChildProcess& game)
         {
-            const auto isGameWindow = [](const std::string& name) { return name.rfind("Vantrel  |  ", 0) == 0; };
-            const unsigned long window = display.WaitForWindow(game.GetPid(), isGameWindow);
-            EXPECT_NE(window, 0u) << Describe();
+            const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
+            EXPECT_TRUE(window) << Describe();
             const auto isLayoutB = [](const std::string& name) {
                 return name.find("  |  Layout B: ") != std::string::npos;
             };
-            unsigned long swapped = 0;
-            for (int attempt = 0; attempt < 5 && swapped == 0 && window != 0; ++attempt)
+            sDesktopWindow swapped;
+            for (int attempt = 0; attempt < 5 && !swapped && window; ++attempt)
             {
-                PressKey(window, "Tab");
-                swapped = display.WaitForWindow(game.GetPid(), isLayoutB, kRetryTime);
+                desktop.PressKey(window, "Tab");
+                swapped = desktop.WaitForWindow(game, isLayoutB, kRetryTime);
             }
             EXPECT_EQ(swapped, window) << "Tab swapped the layout\n" << Describe();
-            for (int attempt = 0; attempt < 5 && window != 0; ++attempt)
+            for (int attempt = 0; attempt < 5 && window; ++attempt)
             {
-                PressKey(window, "Escape");
+                desktop.PressKey(window, "Escape");
                 if (const int code = game.WaitForExit(kRetryTime); code != kTimedOut)
                 {
                     return code;
@@ -96,9 +85,9 @@ TEST_F(cGamepadRunTest, WithoutItsGamepadMappingTheGameSaysWhyAndPlaysWithTheKey
     for (const sCase& testCase : cases)
     {
         SCOPED_TRACE(testCase.what);
-        tevrak::test::cScopedWorkingDirectory caseDirectory;
+        cScopedWorkingDirectory caseDirectory;
         MakeData(testCase.mapping);
-        cChildProcess game({VANTREL_GAME_PATH}, tevrak::test::GetGameEnvironment());
+        cGame game;
         ASSERT_TRUE(game.IsStarted());
         EXPECT_EQ(PlayWithTheKeyboard(game), 0) << Describe();
         EXPECT_TRUE(ContainsInOrder(LogLines(), {testCase.line, "Vantrel was initialized", "Switched to key layout B",

@@ -1,6 +1,9 @@
 #include "RendererBackEnd.h"
 
 #include <Graphics/Device.d3d.h>
+#include <Graphics/cEffect.h>
+#include <Graphics/cVertexFormat.h>
+#include <Support/TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -134,5 +137,40 @@ namespace tevrak::test
             return {-1, -1, -1};
         }
         return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    }
+
+    bool IsDeviceReleased()
+    {
+        return Graphics::Device::GetDevice() == nullptr;
+    }
+
+    const sSetUpFailures kSetUpFailures = {
+        "Direct3D failed to create a Direct3D11 device with HRESULT 0x",
+        "Direct3D failed to create the depth buffer resource (HRESULT 0x",
+        true,
+    };
+
+    std::vector<sBrokenShader> GetBrokenShaders()
+    {
+        const std::filesystem::path vertexShader = Graphics::cEffect::kVertexShaderPath;
+        const std::filesystem::path fragmentShader = Graphics::cEffect::kFragmentShaderPath;
+        const std::filesystem::path layoutShader = Graphics::cVertexFormat::kLayoutShaderPath;
+        const std::string builtVertexShader =
+            ReadWholeFile(std::filesystem::path(TEVRAK_TEST_DATA_DIR) / "Shaders/Vertex/standard.shader");
+        return {
+            {"fragment shader the device rejects", fragmentShader, "this is no shader", Results::Failure,
+             "Direct3d failed to create the shader data/Shaders/Fragment/standard.shader with HRESULT 0x"},
+            {"the vertex shader's code as the fragment shader", fragmentShader, builtVertexShader, Results::Failure,
+             "Direct3d failed to create the shader data/Shaders/Fragment/standard.shader with HRESULT 0x"},
+            {"vertex shader the device rejects", vertexShader, "DXBC but nothing more", Results::Failure,
+             "Direct3d failed to create the shader data/Shaders/Vertex/standard.shader with HRESULT 0x"},
+            {"layout shader the device rejects", layoutShader, "this is no shader", Results::Failure,
+             "Direct3D failed to create the mesh vertex input layout (HRESULT 0x"},
+            {"layout shader reading more than the mesh vertex has", layoutShader,
+             ReadWholeFile(TEVRAK_TEST_SHADER_DIR "/vertexInputLayout_texcoord.shader"), Results::Failure,
+             "Direct3D failed to create the mesh vertex input layout (HRESULT 0x"},
+            {"missing layout shader", layoutShader, std::nullopt, Results::FileDoesntExist,
+             "A vertex input layout shader couldn't be loaded: "},
+        };
     }
 }

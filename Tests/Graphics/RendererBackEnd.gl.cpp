@@ -2,6 +2,8 @@
 
 #include <Graphics/Context.sdl.h>
 #include <Graphics/Device.gl.h>
+#include <Graphics/cEffect.h>
+#include <Graphics/cVertexFormat.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -41,5 +43,30 @@ namespace tevrak::test
         glBindFramebuffer(GL_READ_FRAMEBUFFER, Graphics::Device::GetRenderTargetFramebuffer());
         glReadPixels(x, targetHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return {rgba[0], rgba[1], rgba[2]};
+    }
+
+    bool IsDeviceReleased()
+    {
+        return !Graphics::Context::IsCreated();
+    }
+
+    const sSetUpFailures kSetUpFailures = {
+        "SDL failed to create an OpenGL context: ",
+        "OpenGL failed to create the depth stencil view (framebuffer status 0x",
+        false,
+    };
+
+    std::vector<sBrokenShader> GetBrokenShaders()
+    {
+        const std::filesystem::path fragmentShader = Graphics::cEffect::kFragmentShaderPath;
+        const std::filesystem::path layoutShader = Graphics::cVertexFormat::kLayoutShaderPath;
+        return {
+            {"fragment shader the device rejects", fragmentShader, "this is no shader", Results::Failure,
+             "OpenGL failed to create the shader data/Shaders/Fragment/standard.shader: "},
+            {"layout shader reading the colour as three floats", layoutShader,
+             "#version 330 core\nlayout(location = 0) in vec3 p;\nlayout(location = 1) in vec3 c;\n"
+             "void main() { gl_Position = vec4(p * c, 1.0); }\n",
+             Results::Failure, "OpenGL failed to create the mesh vertex input layout (the layout shader doesn't read"},
+        };
     }
 }

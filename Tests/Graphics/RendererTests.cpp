@@ -1,6 +1,9 @@
-// Drawing through the real device and reading the picture back; the same checks on every back end.
+// Drawing through the real device and reading the picture back, failures to start and spoiled shaders; the
+// same checks on every back end, in the words of each.
 
 #include "RendererFixture.h"
+
+#include <Support/RunProgram.h>
 
 #include <algorithm>
 
@@ -185,4 +188,118 @@ TEST_F(RendererTest, TheGamesMeshesLoadEachWithItsOwnVertexFormat)
         EXPECT_EQ(std::count(formats.begin(), formats.end(), mesh->GetVertexFormat()), 0) << path;
         formats.push_back(mesh->GetVertexFormat());
     }
+}
+
+TEST(RendererSetUp, FailuresAreLoggedAndCleanUpCopesWithThem)
+{
+    cScopedWorkingDirectory directory;
+    Logging::CleanUp();
+    Platform::sWindow* const window = OpenRendererWindow(16, 16);
+    ASSERT_NE(window, nullptr);
+
+    struct sCase
+    {
+        const char* name;
+        sGraphicsParameters parameters;
+        const char* messageStart;
+    };
+    const sCase cases[] = {
+        {"no window", {nullptr, 16, 16}, kSetUpFailures.withoutWindow},
+        {"no pixels", {window, 0, 0}, kSetUpFailures.withoutPixels},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Graphics::Initialize(c.parameters), Results::Failure);
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+        ASSERT_FALSE(lines.empty());
+        const std::string& line = lines.back();
+        EXPECT_EQ(line.rfind(c.messageStart, 0), 0u) << line;
+        if (kSetUpFailures.endInResultCode)
+        {
+            EXPECT_EQ(line.size(), std::string(c.messageStart).size() + 8 + (line.back() == ')' ? 1 : 0)) << line;
+        }
+        EXPECT_EQ(Graphics::CleanUp(), Results::Success);
+        EXPECT_TRUE(IsDeviceReleased());
+        EXPECT_EQ(Graphics::CleanUp(), Results::Success);
+    }
+    CloseRendererWindow(window);
+    Logging::CleanUp();
+}
+
+TEST(ShaderLeakCheck, AShaderAliveAtTheEndCrashesTheProgramAfterSayingSo)
+{
+    cScopedWorkingDirectory directory;
+    std::filesystem::copy(TEVRAK_TEST_DATA_DIR, "data", std::filesystem::copy_options::recursive);
+
+    const sProgramRun clean = RunProgram(TEVRAK_SHADER_LEAK_PROBE, {"clean"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.errors;
+    const std::string cleanLog = ReadWholeFile(Logging::kFileName);
+    EXPECT_EQ(cleanLog.find("Not every shader was released"), std::string::npos) << cleanLog;
+
+    const sProgramRun leaking = RunProgram(TEVRAK_SHADER_LEAK_PROBE, {"leak"});
+    EXPECT_NE(leaking.exitCode, 0);
+    EXPECT_NE(leaking.exitCode, 2) << "the probe couldn't load the effect";
+    const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Not every shader was released. The program will now crash!");
+}
+
+TEST(RendererBrokenData, BadShaderFilesLeaveNoShaderAlive)
+{
+    cScopedWorkingDirectory directory;
+    Logging::CleanUp();
+    Platform::sWindow* const window = OpenRendererWindow(16, 16);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Graphics::Initialize({window, 16, 16}), Results::Success);
+
+    const std::filesystem::path layoutShader = cVertexFormat::kLayoutShaderPath;
+    std::vector<sBrokenShader> cases = {
+        {"missing fragment shader", cEffect::kFragmentShaderPath, std::nullopt, Results::FileDoesntExist,
+         "Failed to load shader from file data/Shaders/Fragment/standard.shader: "},
+    };
+    for (sBrokenShader& each : GetBrokenShaders())
+    {
+        cases.push_back(std::move(each));
+    }
+    for (const sBrokenShader& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("data");
+        std::filesystem::create_directory("data");
+        std::filesystem::copy(std::filesystem::path(TEVRAK_TEST_DATA_DIR) / "Shaders", "data/Shaders",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove(c.file);
+        if (c.contents)
+        {
+            WriteWholeFile(c.file, *c.contents);
+        }
+
+        cResult result = Results::Undefined;
+        if (c.file == layoutShader)
+        {
+            auto* const mesh = new cMesh();
+            result = mesh->Load(TEVRAK_TEST_MESH_DIR "/triangle.mesh");
+            EXPECT_EQ(mesh->GetVertexFormat(), nullptr);
+            EXPECT_EQ(mesh->GetVertexBuffer(), 0u);
+            mesh->Release();
+        }
+        else
+        {
+            auto* const effect = new cEffect();
+            result = effect->Load();
+            EXPECT_EQ(effect->GetVertexShader(), nullptr);
+            EXPECT_EQ(effect->GetFragmentShader(), nullptr);
+            EXPECT_FALSE(effect->IsLoaded());
+            effect->Release();
+        }
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(cShader::GetLiveShaderCount(), 0u);
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind(c.messageStart, 0), 0u) << lines.back();
+    }
+    Graphics::CleanUp();
+    CloseRendererWindow(window);
+    Logging::CleanUp();
 }

@@ -1,12 +1,8 @@
-// What only the Direct3D back end does: the sizes of its device objects, its own failure messages and the
-// shader leak check.
+// What only the Direct3D back end does: the sizes of its device objects and the layout its meshes share.
 
 #include "RendererFixture.h"
 
 #include <Graphics/Device.d3d.h>
-#include <Support/RunProgram.h>
-
-#include <optional>
 
 using namespace tevrak;
 using namespace tevrak::Graphics;
@@ -54,12 +50,6 @@ namespace
             Release(buffer);
         }
         return sizes;
-    }
-
-    std::string LastLogLine()
-    {
-        const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
-        return lines.empty() ? std::string() : lines.back();
     }
 }
 
@@ -113,134 +103,6 @@ TEST(RendererDevice, TheResolutionSizesTargetsAndViewportAndTheConstantBuffersAr
     EXPECT_EQ(Device::GetDevice(), nullptr);
     EXPECT_EQ(Device::GetContext(), nullptr);
     EXPECT_EQ(Device::GetSwapChain(), nullptr);
-    CloseRendererWindow(window);
-    Logging::CleanUp();
-}
-
-TEST(RendererSetUp, FailuresAreLoggedAndCleanUpCopesWithThem)
-{
-    cScopedWorkingDirectory directory;
-    Logging::CleanUp();
-    Platform::sWindow* const window = OpenRendererWindow(16, 16);
-    ASSERT_NE(window, nullptr);
-
-    struct sCase
-    {
-        const char* name;
-        sGraphicsParameters parameters;
-        const char* messageStart;
-    };
-    const sCase cases[] = {
-        {"no window", {nullptr, 16, 16}, "Direct3D failed to create a Direct3D11 device with HRESULT 0x"},
-        {"no pixels", {window, 0, 0}, "Direct3D failed to create the depth buffer resource (HRESULT 0x"},
-    };
-    for (const sCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Graphics::Initialize(c.parameters), Results::Failure);
-        const std::string line = LastLogLine();
-        EXPECT_EQ(line.rfind(c.messageStart, 0), 0u) << line;
-        // Eight hexadecimal digits and the closing bracket, if any.
-        EXPECT_EQ(line.size(), std::string(c.messageStart).size() + 8 + (line.back() == ')' ? 1 : 0)) << line;
-        EXPECT_EQ(Graphics::CleanUp(), Results::Success);
-        EXPECT_EQ(Device::GetDevice(), nullptr);
-        EXPECT_EQ(Graphics::CleanUp(), Results::Success);
-    }
-    CloseRendererWindow(window);
-    Logging::CleanUp();
-}
-
-TEST(ShaderLeakCheck, AShaderAliveAtTheEndCrashesTheProgramAfterSayingSo)
-{
-    cScopedWorkingDirectory directory;
-    std::filesystem::copy(TEVRAK_TEST_DATA_DIR, "data", std::filesystem::copy_options::recursive);
-
-    const sProgramRun clean = RunProgram(TEVRAK_SHADER_LEAK_PROBE, {"clean"});
-    EXPECT_EQ(clean.exitCode, 0) << clean.errors;
-    const std::string cleanLog = ReadWholeFile(Logging::kFileName);
-    EXPECT_EQ(cleanLog.find("Not every shader was released"), std::string::npos) << cleanLog;
-
-    const sProgramRun leaking = RunProgram(TEVRAK_SHADER_LEAK_PROBE, {"leak"});
-    EXPECT_NE(leaking.exitCode, 0);
-    EXPECT_NE(leaking.exitCode, 2) << "the probe couldn't load the effect";
-    EXPECT_EQ(LastLogLine(), "Not every shader was released. The program will now crash!");
-}
-
-TEST(RendererBrokenData, BadShaderFilesLeaveNoShaderAlive)
-{
-    cScopedWorkingDirectory directory;
-    Logging::CleanUp();
-    Platform::sWindow* const window = OpenRendererWindow(16, 16);
-    ASSERT_NE(window, nullptr);
-    ASSERT_EQ(Graphics::Initialize({window, 16, 16}), Results::Success);
-
-    const std::filesystem::path vertexShader = cEffect::kVertexShaderPath;
-    const std::filesystem::path fragmentShader = cEffect::kFragmentShaderPath;
-    const std::filesystem::path layoutShader = cVertexFormat::kLayoutShaderPath;
-    const std::string builtVertexShader =
-        ReadWholeFile(std::filesystem::path(TEVRAK_TEST_DATA_DIR) / "Shaders/Vertex/standard.shader");
-    struct sCase
-    {
-        const char* name;
-        std::filesystem::path file;
-        std::optional<std::string> contents;  // none: the file is missing
-        cResult expected;
-        std::string messageStart;
-    };
-    const sCase cases[] = {
-        {"missing fragment shader", fragmentShader, std::nullopt, Results::FileDoesntExist,
-         "Failed to load shader from file data/Shaders/Fragment/standard.shader: "},
-        {"fragment shader the device rejects", fragmentShader, "this is no shader", Results::Failure,
-         "Direct3d failed to create the shader data/Shaders/Fragment/standard.shader with HRESULT 0x"},
-        {"the vertex shader's code as the fragment shader", fragmentShader, builtVertexShader, Results::Failure,
-         "Direct3d failed to create the shader data/Shaders/Fragment/standard.shader with HRESULT 0x"},
-        {"vertex shader the device rejects", vertexShader, "DXBC but nothing more", Results::Failure,
-         "Direct3d failed to create the shader data/Shaders/Vertex/standard.shader with HRESULT 0x"},
-        {"layout shader the device rejects", layoutShader, "this is no shader", Results::Failure,
-         "Direct3D failed to create the mesh vertex input layout (HRESULT 0x"},
-        {"layout shader reading more than the mesh vertex has", layoutShader,
-         ReadWholeFile(TEVRAK_TEST_SHADER_DIR "/vertexInputLayout_texcoord.shader"), Results::Failure,
-         "Direct3D failed to create the mesh vertex input layout (HRESULT 0x"},
-        {"missing layout shader", layoutShader, std::nullopt, Results::FileDoesntExist,
-         "A vertex input layout shader couldn't be loaded: "},
-    };
-    for (const sCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all("data");
-        std::filesystem::create_directory("data");
-        std::filesystem::copy(std::filesystem::path(TEVRAK_TEST_DATA_DIR) / "Shaders", "data/Shaders",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::remove(c.file);
-        if (c.contents)
-        {
-            WriteWholeFile(c.file, *c.contents);
-        }
-
-        cResult result = Results::Undefined;
-        if (c.file == layoutShader)
-        {
-            auto* const mesh = new cMesh();
-            result = mesh->Load(TEVRAK_TEST_MESH_DIR "/triangle.mesh");
-            EXPECT_EQ(mesh->GetVertexFormat(), nullptr);
-            EXPECT_EQ(mesh->GetVertexBuffer(), 0u);
-            mesh->Release();
-        }
-        else
-        {
-            auto* const effect = new cEffect();
-            result = effect->Load();
-            EXPECT_EQ(effect->GetVertexShader(), nullptr);
-            EXPECT_EQ(effect->GetFragmentShader(), nullptr);
-            EXPECT_FALSE(effect->IsLoaded());
-            effect->Release();
-        }
-        EXPECT_EQ(result, c.expected);
-        EXPECT_EQ(cShader::GetLiveShaderCount(), 0u);
-        const std::string line = LastLogLine();
-        EXPECT_EQ(line.rfind(c.messageStart, 0), 0u) << line;
-    }
-    Graphics::CleanUp();
     CloseRendererWindow(window);
     Logging::CleanUp();
 }

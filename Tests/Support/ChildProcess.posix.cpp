@@ -1,4 +1,4 @@
-#include "ChildProcess.posix.h"
+#include "ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -21,7 +21,7 @@ namespace tevrak::test
         return environment;
     }
 
-    std::vector<std::string> GetGameEnvironment()
+    std::vector<std::string> GetGameEnvironment(const char* autoplay)
     {
         std::string sanitizerOptions = "ASAN_OPTIONS=detect_leaks=0";
         std::vector<std::string> environment;
@@ -37,7 +37,16 @@ namespace tevrak::test
             }
         }
         environment.push_back(sanitizerOptions);
+        if (autoplay != nullptr)
+        {
+            environment.push_back(std::string("VANTREL_AUTOPLAY=") + autoplay);
+        }
         return environment;
+    }
+
+    std::string HostPath(const std::string& path)
+    {
+        return path;
     }
 
     cChildProcess::cChildProcess(std::vector<std::string> commandLine, std::vector<std::string> environment)
@@ -57,41 +66,42 @@ namespace tevrak::test
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        pid_t pid = -1;
         posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (argv[0] == nullptr || posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        if (argv[0] != nullptr && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
         {
-            m_pid = -1;
+            m_processId = static_cast<std::uint32_t>(pid);
         }
         posix_spawn_file_actions_destroy(&actions);
     }
 
     cChildProcess::~cChildProcess()
     {
-        if (m_pid > 0)
+        if (m_processId != 0)
         {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
+            kill(static_cast<pid_t>(m_processId), SIGKILL);
+            waitpid(static_cast<pid_t>(m_processId), nullptr, 0);
         }
     }
 
-    void cChildProcess::Signal(const int signalNumber)
+    void cChildProcess::End()
     {
-        if (m_pid > 0)
+        if (m_processId != 0)
         {
-            kill(m_pid, signalNumber);
+            kill(static_cast<pid_t>(m_processId), SIGKILL);
         }
     }
 
     int cChildProcess::WaitForExit(const std::chrono::milliseconds timeLimit)
     {
-        if (m_pid <= 0)
+        if (m_processId == 0)
         {
             return kTimedOut;
         }
         const auto deadline = std::chrono::steady_clock::now() + timeLimit;
         int status = 0;
-        while (waitpid(m_pid, &status, WNOHANG) == 0)
+        while (waitpid(static_cast<pid_t>(m_processId), &status, WNOHANG) == 0)
         {
             if (std::chrono::steady_clock::now() > deadline)
             {
@@ -99,7 +109,7 @@ namespace tevrak::test
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        m_pid = -1;
+        m_processId = 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 }

@@ -1,4 +1,4 @@
-#include "ChildProcess.win.h"
+#include "ChildProcess.h"
 
 #include <ProgramRunner/CommandLine.win.h>
 
@@ -46,6 +46,28 @@ namespace tevrak::test
         return environment;
     }
 
+    std::vector<std::string> GetGameEnvironment(const char* autoplay)
+    {
+        std::vector<std::string> environment;
+        for (std::string& variable : GetEnvironment())
+        {
+            if (variable.rfind("VANTREL_AUTOPLAY=", 0) != 0)
+            {
+                environment.push_back(std::move(variable));
+            }
+        }
+        if (autoplay != nullptr)
+        {
+            environment.push_back(std::string("VANTREL_AUTOPLAY=") + autoplay);
+        }
+        return environment;
+    }
+
+    std::string HostPath(const std::string& path)
+    {
+        return path.rfind('/', 0) == 0 ? "Z:" + path : path;
+    }
+
     cChildProcess::cChildProcess(std::vector<std::string> commandLine, std::vector<std::string> environment)
     {
         if (commandLine.empty())
@@ -72,7 +94,7 @@ namespace tevrak::test
                 environmentBlock.data(), nullptr, &startup, &process))
         {
             CloseHandle(process.hThread);
-            m_process = process.hProcess;
+            m_handle = process.hProcess;
             m_processId = process.dwProcessId;
         }
         // The child holds its own copies.
@@ -82,28 +104,37 @@ namespace tevrak::test
 
     cChildProcess::~cChildProcess()
     {
-        if (m_process != nullptr)
+        if (m_handle != nullptr)
         {
-            TerminateProcess(m_process, 1);
-            WaitForSingleObject(m_process, INFINITE);
-            CloseHandle(m_process);
+            TerminateProcess(m_handle, 1);
+            WaitForSingleObject(m_handle, INFINITE);
+            CloseHandle(m_handle);
+        }
+    }
+
+    void cChildProcess::End()
+    {
+        if (m_handle != nullptr)
+        {
+            TerminateProcess(m_handle, 1);
         }
     }
 
     int cChildProcess::WaitForExit(const std::chrono::milliseconds timeLimit)
     {
-        if (m_process == nullptr)
+        if (m_handle == nullptr)
         {
             return kTimedOut;
         }
-        if (WaitForSingleObject(m_process, static_cast<DWORD>(timeLimit.count())) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(m_handle, static_cast<DWORD>(timeLimit.count())) != WAIT_OBJECT_0)
         {
             return kTimedOut;  // the destructor ends it
         }
         DWORD exitCode = 0;
-        const int result = GetExitCodeProcess(m_process, &exitCode) ? static_cast<int>(exitCode) : kTimedOut;
-        CloseHandle(m_process);
-        m_process = nullptr;
+        const int result = GetExitCodeProcess(m_handle, &exitCode) ? static_cast<int>(exitCode) : kTimedOut;
+        CloseHandle(m_handle);
+        m_handle = nullptr;
+        m_processId = 0;
         return result;
     }
 }

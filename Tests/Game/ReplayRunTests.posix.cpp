@@ -2,26 +2,20 @@
 // by vantrel-sim, the headless runner reaches the same end from the same inputs, a replay plays in the window
 // to a match, and a run killed midway or unable to create its file still leaves what it promised.
 
-#include <Support/DesktopTest.posix.h>
+#include "GameChild.h"
+
 #include <Support/RunProgram.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <signal.h>
 #include <string>
 #include <thread>
 #include <vector>
 
-using tevrak::test::cChildProcess;
-using tevrak::test::ContainsInOrder;
-using tevrak::test::kTimedOut;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::RunProgram;
-using tevrak::test::SplitLines;
-using tevrak::test::sProgramRun;
+using namespace tevrak::test;
+using namespace tevrak::test::game;
 
 namespace
 {
@@ -40,51 +34,18 @@ namespace
         return false;
     }
 
-    bool IsGameTitle(const std::string& name)
-    {
-        return name.rfind("Vantrel  |  You ", 0) == 0;
-    }
-
-
-    class cGame : public cChildProcess
-    {
-    public:
-        explicit cGame(std::vector<std::string> arguments = {},
-                       std::vector<std::string> environment = tevrak::test::GetGameEnvironment())
-            : cChildProcess(CommandLine(std::move(arguments)), std::move(environment))
-        {
-        }
-
-    private:
-        static std::vector<std::string> CommandLine(std::vector<std::string> arguments)
-        {
-            arguments.insert(arguments.begin(), VANTREL_GAME_PATH);
-            return arguments;
-        }
-    };
-
-    class cReplayRunTest : public tevrak::test::cDesktopTest
+    class cReplayRunTest : public cDesktopTest
     {
     protected:
         // Real key events: down for a while (frames sample the keys), then up.
-        static void HoldKey(unsigned long window, const std::string& key, double seconds)
+        void HoldKey(const sDesktopWindow window, const std::string& key, const std::chrono::milliseconds time)
         {
-            const std::string command = "xdotool windowfocus --sync " + std::to_string(window) + " keydown " + key +
-                                        " sleep " + std::to_string(seconds) + " keyup " + key + " >/dev/null 2>&1";
-            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+            EXPECT_TRUE(desktop.PressKey(window, key, time)) << key;
         }
 
-        static int QuitWithEscape(cGame& game, unsigned long window)
+        int QuitWithEscape(cGame& game, const sDesktopWindow window)
         {
-            for (int attempt = 0; attempt < 5; ++attempt)
-            {
-                HoldKey(window, "Escape", 0.25);
-                if (const int code = game.WaitForExit(std::chrono::seconds(3)); code != kTimedOut)
-                {
-                    return code;
-                }
-            }
-            return game.WaitForExit();
+            return PressUntilExit(game, [&] { HoldKey(window, "Escape", kKeyPressTime); });
         }
 
         // The one replay in replays/, or "" if there is not exactly one.
@@ -117,21 +78,21 @@ namespace
 
 TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSameEndFromItsInputs)
 {
-    LinkData(TEVRAK_DATA_DIR);
+    AddData(TEVRAK_DATA_DIR);
     cGame game;
     ASSERT_TRUE(game.IsStarted());
-    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
-    ASSERT_NE(window, 0u) << Describe();
+    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
+    ASSERT_TRUE(window) << Describe();
 
     // Long enough for a frame to see each key even under ThreadSanitizer on a busy machine.
-    HoldKey(window, "d", 0.6);
-    HoldKey(window, "j", 0.4);
-    HoldKey(window, "k", 0.4);
-    HoldKey(window, "l", 0.4);
-    HoldKey(window, "space", 0.4);
-    HoldKey(window, "Tab", 0.4);
-    HoldKey(window, "Left", 0.4);
-    HoldKey(window, "r", 0.4);
+    HoldKey(window, "d", std::chrono::milliseconds(600));
+    HoldKey(window, "j", std::chrono::milliseconds(400));
+    HoldKey(window, "k", std::chrono::milliseconds(400));
+    HoldKey(window, "l", std::chrono::milliseconds(400));
+    HoldKey(window, "Space", std::chrono::milliseconds(400));
+    HoldKey(window, "Tab", std::chrono::milliseconds(400));
+    HoldKey(window, "Left", std::chrono::milliseconds(400));
+    HoldKey(window, "r", std::chrono::milliseconds(400));
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
     const std::string path = TheReplay();
@@ -166,13 +127,11 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
 
 TEST_F(cReplayRunTest, ADemoRunIsRecordedAsTheDemoAndReplaysExactly)
 {
-    LinkData(TEVRAK_DATA_DIR);
-    std::vector<std::string> environment = tevrak::test::GetGameEnvironment();
-    environment.emplace_back("VANTREL_AUTOPLAY=1");
-    cGame game({}, environment);
+    AddData(TEVRAK_DATA_DIR);
+    cGame game({}, "1");
     ASSERT_TRUE(game.IsStarted());
-    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
-    ASSERT_NE(window, 0u) << Describe();
+    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
+    ASSERT_TRUE(window) << Describe();
     std::this_thread::sleep_for(std::chrono::seconds(5));  // the demo closes in and fights
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
@@ -186,25 +145,25 @@ TEST_F(cReplayRunTest, ADemoRunIsRecordedAsTheDemoAndReplaysExactly)
 
 TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMatchKeepingTheLastPicture)
 {
-    LinkData(TEVRAK_DATA_DIR);
-    tevrak::test::WriteWholeFile("s.script", "0-100 MoveRight Held\n40 LightAttack Pressed\n70 HeavyAttack Pressed\n"
+    AddData(TEVRAK_DATA_DIR);
+    WriteWholeFile("s.script", "0-100 MoveRight Held\n40 LightAttack Pressed\n70 HeavyAttack Pressed\n"
                                              "110 Jump Pressed\n130-170 MoveLeft Held\n");
     ASSERT_EQ(RunSim({"--script", "s.script", "--frames", "180", "--record", "watch.replay"}).exitCode, 0);
 
     cGame game({"--replay", "watch.replay"});
     ASSERT_TRUE(game.IsStarted());
-    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
-    ASSERT_NE(window, 0u) << Describe();
+    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
+    ASSERT_TRUE(window) << Describe();
     // Keys that would fight change nothing while a replay plays.
-    HoldKey(window, "a", 0.5);
-    HoldKey(window, "j", 0.4);
-    HoldKey(window, "r", 0.4);
+    HoldKey(window, "a", std::chrono::milliseconds(500));
+    HoldKey(window, "j", std::chrono::milliseconds(400));
+    HoldKey(window, "r", std::chrono::milliseconds(400));
     // Well past the replay's three seconds, even on a busy machine.
     std::this_thread::sleep_for(std::chrono::seconds(7));
 
-    const std::vector<tevrak::test::sPixel> last = display.TakePicture(window, kWidth, kHeight);
+    const std::vector<sPixel> last = desktop.TakePicture(window, kWidth, kHeight);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<tevrak::test::sPixel> later = display.TakePicture(window, kWidth, kHeight);
+    const std::vector<sPixel> later = desktop.TakePicture(window, kWidth, kHeight);
     ASSERT_FALSE(last.empty());
     EXPECT_TRUE(last == later) << "the last picture stays";
 
@@ -219,16 +178,16 @@ TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMa
 
 TEST_F(cReplayRunTest, ABadReplayStopsTheStartNamingTheLine)
 {
-    LinkData(TEVRAK_DATA_DIR);
-    tevrak::test::WriteWholeFile("bad.replay", "# vantrel replay 1\n0 Jump Pressed\n7-9 Jump Pressed\n");
+    AddData(TEVRAK_DATA_DIR);
+    WriteWholeFile("bad.replay", "# vantrel replay 1\n0 Jump Pressed\n7-9 Jump Pressed\n");
     cGame game({"--replay", "bad.replay"});
     ASSERT_TRUE(game.IsStarted());
-    const unsigned long box = display.WaitForWindow(0, "Message to User");
-    ASSERT_NE(box, 0u) << Describe();
+    const sDesktopWindow box = desktop.WaitForMessageBox(game);
+    ASSERT_TRUE(box) << Describe();
     int code = kTimedOut;
     for (int attempt = 0; attempt < 5 && code == kTimedOut; ++attempt)
     {
-        HoldKey(box, "Return", 0.1);
+        HoldKey(box, "Return", std::chrono::milliseconds(100));
         code = game.WaitForExit(std::chrono::seconds(2));
     }
     EXPECT_EQ(code == kTimedOut ? game.WaitForExit() : code, 1) << Describe();
@@ -240,14 +199,14 @@ TEST_F(cReplayRunTest, ABadReplayStopsTheStartNamingTheLine)
 
 TEST_F(cReplayRunTest, AKilledRunLeavesAReplayUpToItsLastWrite)
 {
-    LinkData(TEVRAK_DATA_DIR);
+    AddData(TEVRAK_DATA_DIR);
     cGame game;
     ASSERT_TRUE(game.IsStarted());
-    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
-    ASSERT_NE(window, 0u) << Describe();
+    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
+    ASSERT_TRUE(window) << Describe();
     // Longer than the recorder keeps events before writing them out.
-    HoldKey(window, "d", 6.5);
-    game.Signal(SIGKILL);
+    HoldKey(window, "d", std::chrono::milliseconds(6500));
+    game.End();
     game.WaitForExit();
 
     const std::string path = TheReplay();
@@ -263,12 +222,12 @@ TEST_F(cReplayRunTest, AKilledRunLeavesAReplayUpToItsLastWrite)
 
 TEST_F(cReplayRunTest, ARunThatCannotCreateItsReplaySaysWhyOnceAndPlaysOn)
 {
-    LinkData(TEVRAK_DATA_DIR);
-    tevrak::test::WriteWholeFile("replays", "a file where the folder would be");
+    AddData(TEVRAK_DATA_DIR);
+    WriteWholeFile("replays", "a file where the folder would be");
     cGame game;
     ASSERT_TRUE(game.IsStarted());
-    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
-    ASSERT_NE(window, 0u) << Describe();
+    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
+    ASSERT_TRUE(window) << Describe();
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
     const std::vector<std::string> lines = LogLines();
     EXPECT_TRUE(HasLineStartingWith(lines, "This run isn't recorded: The system failed to create the file \"replays/"))
@@ -278,12 +237,12 @@ TEST_F(cReplayRunTest, ARunThatCannotCreateItsReplaySaysWhyOnceAndPlaysOn)
 
 TEST_F(cReplayRunTest, TheUserSettingsCanTurnRecordingOff)
 {
-    LinkData(TEVRAK_DATA_DIR);
-    tevrak::test::WriteWholeFile("settings.ini", "recordReplays = false\n");
+    AddData(TEVRAK_DATA_DIR);
+    WriteWholeFile("settings.ini", "recordReplays = false\n");
     cGame game;
     ASSERT_TRUE(game.IsStarted());
-    const unsigned long window = display.WaitForWindow(game.GetPid(), IsGameTitle);
-    ASSERT_NE(window, 0u) << Describe();
+    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
+    ASSERT_TRUE(window) << Describe();
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
     EXPECT_FALSE(std::filesystem::exists("replays"));
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"User settings turned the recording of replays off",

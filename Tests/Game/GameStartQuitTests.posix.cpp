@@ -3,7 +3,7 @@
 // end soon after it is asked to, with its exit code and a whole log. The game is ended as soon as its window
 // shows the start title, so the cycles stay short.
 
-#include "GameChild.posix.h"
+#include "GameChild.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ namespace
         std::string RunCycle(const eEnding ending)
         {
             const bool isFailedStart = ending == eEnding::FailedStart;
-            std::filesystem::current_path(directory.Path() / (isFailedStart ? "bare" : "game"));
+            std::filesystem::current_path(Path() / (isFailedStart ? "bare" : "game"));
             std::filesystem::remove("tevrak.log");
             std::string fault = RunGame(ending);
             if (fault.empty())
@@ -78,7 +78,7 @@ namespace
             {
                 fault += "\n" + Describe();
             }
-            std::filesystem::current_path(directory.Path());
+            std::filesystem::current_path(Path());
             return fault;
         }
 
@@ -93,28 +93,28 @@ namespace
             int code = kTimedOut;
             if (ending == eEnding::FailedStart)
             {
-                code = DismissFailureBox(display, game);
+                code = DismissFailureBox(desktop, game);
             }
             else
             {
-                const unsigned long window = display.WaitForWindow(game.GetPid(), kStartTitle);
-                if (window == 0)
+                const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
+                if (!window)
                 {
                     return "its window never showed the start title";
                 }
                 if (ending == eEnding::Escape)
                 {
-                    code = PressUntilExit(game, window, "Escape");
+                    code = PressUntilExit(desktop, game, window, "Escape", kEndTimeLimit);
                 }
                 else
                 {
                     if (ending == eEnding::CloseButton)
                     {
-                        display.PressCloseButton(window);
+                        desktop.PressCloseButton(window);
                     }
                     else
                     {
-                        game.Signal(SIGTERM);
+                        kill(static_cast<pid_t>(game.GetProcessId()), SIGTERM);
                     }
                     code = game.WaitForExit(kEndTimeLimit);
                 }
@@ -166,7 +166,7 @@ TEST_F(cStartUpSignalTest, AnInterruptOrTerminateSignalAtTheStartStillEndsTheGam
         {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        game.Signal(signalNumber);
+        kill(static_cast<pid_t>(game.GetProcessId()), signalNumber);
         EXPECT_EQ(game.WaitForExit(kEndTimeLimit), 0) << "signal " << signalNumber << "\n" << Describe();
         const std::vector<std::string> lines = LogLines();
         EXPECT_TRUE(IsWholeLog(lines)) << Describe();

@@ -4,7 +4,7 @@
 // and exit code 1; the icon is optional and bad settings fall back to the defaults, so those runs start and
 // are closed. No run may crash or hang, and every log is whole.
 
-#include "GameChild.posix.h"
+#include "GameChild.h"
 
 #include <gtest/gtest.h>
 
@@ -309,14 +309,14 @@ TEST_P(cBadDataTest, TheGameReportsItAndEndsWithItsExitCodeAndAWholeLog)
     int code = kTimedOut;
     if (data.exitCode == 0)
     {
-        const unsigned long window = display.WaitForWindow(game.GetPid(), kStartTitle);
-        ASSERT_NE(window, 0u) << Describe();
-        display.PressCloseButton(window);
+        const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
+        ASSERT_TRUE(window) << Describe();
+        desktop.PressCloseButton(window);
         code = game.WaitForExit(kEndTimeLimit);
     }
     else
     {
-        code = DismissFailureBox(display, game);
+        code = DismissFailureBox(desktop, game);
     }
     ASSERT_EQ(code, data.exitCode) << Describe();
 

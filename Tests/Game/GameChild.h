@@ -1,0 +1,86 @@
+#pragma once
+
+// The game program as a child process on the desktop, and the few ways a user ends it, for the tests that start
+// it from outside.
+
+#include <Support/DesktopTest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevrak::test::game
+{
+    inline constexpr auto kRetryTime = std::chrono::seconds(3);
+    // Every way of ending the game, once asked, must end it well within this.
+    inline constexpr auto kEndTimeLimit = std::chrono::seconds(15);
+
+    inline const std::string kStartTitle =
+        "Vantrel  |  You 0 - 0 Enemy  |  Layout A: A/D move, J light, K heavy, L dodge, Space jump  |  Tab: swap "
+        "layout  R: restart";
+
+    // Any title the game itself sets, once it runs.
+    inline bool IsGameTitle(const std::string& title)
+    {
+        return title.rfind("Vantrel  |  You ", 0) == 0;
+    }
+
+    // The game started in the working folder with these arguments, with VANTREL_AUTOPLAY set to autoplay or not
+    // set at all.
+    class cGame : public cChildProcess
+    {
+    public:
+        explicit cGame(const std::vector<std::string>& arguments = {}, const char* autoplay = nullptr)
+            : cChildProcess(CommandLine(arguments), GetGameEnvironment(autoplay))
+        {
+        }
+
+    private:
+        static std::vector<std::string> CommandLine(const std::vector<std::string>& arguments)
+        {
+            std::vector<std::string> commandLine = {HostPath(VANTREL_GAME_PATH)};
+            commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+            return commandLine;
+        }
+    };
+
+    // Presses a key with press() until the game has ended (another window may take the focus between the focus
+    // and the key), then gives it lastWait more; the exit code, or kTimedOut.
+    inline int PressUntilExit(cChildProcess& game, const std::function<void()>& press,
+                              const std::chrono::milliseconds lastWait = kChildTimeLimit)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            press();
+            if (const int code = game.WaitForExit(kRetryTime); code != kTimedOut)
+            {
+                return code;
+            }
+        }
+        return game.WaitForExit(lastWait);
+    }
+
+    inline int PressUntilExit(cDesktop& desktop, cChildProcess& game, const sDesktopWindow window,
+                              const std::string& key, const std::chrono::milliseconds lastWait = kChildTimeLimit)
+    {
+        return PressUntilExit(game, [&] { desktop.PressKey(window, key); }, lastWait);
+    }
+
+    // A failed start shows its message box; the user dismisses it and the game ends.
+    inline int DismissFailureBox(cDesktop& desktop, cChildProcess& game)
+    {
+        const sDesktopWindow box = desktop.WaitForMessageBox(game);
+        if (!box)
+        {
+            return game.WaitForExit(std::chrono::milliseconds(0));
+        }
+        return PressUntilExit(desktop, game, box, "Return", kEndTimeLimit);
+    }
+
+    // A whole log ends with the logger's own last line.
+    inline bool IsWholeLog(const std::vector<std::string>& lines)
+    {
+        return !lines.empty() && lines.back() == "Closing log file";
+    }
+}

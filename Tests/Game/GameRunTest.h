@@ -1,0 +1,77 @@
+#pragma once
+
+// The game run from a folder that holds the built data, on the desktop of the back end: what the run tests of
+// either back end do with its window.
+
+#include "GameChild.h"
+#include "GameScene.h"
+
+#include <Support/DesktopTest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tevrak::test::game
+{
+    // The enemy may score meanwhile: only the layout part of the title is certain.
+    inline bool ShowsLayoutA(const std::string& title)
+    {
+        return title.find("  |  Layout A: A/D move, J light, K heavy, L dodge, Space jump  |  ") != std::string::npos;
+    }
+    inline bool ShowsLayoutB(const std::string& title)
+    {
+        return title.find("  |  Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump  |  ") !=
+               std::string::npos;
+    }
+
+    // The lines of the log of a run without settings that was quit with Escape, as the back end writes them;
+    // failures are added to the running test.
+    void ExpectTheLogOfARunQuitWithEscape(std::vector<std::string> lines, const std::string& description);
+
+    class cGameRunTest : public cDesktopTest
+    {
+    protected:
+        // Presses Tab in the window until the game's title shows layout B; the window with that title, or none.
+        sDesktopWindow SwapLayout(const cChildProcess& game, const sDesktopWindow window)
+        {
+            sDesktopWindow swapped;
+            for (int attempt = 0; attempt < 5 && !swapped; ++attempt)
+            {
+                desktop.PressKey(window, "Tab");
+                swapped = desktop.WaitForWindow(game, ShowsLayoutB, kRetryTime);
+            }
+            return swapped;
+        }
+
+        // A copy of the game started from a folder of its own, with its own data, log and replays.
+        static std::unique_ptr<cGame> StartInFolder(const std::string& folder)
+        {
+            std::filesystem::create_directory(folder);
+            std::filesystem::current_path(folder);
+            AddData(TEVRAK_DATA_DIR);
+            auto game = std::make_unique<cGame>();
+            std::filesystem::current_path("..");
+            return game;
+        }
+
+        // The first picture in which the duel has been drawn: the clear colour in the top corner.
+        std::vector<sPixel> WaitForPicture(const sDesktopWindow window)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
+            while (std::chrono::steady_clock::now() < deadline)
+            {
+                std::vector<sPixel> picture = desktop.TakePicture(window, scene::kWidth, scene::kHeight);
+                if (!picture.empty() && scene::IsNear(picture[scene::kWidth * 4 + 4], scene::kClearPixel))
+                {
+                    return picture;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return {};
+        }
+    };
+}
