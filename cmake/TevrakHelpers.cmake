@@ -44,6 +44,14 @@ function(tevrak_test_display target labels out_properties)
   set(${out_properties} "${properties}" PARENT_SCOPE)
 endfunction()
 
+# Precompiled headers are used only where the macros they saw are defined alike. SDL's compile flags on Linux
+# define _REENTRANT, which the C library's headers look at: every test program defines it, with SDL or without.
+function(tevrak_test_precompiled_definitions target)
+  if(TEVRAK_BACKEND STREQUAL "posix")
+    target_compile_definitions(${target} PRIVATE _REENTRANT)
+  endif()
+endfunction()
+
 # tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...])
 # One GoogleTest executable; every test case becomes a CTest test that runs in the build folder.
 # Label "threads" marks tests that use more than one thread (they also run under ThreadSanitizer);
@@ -59,6 +67,8 @@ function(tevrak_test name)
   # deriving from fixtures in a file's anonymous namespace once that file is included by another.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  target_precompile_headers(${name} REUSE_FROM tevrak_test_precompiled_headers)
+  tevrak_test_precompiled_definitions(${name})
   tevrak_test_display(${name} "${ARG_LABELS}" properties)
   # The tests are listed when ctest starts rather than after each link: under Wine a listing costs a start of
   # Wine, which then runs beside the next build instead of holding up this one.

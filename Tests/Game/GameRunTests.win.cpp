@@ -62,6 +62,20 @@ TEST_F(cGameRunTest, WithAMeshMissingTheGameTellsTheUserAndExitsWithOne)
     EXPECT_FALSE(ContainsInOrder(lines, {"Vantrel was initialized"}));
 }
 
+TEST_F(cGameRunTest, TheDuelsWindowIsOfTheGamesOwnClass)
+{
+    AddData(TEVRAK_DATA_DIR);
+    cGame game;
+    ASSERT_TRUE(game.IsStarted());
+    const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
+    ASSERT_TRUE(window) << Describe();
+
+    wchar_t className[256] = {};
+    GetClassNameW(reinterpret_cast<HWND>(window.id), className, 256);
+    EXPECT_STREQ(className, L"Halvi's Vantrel Main Window Class");
+    ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
+}
+
 TEST(GameResourceTest, IconGroups101To104ShowTheGamesPicture)
 {
     const HMODULE program = LoadLibraryExW(std::filesystem::path(HostPath(VANTREL_GAME_PATH)).c_str(), nullptr,
