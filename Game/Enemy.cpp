@@ -7,7 +7,7 @@ namespace tevrak
 {
     namespace
     {
-        constexpr float kWalkSpeed = 1.5f;
+        constexpr float kEnemyWalkSpeed = 1.5f;
         constexpr float kAttackDistance = 1.8f;  // walks in until this close, then may attack
         // By strikeCount mod 3: the third windup of each cycle comes quicker.
         constexpr float kWindupDurations[3] = {0.65f, 0.65f, 0.35f};
@@ -59,7 +59,7 @@ namespace tevrak
             enemy.decisionTime -= dt;
             if (distance > kAttackDistance)
             {
-                enemy.x -= kWalkSpeed * dt;
+                enemy.x -= kEnemyWalkSpeed * dt;
                 ClampEnemyX();
             }
             else if (enemy.decisionTime <= 0.0f)

@@ -9,7 +9,7 @@ namespace tevrak
 {
     namespace
     {
-        constexpr float kWalkSpeed = 3.2f;
+        constexpr float kPlayerWalkSpeed = 3.2f;
         constexpr float kJumpSidewaysFactor = 0.5f;
         constexpr float kDodgeDuration = 0.4f;
         constexpr float kDodgeDistance = 1.5f;
@@ -96,7 +96,7 @@ namespace tevrak
             player.jumpHeight = (1.0f - u) * u * kJumpHeightFactor;
             if (direction != 0.0f)
             {
-                player.x += direction * kWalkSpeed * kJumpSidewaysFactor * dt;
+                player.x += direction * kPlayerWalkSpeed * kJumpSidewaysFactor * dt;
                 ClampPlayerX();
             }
             if (t >= kJumpDuration)
@@ -153,7 +153,7 @@ namespace tevrak
         }
         if (direction != 0.0f)
         {
-            player.x += direction * kWalkSpeed * dt;
+            player.x += direction * kPlayerWalkSpeed * dt;
             ClampPlayerX();
         }
     }

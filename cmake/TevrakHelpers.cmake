@@ -25,6 +25,9 @@ function(tevrak_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/Engine ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tevrak_target_settings(${name})
+  # A module's files compile as one unit, so the system's headers (windows.h and Direct3D's above all) are read
+  # once a module: a name a file keeps to itself must not be used by another file of the module.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
 
 # tevrak_test_display(TARGET LABELS OUT_PROPERTIES)

@@ -1,7 +1,7 @@
 #include "cEvent.h"
 
 #include <Logging/Logging.h>
-#include <Platform/Text.h>
+#include <Platform/LastErrorText.win.h>
 
 #include <windows.h>
 
@@ -16,11 +16,6 @@ namespace tevrak::Concurrency
         HANDLE ToHandle(sEventState* const state)
         {
             return static_cast<HANDLE>(state);
-        }
-
-        std::string LastErrorText()
-        {
-            return Platform::GetSystemErrorText(GetLastError());
         }
     }
 
@@ -37,7 +32,7 @@ namespace tevrak::Concurrency
                                            initialState == eInitialState::Signalled ? TRUE : FALSE, nullptr);
         if (handle == nullptr)
         {
-            Logging::WriteError("Windows failed to create an event: %s", LastErrorText().c_str());
+            Logging::WriteError("Windows failed to create an event: %s", Platform::GetLastErrorText().c_str());
             return Results::Failure;
         }
         m_state = static_cast<sEventState*>(handle);
@@ -58,7 +53,7 @@ namespace tevrak::Concurrency
         case WAIT_TIMEOUT:
             return Results::TimeOut;
         case WAIT_FAILED:
-            Logging::WriteError("Windows failed waiting for an event: %s", LastErrorText().c_str());
+            Logging::WriteError("Windows failed waiting for an event: %s", Platform::GetLastErrorText().c_str());
             return Results::Failure;
         default:
             Logging::WriteError("Windows failed waiting for an event due to an unknown reason (this should never happen)");
@@ -70,7 +65,7 @@ namespace tevrak::Concurrency
     {
         if (SetEvent(ToHandle(m_state)) == FALSE)
         {
-            Logging::WriteError("Windows failed to signal an event: %s", LastErrorText().c_str());
+            Logging::WriteError("Windows failed to signal an event: %s", Platform::GetLastErrorText().c_str());
             return Results::Failure;
         }
         return Results::Success;
@@ -84,7 +79,7 @@ namespace tevrak::Concurrency
         }
         if (CloseHandle(ToHandle(m_state)) == FALSE)
         {
-            Logging::WriteError("Windows failed to close an event handle: %s", LastErrorText().c_str());
+            Logging::WriteError("Windows failed to close an event handle: %s", Platform::GetLastErrorText().c_str());
         }
         m_state = nullptr;
     }

@@ -3,6 +3,7 @@
 #include "cEvent.h"
 
 #include <Logging/Logging.h>
+#include <Platform/LastErrorText.win.h>
 #include <Platform/Text.h>
 #include <UserOutput/UserOutput.h>
 
@@ -30,11 +31,6 @@ namespace tevrak::Concurrency
         HANDLE ToHandle(sThreadState* const state)
         {
             return static_cast<HANDLE>(state);
-        }
-
-        std::string LastErrorText()
-        {
-            return Platform::GetSystemErrorText(GetLastError());
         }
 
         unsigned __stdcall RunThread(void* const argument)
@@ -113,7 +109,8 @@ namespace tevrak::Concurrency
                                     "is now in an unstable state and may crash or show unpredictable behavior.");
             if (TerminateThread(ToHandle(m_state), 0) == FALSE)
             {
-                Logging::WriteError("Windows failed to forcibly terminate the new thread: %s", LastErrorText().c_str());
+                Logging::WriteError("Windows failed to forcibly terminate the new thread: %s",
+                                    Platform::GetLastErrorText().c_str());
             }
         }
         return result;
@@ -128,7 +125,8 @@ namespace tevrak::Concurrency
         case WAIT_TIMEOUT:
             return Results::TimeOut;
         case WAIT_FAILED:
-            Logging::WriteError("Windows failed waiting for a thread to exit: %s", LastErrorText().c_str());
+            Logging::WriteError("Windows failed waiting for a thread to exit: %s",
+                                Platform::GetLastErrorText().c_str());
             return Results::Failure;
         default:
             Logging::WriteError(
@@ -146,7 +144,7 @@ namespace tevrak::Concurrency
         cResult result = Results::Success;
         if (CloseHandle(ToHandle(m_state)) == FALSE)
         {
-            Logging::WriteError("Windows failed to close a thread handle: %s", LastErrorText().c_str());
+            Logging::WriteError("Windows failed to close a thread handle: %s", Platform::GetLastErrorText().c_str());
             result = Results::Failure;
         }
         m_state = nullptr;

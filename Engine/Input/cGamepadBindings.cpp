@@ -16,9 +16,9 @@ namespace tevrak::Input
 
     namespace
     {
-        constexpr uint64_t kHeaderSize = 10;
-        constexpr uint64_t kRecordHeadSize = 2;
-        constexpr uint16_t kVersion = 1;
+        constexpr uint64_t kMappingHeaderSize = 10;
+        constexpr uint64_t kMappingRecordHeadSize = 2;
+        constexpr uint16_t kMappingVersion = 1;
         constexpr uint16_t kMaxDeadZone = 32766;  // the stick can still leave it
         constexpr uint32_t kAllControls = (uint32_t{1} << kGamepadControlCount) - 1;
     }
@@ -93,7 +93,7 @@ namespace tevrak::Input
             const auto* bytes = static_cast<const uint8_t*>(file.contents.data);
             const uint64_t size = file.contents.size;
 
-            if (size < kHeaderSize)
+            if (size < kMappingHeaderSize)
             {
                 return Fail(errorMessage, "Truncated gamepad mapping header");
             }
@@ -101,7 +101,7 @@ namespace tevrak::Input
             {
                 return Fail(errorMessage, "Not a gamepad mapping (invalid magic)");
             }
-            if (ReadU16(bytes + 4) != kVersion)
+            if (ReadU16(bytes + 4) != kMappingVersion)
             {
                 return Fail(errorMessage, "Unsupported gamepad mapping version");
             }
@@ -120,10 +120,10 @@ namespace tevrak::Input
             bindings.reserve(count);
             std::vector<std::string_view> namesSeen;
             namesSeen.reserve(count);
-            uint64_t cursor = kHeaderSize;
+            uint64_t cursor = kMappingHeaderSize;
             for (unsigned record = 0; record < count; ++record)
             {
-                if (size - cursor < kRecordHeadSize)
+                if (size - cursor < kMappingRecordHeadSize)
                 {
                     return Fail(errorMessage, "Truncated gamepad binding");
                 }
@@ -133,12 +133,12 @@ namespace tevrak::Input
                 {
                     return Fail(errorMessage, "Invalid gamepad binding lengths");
                 }
-                if (size - cursor - kRecordHeadSize < uint64_t{nameLength} + controlCount)
+                if (size - cursor - kMappingRecordHeadSize < uint64_t{nameLength} + controlCount)
                 {
                     return Fail(errorMessage, "Truncated action name or controls");
                 }
-                const std::string_view actionName(reinterpret_cast<const char*>(bytes + cursor + kRecordHeadSize),
-                                                  nameLength);
+                const std::string_view actionName(
+                    reinterpret_cast<const char*>(bytes + cursor + kMappingRecordHeadSize), nameLength);
                 if (actionName.find('\0') != std::string_view::npos)
                 {
                     return Fail(errorMessage, "Action name contains NUL");
@@ -153,7 +153,7 @@ namespace tevrak::Input
                 {
                     return Fail(errorMessage, "Unregistered input action: ", actionName);
                 }
-                const uint8_t* controls = bytes + cursor + kRecordHeadSize + nameLength;
+                const uint8_t* controls = bytes + cursor + kMappingRecordHeadSize + nameLength;
                 for (unsigned c = 0; c < controlCount; ++c)
                 {
                     if (controls[c] >= kGamepadControlCount)
@@ -168,7 +168,7 @@ namespace tevrak::Input
                     binding.controls |= bit;
                 }
                 bindings.push_back(binding);
-                cursor += kRecordHeadSize + nameLength + controlCount;
+                cursor += kMappingRecordHeadSize + nameLength + controlCount;
             }
             if (cursor != size)
             {

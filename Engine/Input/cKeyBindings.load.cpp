@@ -16,9 +16,9 @@ namespace tevrak::Input
 
     namespace
     {
-        constexpr uint64_t kHeaderSize = 10;
-        constexpr uint64_t kRecordHeadSize = 3;
-        constexpr uint16_t kVersion = 2;
+        constexpr uint64_t kBindingsHeaderSize = 10;
+        constexpr uint64_t kBindingsRecordHeadSize = 3;
+        constexpr uint16_t kBindingsVersion = 2;
         constexpr uint16_t kPlatform = 1;
         constexpr const char* kOutOfMemoryMessage = "Out of memory loading input bindings";
     }
@@ -75,7 +75,7 @@ namespace tevrak::Input
     cResult cKeyBindings::ParseBindings(const uint8_t* bytes, uint64_t size, std::vector<sAction>& workingCopy,
                                         std::string* errorMessage) const
     {
-        if (size < kHeaderSize)
+        if (size < kBindingsHeaderSize)
         {
             return Fail(errorMessage, "Truncated input header");
         }
@@ -83,7 +83,7 @@ namespace tevrak::Input
         {
             return Fail(errorMessage, "Not an input asset (invalid magic)");
         }
-        if (ReadU16(bytes + 4) != kVersion)
+        if (ReadU16(bytes + 4) != kBindingsVersion)
         {
             return Fail(errorMessage, "Unsupported input asset version");
         }
@@ -101,10 +101,10 @@ namespace tevrak::Input
         std::vector<std::string_view> namesSeen;
         namesSeen.reserve(count);
 
-        uint64_t cursor = kHeaderSize;
+        uint64_t cursor = kBindingsHeaderSize;
         for (unsigned record = 0; record < count; ++record)
         {
-            if (size - cursor < kRecordHeadSize)
+            if (size - cursor < kBindingsRecordHeadSize)
             {
                 return Fail(errorMessage, "Truncated action record");
             }
@@ -116,12 +116,12 @@ namespace tevrak::Input
                 return Fail(errorMessage, "Invalid action lengths or event mask");
             }
             const uint64_t bodySize = nameLength + 2u * keyCount;
-            if (size - cursor - kRecordHeadSize < bodySize)
+            if (size - cursor - kBindingsRecordHeadSize < bodySize)
             {
                 return Fail(errorMessage, "Truncated action name or keys");
             }
 
-            const auto* name = reinterpret_cast<const char*>(bytes + cursor + kRecordHeadSize);
+            const auto* name = reinterpret_cast<const char*>(bytes + cursor + kBindingsRecordHeadSize);
             const std::string_view actionName(name, nameLength);
             if (actionName.find('\0') != std::string_view::npos)
             {
@@ -143,7 +143,7 @@ namespace tevrak::Input
             action->eventMask = eventMask;
             action->isActive = false;
 
-            const uint8_t* keys = bytes + cursor + kRecordHeadSize + nameLength;
+            const uint8_t* keys = bytes + cursor + kBindingsRecordHeadSize + nameLength;
             for (unsigned k = 0; k < keyCount; ++k)
             {
                 const sKeyCombo combo{static_cast<eKey>(keys[2 * k]), static_cast<eModifier>(keys[2 * k + 1])};
@@ -157,7 +157,7 @@ namespace tevrak::Input
                 }
                 action->keys.push_back(combo);
             }
-            cursor += kRecordHeadSize + bodySize;
+            cursor += kBindingsRecordHeadSize + bodySize;
         }
 
         if (cursor != size)

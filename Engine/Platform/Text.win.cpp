@@ -1,3 +1,4 @@
+#include "LastErrorText.win.h"
 #include "Text.h"
 
 #include <Logging/Logging.h>
@@ -12,12 +13,6 @@ namespace tevrak::Platform
     {
         constexpr char kInvalidConversion[] = "INVALIDCONVERSION";
         constexpr char16_t kInvalidConversionUtf16[] = u"INVALIDCONVERSION";
-
-        // Taken at once, before anything else can overwrite the thread's last error.
-        std::string LastErrorText()
-        {
-            return GetSystemErrorText(GetLastError());
-        }
     }
 
     std::u16string Utf8ToUtf16(const char* const utf8)
@@ -29,7 +24,7 @@ namespace tevrak::Platform
             {
                 Logging::WriteError("Windows couldn't calculate how many code units are required to convert a UTF-8 "
                                     "string to UTF-16: %s\n\tThe UTF-8 string is:\n%s",
-                                    LastErrorText().c_str(), utf8);
+                                    GetLastErrorText().c_str(), utf8);
                 return kInvalidConversionUtf16;
             }
             if (count == 1)
@@ -41,7 +36,7 @@ namespace tevrak::Platform
             {
                 Logging::WriteError(
                     "Windows couldn't convert a UTF-8 string to UTF-16: %s\n\tThe UTF-8 string is:\n%s",
-                    LastErrorText().c_str(), utf8);
+                    GetLastErrorText().c_str(), utf8);
                 return kInvalidConversionUtf16;
             }
             utf16.resize(static_cast<size_t>(count) - 1);
@@ -65,7 +60,7 @@ namespace tevrak::Platform
             {
                 Logging::WriteError("Windows couldn't calculate how many code units are required to convert a "
                                     "UTF-16 string to UTF-8: %s",
-                                    LastErrorText().c_str());
+                                    GetLastErrorText().c_str());
                 return kInvalidConversion;
             }
             if (count == 1)
@@ -75,7 +70,8 @@ namespace tevrak::Platform
             std::string utf8(static_cast<size_t>(count), '\0');
             if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), count, nullptr, nullptr) == 0)
             {
-                Logging::WriteError("Windows couldn't convert a UTF-16 string to UTF-8: %s", LastErrorText().c_str());
+                Logging::WriteError("Windows couldn't convert a UTF-16 string to UTF-8: %s",
+                                    GetLastErrorText().c_str());
                 return kInvalidConversion;
             }
             utf8.resize(static_cast<size_t>(count) - 1);
