@@ -26,6 +26,29 @@ namespace tevrak::test::game
         return title.rfind("Vantrel  |  You ", 0) == 0;
     }
 
+    // The enemy may score meanwhile: only the layout part of the title is certain.
+    inline bool ShowsLayoutA(const std::string& title)
+    {
+        return title.find("  |  Layout A: A/D move, J light, K heavy, L dodge, Space jump  |  ") != std::string::npos;
+    }
+    inline bool ShowsLayoutB(const std::string& title)
+    {
+        return title.find("  |  Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump  |  ") !=
+               std::string::npos;
+    }
+
+    // Presses Tab in the window until the game's title shows layout B; the window with that title, or none.
+    inline sDesktopWindow SwapLayout(cDesktop& desktop, const cChildProcess& game, const sDesktopWindow window)
+    {
+        sDesktopWindow swapped;
+        for (int attempt = 0; attempt < 5 && !swapped; ++attempt)
+        {
+            desktop.PressKey(window, "Tab");
+            swapped = desktop.WaitForWindow(game, ShowsLayoutB, kRetryTime);
+        }
+        return swapped;
+    }
+
     // The game started in the working folder with these arguments, with VANTREL_AUTOPLAY set to autoplay or not
     // set at all.
     class cGame : public cChildProcess

@@ -17,17 +17,6 @@
 
 namespace tevrak::test::game
 {
-    // The enemy may score meanwhile: only the layout part of the title is certain.
-    inline bool ShowsLayoutA(const std::string& title)
-    {
-        return title.find("  |  Layout A: A/D move, J light, K heavy, L dodge, Space jump  |  ") != std::string::npos;
-    }
-    inline bool ShowsLayoutB(const std::string& title)
-    {
-        return title.find("  |  Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump  |  ") !=
-               std::string::npos;
-    }
-
     // The lines of the log of a run without settings that was quit with Escape, as the back end writes them;
     // failures are added to the running test.
     void ExpectTheLogOfARunQuitWithEscape(std::vector<std::string> lines, const std::string& description);
@@ -35,18 +24,6 @@ namespace tevrak::test::game
     class cGameRunTest : public cDesktopTest
     {
     protected:
-        // Presses Tab in the window until the game's title shows layout B; the window with that title, or none.
-        sDesktopWindow SwapLayout(const cChildProcess& game, const sDesktopWindow window)
-        {
-            sDesktopWindow swapped;
-            for (int attempt = 0; attempt < 5 && !swapped; ++attempt)
-            {
-                desktop.PressKey(window, "Tab");
-                swapped = desktop.WaitForWindow(game, ShowsLayoutB, kRetryTime);
-            }
-            return swapped;
-        }
-
         // A copy of the game started from a folder of its own, with its own data, log and replays.
         static std::unique_ptr<cGame> StartInFolder(const std::string& folder)
         {

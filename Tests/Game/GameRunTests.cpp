@@ -45,7 +45,7 @@ TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
     const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
     ASSERT_TRUE(window) << Describe();
 
-    EXPECT_EQ(SwapLayout(game, window), window) << Describe();
+    EXPECT_EQ(SwapLayout(desktop, game, window), window) << Describe();
     ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized", "Switched to key layout B",
                                                 "Vantrel was cleaned up"}))
@@ -64,9 +64,9 @@ TEST_F(cGameRunTest, TwoCopiesSideBySideEachTakeKeysAndSetTheTitleOnlyForTheirOw
     ASSERT_TRUE(secondWindow);
 
     // Tab in the first window swaps the first copy's layout alone, then Tab in the second the second's alone.
-    EXPECT_EQ(SwapLayout(*first, firstWindow), firstWindow);
+    EXPECT_EQ(SwapLayout(desktop, *first, firstWindow), firstWindow);
     EXPECT_EQ(desktop.WaitForWindow(*second, ShowsLayoutA, kRetryTime), secondWindow);
-    EXPECT_EQ(SwapLayout(*second, secondWindow), secondWindow);
+    EXPECT_EQ(SwapLayout(desktop, *second, secondWindow), secondWindow);
     EXPECT_EQ(desktop.WaitForWindow(*first, ShowsLayoutB, kRetryTime), firstWindow);
 
     EXPECT_EQ(PressUntilExit(desktop, *first, firstWindow, "Escape"), 0);

@@ -2,7 +2,7 @@
 // by vantrel-sim, the headless runner reaches the same end from the same inputs, a replay plays in the window
 // to a match, and a run killed midway or unable to create its file still leaves what it promised.
 
-#include "GameChild.h"
+#include "GameRunTest.h"
 
 #include <Support/RunProgram.h>
 
@@ -34,7 +34,7 @@ namespace
         return false;
     }
 
-    class cReplayRunTest : public cDesktopTest
+    class cReplayRunTest : public cGameRunTest
     {
     protected:
         // Real key events: down for a while (frames sample the keys), then up.
@@ -84,15 +84,18 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
     const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
     ASSERT_TRUE(window) << Describe();
 
-    // Long enough for a frame to see each key even under ThreadSanitizer on a busy machine.
-    HoldKey(window, "d", std::chrono::milliseconds(600));
-    HoldKey(window, "j", std::chrono::milliseconds(400));
-    HoldKey(window, "k", std::chrono::milliseconds(400));
-    HoldKey(window, "l", std::chrono::milliseconds(400));
-    HoldKey(window, "Space", std::chrono::milliseconds(400));
-    HoldKey(window, "Tab", std::chrono::milliseconds(400));
-    HoldKey(window, "Left", std::chrono::milliseconds(400));
-    HoldKey(window, "r", std::chrono::milliseconds(400));
+    // The window is there before the game has loaded its data: keys pressed before its first picture reach no step.
+    ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
+    // Long enough for a frame to see each key even under ThreadSanitizer on a swamped machine.
+    constexpr auto kHold = std::chrono::milliseconds(700);
+    for (const char* key : {"d", "j", "k", "l", "Space"})
+    {
+        HoldKey(window, key, kHold);
+    }
+    // Left moves only in layout B.
+    ASSERT_TRUE(SwapLayout(desktop, game, window)) << Describe();
+    HoldKey(window, "Left", kHold);
+    HoldKey(window, "r", kHold);
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
     const std::string path = TheReplay();
@@ -184,13 +187,7 @@ TEST_F(cReplayRunTest, ABadReplayStopsTheStartNamingTheLine)
     ASSERT_TRUE(game.IsStarted());
     const sDesktopWindow box = desktop.WaitForMessageBox(game);
     ASSERT_TRUE(box) << Describe();
-    int code = kTimedOut;
-    for (int attempt = 0; attempt < 5 && code == kTimedOut; ++attempt)
-    {
-        HoldKey(box, "Return", std::chrono::milliseconds(100));
-        code = game.WaitForExit(std::chrono::seconds(2));
-    }
-    EXPECT_EQ(code == kTimedOut ? game.WaitForExit() : code, 1) << Describe();
+    EXPECT_EQ(PressUntilExit(desktop, game, box, "Return"), 1) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"The replay couldn't be loaded: bad.replay:3: a replay names one step per "
                                              "line, not a range",
                                              "Application initialization failed!"}))
