@@ -6,6 +6,7 @@ namespace tevrak
     {
         constexpr const char* kActionNames[kActionCount] = {
             "MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge", "Jump", "Restart", "SwapLayout", "Quit",
+            "Pause", "FrameStep", "FrameData",
         };
     }
 

@@ -14,9 +14,28 @@ namespace tevrak
     {
         auto& game = *static_cast<cVantrel*>(userData);
         const auto action = static_cast<eAction>(actionId);
+        if (action == eAction::Pause || action == eAction::FrameStep || action == eAction::FrameData)
+        {
+            if (event == Input::eEvent::Pressed)
+            {
+                game.ApplyPracticeAction(action);
+            }
+            return;
+        }
         if (game.isPlayingReplay && action != eAction::SwapLayout && action != eAction::Quit)
         {
             return;
+        }
+        // A paused duel takes no presses; restarting it goes on with the new round.
+        if (game.isPaused && event == Input::eEvent::Pressed && action != eAction::SwapLayout &&
+            action != eAction::Quit)
+        {
+            if (action != eAction::Restart)
+            {
+                return;
+            }
+            game.isPaused = false;
+            game.isFrameStepRequested = false;
         }
         if (event != Input::eEvent::Pressed)
         {
@@ -36,6 +55,25 @@ namespace tevrak
         else
         {
             game.duel.ApplyAction(action, event);
+        }
+    }
+
+    void cVantrel::ApplyPracticeAction(const eAction action)
+    {
+        switch (action)
+        {
+        case eAction::Pause:
+            isPaused = !isPaused;
+            isFrameStepRequested = false;
+            break;
+        case eAction::FrameStep:
+            isFrameStepRequested = isPaused;
+            break;
+        case eAction::FrameData:
+            isFrameDataShown = !isFrameDataShown;
+            break;
+        default:
+            break;
         }
     }
 

@@ -49,6 +49,9 @@ namespace tevrak
         case eAction::MoveRight:
         case eAction::SwapLayout:
         case eAction::Quit:
+        case eAction::Pause:
+        case eAction::FrameStep:
+        case eAction::FrameData:
             break;
         }
     }

@@ -37,6 +37,7 @@ namespace tevrak
             return result;
         }
         LoadGamepadMapping("data");
+        UserSettings::GetFrameData(isFrameDataShown);
         // Read once, on the main thread, before the loop thread exists.
         duel.isDemoMode = ReadDemoSwitch();
         if (replayToPlay != nullptr)
@@ -68,6 +69,10 @@ namespace tevrak
 
     void cVantrel::OnSimulationStep(const float periodSeconds)
     {
+        if (isPaused && !std::exchange(isFrameStepRequested, false))
+        {
+            return;
+        }
         if (isPlayingReplay && !replayPlayer.BeginStep(duel))
         {
             if (!isReplayEndReported)

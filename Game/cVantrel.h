@@ -31,6 +31,11 @@ namespace tevrak
         bool isLayoutSwapRequested = false;  // taken by the next frame's input
         bool isQuitRequested = false;        // taken by the next frame's input
         bool isLayoutB = false;
+        // The practice tools, on the loop thread: while paused no simulation step runs but the one a frame
+        // step asks for; the frame-data display only reads the duel.
+        bool isPaused = false;
+        bool isFrameStepRequested = false;  // taken by the next simulation step
+        bool isFrameDataShown = false;
         cDuel duel;
         sCamera camera;
         Graphics::sRenderObject floorObject;
@@ -79,7 +84,8 @@ namespace tevrak
         float GetSimulationPeriod() const override;
         void OnFrameInput() override;
         // One step of the duel, recorded and shown in the scene's objects; while a replay plays, its events for
-        // the step are delivered first, and once its last step has run no further step changes the duel.
+        // the step are delivered first, and once its last step has run no further step changes the duel. While
+        // paused nothing happens, unless a frame step was asked for: then this one step runs.
         void OnSimulationStep(float periodSeconds) override;
         // Draws the state after the last simulation step: the two times are not used.
         void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override;
@@ -104,9 +110,13 @@ namespace tevrak
         void ReleaseScene();
 
         // The callback of every action; userData is the game. It only records what happened: a layout swap or
-        // quit for the next frame's input, anything else in the duel. While a replay plays, only the layout
-        // swap and quit get through.
+        // quit for the next frame's input, the practice tools at once, anything else in the duel. While a
+        // replay plays, only the layout swap, quit and the practice tools get through; while paused, presses
+        // of the duel's actions are dropped, except a restart, which also ends the pause.
         static void OnAction(int32_t actionId, Input::eEvent event, void* userData);
+
+        // Pause, a frame step or the frame-data display: the game's own, never the duel's, never recorded.
+        void ApplyPracticeAction(eAction action);
 
         // Binds the other of the two built-in key layouts to the six fighting actions.
         void SwapKeyLayout();

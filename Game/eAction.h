@@ -16,9 +16,13 @@ namespace tevrak
         Restart = 6,
         SwapLayout = 7,
         Quit = 8,
+        // The practice tools: none of them is the duel's, and none is recorded.
+        Pause = 9,
+        FrameStep = 10,
+        FrameData = 11,
     };
 
-    inline constexpr int32_t kActionCount = 9;
+    inline constexpr int32_t kActionCount = 12;
 
     // Indexed by id.
     const char* GetActionName(eAction action);

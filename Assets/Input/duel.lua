@@ -11,4 +11,8 @@ return {
     { action = "Restart",     events = { "Pressed" }, keys = { "R" } },
     { action = "SwapLayout",  events = { "Pressed" }, keys = { "Tab" } },
     { action = "Quit",        events = { "Pressed" }, keys = { "Escape" } },
+    -- Practice: pause, one simulation step at a time while paused, and the frame-data display.
+    { action = "Pause",       events = { "Pressed" }, keys = { "P" } },
+    { action = "FrameStep",   events = { "Pressed" }, keys = { "Period" } },
+    { action = "FrameData",   events = { "Pressed" }, keys = { "F1" } },
 }

@@ -24,10 +24,13 @@ namespace tevrak::Input
         Control,
         Shift,
         Alt,
+        // Added after the first 50, so that the codes of those stay what key bindings files hold.
+        Period,
+        F1,
         Count
     };
     inline constexpr unsigned kKeyCount = static_cast<unsigned>(eKey::Count);
-    static_assert(kKeyCount == 50);
+    static_assert(kKeyCount == 52);
 
     // Bits of a key combination's modifiers: each named modifier key must be down with the key.
     enum class eModifier : uint8_t
@@ -66,7 +69,7 @@ namespace tevrak::Input
     };
     static_assert(sizeof(sKeyCombo) == 2);
 
-    // A key code below 50 with modifier bits 0 to 7; the modifier keys themselves take no modifier bits.
+    // A key code below 52 with modifier bits 0 to 7; the modifier keys themselves take no modifier bits.
     constexpr bool IsValidKeyCombo(sKeyCombo combo)
     {
         const auto key = static_cast<uint8_t>(combo.key);

@@ -44,6 +44,8 @@ namespace tevrak::Input
             {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
             {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
             {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT},
+            {SDL_SCANCODE_PERIOD, SDL_SCANCODE_KP_PERIOD},
+            {SDL_SCANCODE_F1},
         }};
 
         // One word, so the loop thread never sees half of a refresh.

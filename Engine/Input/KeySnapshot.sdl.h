@@ -9,7 +9,7 @@ namespace tevrak::Input
     // loop thread reads the snapshot at any time.
     void RefreshKeySnapshot();
 
-    // The 50 keys as a bit mask (bit k is key code k), from SDL's keyboard state array (indexed by scancode,
+    // The 52 keys as a bit mask (bit k is key code k), from SDL's keyboard state array (indexed by scancode,
     // scancodeCount entries) and its mouse button mask.
     uint64_t MakeKeyMask(const uint8_t* keyboardState, int scancodeCount, uint32_t mouseButtons);
 }

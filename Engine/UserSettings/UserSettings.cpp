@@ -54,6 +54,7 @@ namespace tevrak::UserSettings
             kResolutionWidth,
             kResolutionHeight,
             kRecordReplays,
+            kFrameData,
         };
 
         // Read, and reported in the log, in this order. A setting has no default here: a getter leaves the
@@ -62,9 +63,10 @@ namespace tevrak::UserSettings
             {"resolutionWidth", eKind::PositiveInteger, "resolution width", 65535},
             {"resolutionHeight", eKind::PositiveInteger, "resolution height", 65535},
             {"recordReplays", eKind::Switch, "recording of replays", 0},
+            {"frameData", eKind::Switch, "frame-data display", 0},
         };
         constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
-        static_assert(kRecordReplays + 1 == kSettingCount);
+        static_assert(kFrameData + 1 == kSettingCount);
 
         struct sReading
         {
@@ -467,6 +469,17 @@ namespace tevrak::UserSettings
             }
             return result;
         }
+
+        cResult GetSwitch(const eSettingIndex index, bool& isOn)
+        {
+            lua_Integer value = 0;
+            const cResult result = GetSetting(index, value);
+            if (result.IsSuccess())
+            {
+                isOn = value != 0;
+            }
+            return result;
+        }
     }
 
     cResult GetResolutionWidth(uint16_t& width)
@@ -481,13 +494,12 @@ namespace tevrak::UserSettings
 
     cResult GetRecordReplays(bool& isOn)
     {
-        lua_Integer value = 0;
-        const cResult result = GetSetting(kRecordReplays, value);
-        if (result.IsSuccess())
-        {
-            isOn = value != 0;
-        }
-        return result;
+        return GetSwitch(kRecordReplays, isOn);
+    }
+
+    cResult GetFrameData(bool& isOn)
+    {
+        return GetSwitch(kFrameData, isOn);
     }
 
     namespace Internal

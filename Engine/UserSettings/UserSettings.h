@@ -12,6 +12,8 @@ namespace tevrak::UserSettings
     cResult GetResolutionHeight(uint16_t& height);
     // "recordReplays = true" or "= false"; any other value is a message in the log and a failure.
     cResult GetRecordReplays(bool& isOn);
+    // "frameData = true" starts the game with its frame-data display on; the same rules as recordReplays.
+    cResult GetFrameData(bool& isOn);
 
     inline constexpr const char* kFileName = "settings.ini";
 }

@@ -23,7 +23,9 @@ namespace tevrak::test
                 std::string recorded;
                 const std::pair<bool*, const char*> flags[] = {{&duel.isMoveLeftHeld, "left "},
                     {&duel.isMoveRightHeld, "right "}, {&duel.isRestartRequested, "restart "},
-                    {&game.isLayoutSwapRequested, "swap "}, {&game.isQuitRequested, "quit "}};
+                    {&game.isLayoutSwapRequested, "swap "}, {&game.isQuitRequested, "quit "},
+                    {&game.isPaused, "pause "}, {&game.isFrameStepRequested, "step "},
+                    {&game.isFrameDataShown, "frameData "}};
                 for (const auto& [flag, name] : flags)
                 {
                     if (*flag)
@@ -71,6 +73,8 @@ namespace tevrak::test
             {{6, eEvent::Pressed}, "restart "},
             {{7, eEvent::Pressed}, "swap "},
             {{8, eEvent::Pressed}, "quit "},
+            {{9, eEvent::Pressed}, "pause "},
+            {{11, eEvent::Pressed}, "frameData "},
         };
         for (int32_t id = -1; id <= kActionCount; ++id)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Game/DuelState.h>
 #include <Game/cDuel.h>
 #include <Game/cVantrel.h>
 #include <Input/iKeyStateSource.h>
@@ -55,8 +56,9 @@ namespace tevrak::test
         return bytes + names;
     }
 
-    // The bytes of a key-bindings asset for the nine actions, one letter key each (A for MoveLeft, B for
-    // MoveRight, ...), every event kind delivered.
+    // The bytes of a key-bindings asset for the actions, one key each, every event kind delivered: a letter for
+    // the nine of the duel and its window (A for MoveLeft, B for MoveRight, ... I for Quit), a digit for the
+    // practice tools (1 for Pause, 2 for FrameStep, 3 for FrameData), away from the layouts' letters.
     inline std::string MakeKeyBindingsFile()
     {
         std::string bytes = "INPT";
@@ -66,7 +68,10 @@ namespace tevrak::test
             const std::string name = GetActionName(static_cast<eAction>(id));
             bytes += {static_cast<char>(name.size()), 1, 7};
             bytes += name;
-            bytes += {static_cast<char>(static_cast<uint8_t>(Input::eKey::A) + id), 0};
+            const auto key = id < static_cast<int32_t>(eAction::Pause)
+                                 ? static_cast<uint8_t>(Input::eKey::A) + id
+                                 : static_cast<uint8_t>(Input::eKey::Digit1) + id - static_cast<int32_t>(eAction::Pause);
+            bytes += {static_cast<char>(key), 0};
         }
         return bytes;
     }
@@ -87,6 +92,38 @@ namespace tevrak::test
 
         bool isDown[Input::kKeyCount] = {};
     };
+
+    // A replay output that keeps what it is given, or refuses it.
+    class cMemoryOutput final : public iReplayOutput
+    {
+    public:
+        bool Write(const char* data, size_t size) override
+        {
+            ++writeCount;
+            if (isFailing)
+            {
+                return false;
+            }
+            text.append(data, size);
+            return true;
+        }
+
+        std::string text;
+        int writeCount = 0;
+        bool isFailing = false;
+    };
+
+    // The duel's state line at this step, line break included.
+    inline std::string StateLine(uint64_t step, const cDuel& duel)
+    {
+        std::string line;
+        WriteDuelState(sTextSink{[](void* context, const char* text, size_t size) {
+                                     static_cast<std::string*>(context)->append(text, size);
+                                 },
+                           &line},
+            step, duel);
+        return line;
+    }
 
     // Everything logged in this test so far, each line ending with "\n" (the file ends its lines with "\r\n" on
     // Windows); closes the log so that it reaches the file.

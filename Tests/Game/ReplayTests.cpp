@@ -19,36 +19,6 @@ namespace tevrak::test
 {
     namespace
     {
-        class cMemoryOutput final : public iReplayOutput
-        {
-        public:
-            bool Write(const char* data, size_t size) override
-            {
-                ++writeCount;
-                if (isFailing)
-                {
-                    return false;
-                }
-                text.append(data, size);
-                return true;
-            }
-
-            std::string text;
-            int writeCount = 0;
-            bool isFailing = false;
-        };
-
-        std::string StateLine(uint64_t step, const cDuel& duel)
-        {
-            std::string line;
-            WriteDuelState(sTextSink{[](void* context, const char* text, size_t size) {
-                                         static_cast<std::string*>(context)->append(text, size);
-                                     },
-                               &line},
-                step, duel);
-            return line;
-        }
-
         class cReplayRecorderTest : public cGameTest
         {
         protected:

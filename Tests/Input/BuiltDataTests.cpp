@@ -65,9 +65,9 @@ TEST(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
     test::cFakeKeyStates keys;
     test::sEventLog log;
     Input::cKeyBindings bindings{keys};
-    const char* const names[] = {"MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge",
-                                 "Jump",     "Restart",   "SwapLayout",  "Quit"};
-    for (int32_t id = 0; id < 9; ++id)
+    const char* const names[] = {"MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge",     "Jump",
+                                 "Restart",  "SwapLayout", "Quit",       "Pause",       "FrameStep", "FrameData"};
+    for (int32_t id = 0; id < 12; ++id)
     {
         ASSERT_EQ(bindings.RegisterAction(names[id], id, &test::sEventLog::Record, &log), Results::Success);
     }
@@ -84,7 +84,9 @@ TEST(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
         {eKey::L, {{4, eEvent::Pressed}}},        {eKey::Shift, {{4, eEvent::Pressed}}},
         {eKey::Space, {{5, eEvent::Pressed}}},    {eKey::W, {{5, eEvent::Pressed}}},
         {eKey::R, {{6, eEvent::Pressed}}},        {eKey::Tab, {{7, eEvent::Pressed}}},
-        {eKey::Escape, {{8, eEvent::Pressed}}},   {eKey::Up, {}},
+        {eKey::Escape, {{8, eEvent::Pressed}}},   {eKey::P, {{9, eEvent::Pressed}}},
+        {eKey::Period, {{10, eEvent::Pressed}}},  {eKey::F1, {{11, eEvent::Pressed}}},
+        {eKey::Up, {}},
     };
     for (const auto& [key, expected] : cases)
     {
@@ -107,9 +109,9 @@ TEST(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
     test::cFakeKeyStates keys;
     test::sEventLog log;
     Input::cKeyBindings bindings{keys};
-    const char* const names[] = {"MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge",
-                                 "Jump",     "Restart",   "SwapLayout",  "Quit"};
-    for (int32_t id = 0; id < 9; ++id)
+    const char* const names[] = {"MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge",     "Jump",
+                                 "Restart",  "SwapLayout", "Quit",       "Pause",       "FrameStep", "FrameData"};
+    for (int32_t id = 0; id < 12; ++id)
     {
         ASSERT_EQ(bindings.RegisterAction(names[id], id, &test::sEventLog::Record, &log), Results::Success);
     }
@@ -129,7 +131,8 @@ TEST(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
         {button(eGamepadControl::DPadRight), {1}}, {{true, 0, 8193, 0}, {1}},
         {button(eGamepadControl::X), {2}},         {button(eGamepadControl::Y), {3}},
         {button(eGamepadControl::B), {4}},         {button(eGamepadControl::A), {5}},
-        {button(eGamepadControl::Back), {6}},      {button(eGamepadControl::Start), {}},
+        {button(eGamepadControl::Back), {6}},      {button(eGamepadControl::Start), {9}},
+        {button(eGamepadControl::RightShoulder), {10}}, {button(eGamepadControl::LeftShoulder), {11}},
         {{true, 0, -8192, 8192}, {}},              {button(eGamepadControl::DPadUp), {}},
     };
     for (const auto& [state, expected] : cases)

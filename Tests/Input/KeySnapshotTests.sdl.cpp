@@ -40,8 +40,11 @@ TEST(KeySnapshot, SdlKeysAndButtonsMapToTheirKeyCodes)
         {SDL_SCANCODE_RSHIFT, 0, Bit(eKey::Shift)},
         {SDL_SCANCODE_LALT, 0, Bit(eKey::Alt)},
         {SDL_SCANCODE_RALT, 0, Bit(eKey::Alt)},
-        // Keys outside the 50 are never down.
-        {SDL_SCANCODE_F1, 0, 0},
+        {SDL_SCANCODE_PERIOD, 0, Bit(eKey::Period)},
+        {SDL_SCANCODE_KP_PERIOD, 0, Bit(eKey::Period)},
+        {SDL_SCANCODE_F1, 0, Bit(eKey::F1)},
+        // Keys outside the 52 are never down.
+        {SDL_SCANCODE_F2, 0, 0},
         {SDL_SCANCODE_KP_1, 0, 0},
         {SDL_SCANCODE_UNKNOWN, SDL_BUTTON_LMASK, Bit(eKey::MouseLeft)},
         {SDL_SCANCODE_UNKNOWN, SDL_BUTTON_RMASK | SDL_BUTTON_MMASK, Bit(eKey::MouseRight) | Bit(eKey::MouseMiddle)},

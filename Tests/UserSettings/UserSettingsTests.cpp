@@ -136,46 +136,61 @@ TEST_F(UserSettingsTest, EachSettingIsJudgedOnItsOwn)
     }
 }
 
-TEST_F(UserSettingsTest, RecordingReplaysIsOnUnlessTheFileSaysFalse)
+TEST_F(UserSettingsTest, SwitchesKeepTheCallersValueUnlessTheFileSaysTrueOrFalse)
 {
-    const cResult ok = Results::Success;
-    const cResult bad = Results::InvalidFile;
     const struct
     {
-        const char* name;
-        std::optional<std::string> file;
-        cResult result;
-        bool isOn;
-        std::vector<std::string> log;
-    } cases[] = {
-        {"no file", std::nullopt, Results::FileDoesntExist, true,
-         {"The user settings file \"settings.ini\" doesn't exist. Using default settings instead."}},
-        {"not set", "resolutionWidth = 1024", Results::Failure, true, {"User settings defined resolution width of 1024"}},
-        {"false", "recordReplays = false", ok, false, {"User settings turned the recording of replays off"}},
-        {"true", "recordReplays = true", ok, true, {"User settings turned the recording of replays on"}},
-        {"an integer", "recordReplays = 0", bad, true,
-         {"The user settings file settings.ini specifies a number for recordReplays instead of true or false"}},
-        {"a text", "recordReplays = \"false\"", bad, true,
-         {"The user settings file settings.ini specifies a string for recordReplays instead of true or false"}},
+        std::string name;
+        std::string description;
+        cResult (*get)(bool&);
+    } switches[] = {
+        {"recordReplays", "recording of replays", &UserSettings::GetRecordReplays},
+        {"frameData", "frame-data display", &UserSettings::GetFrameData},
     };
-    for (const auto& testCase : cases)
+    const cResult ok = Results::Success;
+    const cResult bad = Results::InvalidFile;
+    for (const auto& setting : switches)
     {
-        SCOPED_TRACE(testCase.name);
-        UserSettings::Internal::ResetForTests();
-        std::filesystem::remove(Logging::kFileName);
-        std::filesystem::remove(UserSettings::kFileName);
-        if (testCase.file)
+        const struct
         {
-            test::WriteWholeFile(UserSettings::kFileName, *testCase.file + "\n");
+            const char* name;
+            std::optional<std::string> file;
+            cResult result;
+            bool isOn;
+            std::vector<std::string> log;
+        } cases[] = {
+            {"no file", std::nullopt, Results::FileDoesntExist, true,
+             {"The user settings file \"settings.ini\" doesn't exist. Using default settings instead."}},
+            {"not set", "resolutionWidth = 1024", Results::Failure, true,
+             {"User settings defined resolution width of 1024"}},
+            {"false", setting.name + " = false", ok, false, {"User settings turned the " + setting.description + " off"}},
+            {"true", setting.name + " = true", ok, true, {"User settings turned the " + setting.description + " on"}},
+            {"an integer", setting.name + " = 0", bad, true,
+             {"The user settings file settings.ini specifies a number for " + setting.name + " instead of true or false"}},
+            {"a text", setting.name + " = \"false\"", bad, true,
+             {"The user settings file settings.ini specifies a string for " + setting.name + " instead of true or false"}},
+        };
+        for (const auto& testCase : cases)
+        {
+            SCOPED_TRACE(setting.name + ": " + testCase.name);
+            UserSettings::Internal::ResetForTests();
+            std::filesystem::remove(Logging::kFileName);
+            std::filesystem::remove(UserSettings::kFileName);
+            if (testCase.file)
+            {
+                test::WriteWholeFile(UserSettings::kFileName, *testCase.file + "\n");
+            }
+            bool isOn = true;
+            EXPECT_EQ(setting.get(isOn), testCase.result);
+            EXPECT_EQ(isOn, testCase.isOn);
+            std::vector<std::string> log = LogLines();
+            // The resolution's own messages about the unset height are not this test's business.
+            std::erase_if(log, [](const std::string& line) {
+                return line.find("resolutionHeight") != std::string::npos ||
+                       line.find("resolutionWidth") != std::string::npos;
+            });
+            EXPECT_EQ(log, testCase.log);
         }
-        bool isOn = true;
-        EXPECT_EQ(UserSettings::GetRecordReplays(isOn), testCase.result);
-        EXPECT_EQ(isOn, testCase.isOn);
-        std::vector<std::string> log = LogLines();
-        // The resolution's own messages about the unset height are not this test's business.
-        std::erase_if(log, [](const std::string& line) { return line.find("resolutionHeight") != std::string::npos ||
-                                                                 line.find("resolutionWidth") != std::string::npos; });
-        EXPECT_EQ(log, testCase.log);
     }
 }
 

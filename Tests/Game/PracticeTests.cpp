@@ -1,0 +1,162 @@
+// The practice tools: pause holds the duel still and drops its presses, a frame step runs exactly one step,
+// and neither changes what the duel does or what its replay says.
+
+#include "DuelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tevrak::test
+{
+    namespace
+    {
+        class cPracticeTest : public cGameTest
+        {
+        protected:
+            // A game of its own on the fixture's data, at the start of a round, recording into output.
+            static void StartRecordedGame(cVantrel& other, cMemoryOutput& output)
+            {
+                ASSERT_EQ(other.LoadInputData("data"), Results::Success);
+                other.duel.ResetRound();
+                ASSERT_EQ(other.replayRecorder.Start(output, false), Results::Success);
+            }
+
+            static void PressIn(cVantrel& other, eAction action)
+            {
+                cVantrel::OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, &other);
+            }
+
+            // 150 steps with a light attack at step 10, a heavy one at 40 and a restart at 120; with pauses, the
+            // game is paused at steps 5, 40 and 80 for 30 frames each, and presses are tried while it is.
+            static void Play(cVantrel& other, const bool withPauses)
+            {
+                for (int step = 0; step < 150; ++step)
+                {
+                    if (withPauses && (step == 5 || step == 40 || step == 80))
+                    {
+                        PressIn(other, eAction::Pause);
+                        for (int frame = 0; frame < 30; ++frame)
+                        {
+                            PressIn(other, eAction::LightAttack);
+                            other.OnSimulationStep(kPeriod);
+                        }
+                        PressIn(other, eAction::Pause);
+                    }
+                    if (step == 10)
+                    {
+                        PressIn(other, eAction::LightAttack);
+                    }
+                    if (step == 40)
+                    {
+                        PressIn(other, eAction::HeavyAttack);
+                    }
+                    if (step == 120)
+                    {
+                        PressIn(other, eAction::Restart);
+                    }
+                    other.OnSimulationStep(kPeriod);
+                }
+                other.replayRecorder.Finish(other.duel);
+            }
+        };
+    }
+
+    TEST_F(cPracticeTest, APausedDuelStandsStillTakesNoPressesAndStillSwapsAndQuits)
+    {
+        Step(20);
+        Press(eAction::Pause);
+        ASSERT_TRUE(game.isPaused);
+        const std::string before = StateLine(0, duel);
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            Press(eAction::LightAttack);
+            Press(eAction::Jump);
+            Step();
+        }
+        EXPECT_EQ(StateLine(0, duel), before);
+        EXPECT_TRUE(QueueNames().empty());
+
+        Press(eAction::SwapLayout);
+        Press(eAction::Quit);
+        EXPECT_TRUE(game.isLayoutSwapRequested);
+        EXPECT_TRUE(game.isQuitRequested);
+
+        Press(eAction::Pause);
+        EXPECT_FALSE(game.isPaused);
+        Press(eAction::LightAttack);
+        EXPECT_EQ(QueueNames(), std::vector<std::string>{"LightAttack"});
+        const float clock = duel.clock;
+        Step();
+        EXPECT_GT(duel.clock, clock);
+    }
+
+    TEST_F(cPracticeTest, AFrameStepRunsExactlyOneStepAndOnlyWhilePaused)
+    {
+        Press(eAction::FrameStep);
+        EXPECT_FALSE(game.isFrameStepRequested) << "nothing to step while the duel runs";
+
+        Step(3);
+        Press(eAction::Pause);
+        const float clock = duel.clock;
+        Step(5);
+        EXPECT_EQ(duel.clock, clock);
+
+        float expectedClock = clock;
+        for (int stepCount = 1; stepCount <= 3; ++stepCount)
+        {
+            Press(eAction::FrameStep);
+            Step(10);
+            expectedClock += kPeriod;  // as the duel counts its clock
+            EXPECT_EQ(duel.clock, expectedClock) << stepCount;
+        }
+        EXPECT_TRUE(game.isPaused);
+
+        // Unpausing drops a step that was asked for and not yet taken.
+        Press(eAction::FrameStep);
+        Press(eAction::Pause);
+        Press(eAction::Pause);
+        const float pausedClock = duel.clock;
+        Step(3);
+        EXPECT_EQ(duel.clock, pausedClock);
+    }
+
+    TEST_F(cPracticeTest, ARestartWhilePausedEndsThePauseAndStartsTheNextRound)
+    {
+        duel.enemy.health = 1;
+        Step(10);
+        Press(eAction::Pause);
+        Press(eAction::Restart);
+        EXPECT_FALSE(game.isPaused);
+        Step();
+        EXPECT_EQ(duel.enemy.health, 12);
+    }
+
+    TEST_F(cPracticeTest, PausesLeaveTheDuelAndItsReplayAsTheSameInputsWithoutThem)
+    {
+        cMemoryOutput plainReplay;
+        cVantrel plain{keys};
+        StartRecordedGame(plain, plainReplay);
+        Play(plain, false);
+
+        cMemoryOutput pausedReplay;
+        cVantrel paused{keys};
+        StartRecordedGame(paused, pausedReplay);
+        Play(paused, true);
+
+        EXPECT_EQ(StateLine(150, paused.duel), StateLine(150, plain.duel));
+        EXPECT_NE(plainReplay.text.find("\n10 LightAttack Pressed\n"), std::string::npos) << plainReplay.text;
+        EXPECT_EQ(pausedReplay.text, plainReplay.text);
+    }
+
+    TEST_F(cPracticeTest, TheFrameDataDisplayTogglesAndChangesNothingOfTheDuel)
+    {
+        Step(5);
+        const std::string before = StateLine(0, duel);
+        Press(eAction::FrameData);
+        EXPECT_TRUE(game.isFrameDataShown);
+        EXPECT_EQ(StateLine(0, duel), before);
+        Press(eAction::FrameData);
+        EXPECT_FALSE(game.isFrameDataShown);
+    }
+}
