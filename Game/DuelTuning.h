@@ -18,6 +18,17 @@ namespace tevrak::Duel
     inline constexpr float kSparkTime = 0.15f;
     inline constexpr float kSparkHeight = 0.85f;
     inline constexpr float kSparkOffset = 0.6f;  // from the fighter that was hit, toward the other
+    // A strike misses a player who jumps at least this high or is this early in a dodge.
+    inline constexpr float kJumpEscapeHeight = 0.6f;
+    inline constexpr float kDodgeEscapeTime = 0.25f;
+    // The duel is stepped this often a second: its timings in frames are its seconds times this.
+    inline constexpr float kStepsPerSecond = 60.0f;
+
+    // Seconds as the nearest whole number of steps (0 for none or less).
+    inline uint32_t ToSteps(float seconds)
+    {
+        return seconds > 0.0f ? static_cast<uint32_t>(seconds * kStepsPerSecond + 0.5f) : 0u;
+    }
 
     // Clamps u to [0, 1], then eases it in and out.
     inline float Smoothstep(float u)

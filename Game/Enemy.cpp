@@ -22,11 +22,40 @@ namespace tevrak
         constexpr float kLightHurtSpeed = 1.0f;
         constexpr float kHeavyHurtDuration = 0.6f;
         constexpr float kHeavyHurtSpeed = 2.5f;
-        constexpr float kJumpEscapeHeight = 0.6f;
-        constexpr float kDodgeEscapeTime = 0.25f;
         constexpr float kHitStopTime = 0.1f;
         constexpr float kWindupLean = 0.35f;
         constexpr float kStrikeReturnLunge = -0.65f;
+    }
+
+    sStateFrames cDuel::GetEnemyFrames() const
+    {
+        const float t = enemy.stateTime;
+        sStateFrames frames{Duel::ToSteps(t)};
+        switch (enemy.state)
+        {
+        case eEnemyState::Windup:
+            frames.frameCount = Duel::ToSteps(enemy.windupDuration);
+            frames.part = "start-up";
+            break;
+        case eEnemyState::Strike:
+            frames.frameCount = Duel::ToSteps(kStrikeDuration);
+            // The hit is tested in the first step that reaches its moment (hit-stop may hold that step).
+            frames.part = !enemy.stateFlag                                             ? "start-up"
+                          : t - 1.0f / Duel::kStepsPerSecond < kStrikeHitMoment ? "active"
+                                                                                 : "recovery";
+            break;
+        case eEnemyState::Recover:
+            frames.frameCount = Duel::ToSteps(kRecoverDuration);
+            frames.part = "recovery";
+            break;
+        case eEnemyState::Hurt:
+            frames.frameCount = Duel::ToSteps(enemy.stateFlag ? kHeavyHurtDuration : kLightHurtDuration);
+            break;
+        case eEnemyState::Idle:
+        case eEnemyState::Dead:
+            break;
+        }
+        return frames;
     }
 
     void cDuel::SetEnemyState(const eEnemyState state)
@@ -80,8 +109,8 @@ namespace tevrak
             if (!enemy.stateFlag && t >= kStrikeHitMoment)
             {
                 enemy.stateFlag = true;
-                const bool isJumpingClear = player.jumpHeight >= kJumpEscapeHeight;
-                const bool isDodgingClear = player.state == ePlayerState::Dodge && player.stateTime < kDodgeEscapeTime;
+                const bool isJumpingClear = player.jumpHeight >= Duel::kJumpEscapeHeight;
+                const bool isDodgingClear = player.state == ePlayerState::Dodge && player.stateTime < Duel::kDodgeEscapeTime;
                 if (distance <= kStrikeReach && !isJumpingClear && !isDodgingClear
                     && player.state != ePlayerState::Dead)
                 {

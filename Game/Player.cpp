@@ -46,6 +46,45 @@ namespace tevrak
         }
     }
 
+    sStateFrames cDuel::GetPlayerFrames() const
+    {
+        const float t = player.stateTime;
+        sStateFrames frames{Duel::ToSteps(t)};
+        const auto attackPart = [&](const sAttackTuning& tuning) {
+            frames.frameCount = Duel::ToSteps(tuning.duration);
+            // The hit is tested in the first step that reaches its moment (hit-stop may hold that step).
+            frames.part = !player.isHitResolved                                      ? "start-up"
+                          : t - 1.0f / Duel::kStepsPerSecond < tuning.hitMoment ? "active"
+                                                                                 : "recovery";
+        };
+        switch (player.state)
+        {
+        case ePlayerState::LightAttack:
+            attackPart(kLightAttack);
+            break;
+        case ePlayerState::HeavyAttack:
+            attackPart(kHeavyAttack);
+            break;
+        case ePlayerState::Dodge:
+            frames.frameCount = Duel::ToSteps(kDodgeDuration);
+            frames.part = t < Duel::kDodgeEscapeTime ? "evading" : "recovery";
+            break;
+        case ePlayerState::Jump:
+            frames.frameCount = Duel::ToSteps(kJumpDuration);
+            frames.part = player.jumpHeight >= Duel::kJumpEscapeHeight ? "evading"
+                          : t < kJumpDuration * 0.5f             ? "start-up"
+                                                                 : "recovery";
+            break;
+        case ePlayerState::Hurt:
+            frames.frameCount = Duel::ToSteps(kHurtDuration);
+            break;
+        case ePlayerState::Idle:
+        case ePlayerState::Dead:
+            break;
+        }
+        return frames;
+    }
+
     void cDuel::SetPlayerState(const ePlayerState state)
     {
         player.state = state;

@@ -10,6 +10,16 @@
 
 namespace tevrak
 {
+    // Where a fighter is in its state, in steps, for the frame-data display.
+    struct sStateFrames
+    {
+        uint32_t frame = 0;       // steps since the state began
+        uint32_t frameCount = 0;  // the state's planned length; 0 when it lasts until something happens
+        // "start-up" before a hit is tested, "active" in the step it is, "recovery" after; "evading" while a
+        // strike would miss; "" where the state has no parts.
+        const char* part = "";
+    };
+
     // One duel: the player's fighter on the left against a computer enemy on the right, both on one
     // horizontal line, round after round. It is stepped with one step's inputs at a time and read by whoever
     // shows, records or checks it. All timing is counted in simulation steps, and all arithmetic is single
@@ -56,6 +66,10 @@ namespace tevrak
         void ApplyAction(eAction action, Input::eEvent event);
 
         void Step(float periodSeconds);
+
+        // Where each fighter is in its state; they read the duel and change nothing.
+        sStateFrames GetPlayerFrames() const;
+        sStateFrames GetEnemyFrames() const;
 
         void UpdateDemoPlayer(float dt);
         void UpdatePlayer(float dt);
