@@ -1,6 +1,7 @@
-// Replays of the real game on the X display: a session played with real key events is recorded and checked
-// by vantrel-sim, the headless runner reaches the same end from the same inputs, a replay plays in the window
-// to a match, and a run killed midway or unable to create its file still leaves what it promised.
+// Replays of the real game on the X display: a session played with real key events, pauses and frame steps
+// included, is recorded and checked by vantrel-sim, the headless runner reaches the same end from the same
+// inputs, a replay plays in the window to a match, and a run killed midway or unable to create its file still
+// leaves what it promised.
 
 #include "GameRunTest.h"
 
@@ -95,6 +96,11 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
     // Left moves only in layout B.
     ASSERT_TRUE(SwapLayout(desktop, game, window)) << Describe();
     HoldKey(window, "Left", kHold);
+    // A pause with two frame steps in it, ended by the restart if its second P went unseen.
+    for (const char* key : {"p", "period", "period", "p"})
+    {
+        HoldKey(window, key, kHold);
+    }
     HoldKey(window, "r", kHold);
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
@@ -109,6 +115,10 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
     }
     EXPECT_EQ(replay.find("SwapLayout"), std::string::npos) << "layout swaps don't change the duel";
     EXPECT_EQ(replay.find("Quit"), std::string::npos);
+    for (const char* practice : {"Pause", "FrameStep", "FrameData"})
+    {
+        EXPECT_EQ(replay.find(practice), std::string::npos) << "the practice tools don't change the duel";
+    }
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Recording this run in \"" + path + "\"", "Vantrel was cleaned up"}))
         << Describe();
 
