@@ -13,22 +13,19 @@ namespace tevrak::Graphics
             return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
         }
 
-        bool AreIndicesInRange(const char* path, const unsigned char* indices, const uint16_t indexCount,
-                               const uint16_t vertexCount)
+    }
+
+    uint16_t FindIndexBeyondVertices(const unsigned char* const indices, const uint16_t indexCount,
+                                     const uint16_t vertexCount)
+    {
+        for (uint16_t i = 0; i < indexCount; ++i)
         {
-            for (uint16_t i = 0; i < indexCount; ++i)
+            if (ReadU16(indices + 2u * i) >= vertexCount)
             {
-                const uint16_t index = ReadU16(indices + 2u * i);
-                if (index >= vertexCount)
-                {
-                    Logging::WriteError("The mesh file %s has the index %u at position %u, but it has only %u "
-                                        "vertices (indices run from 0 to %u)",
-                                        path, index, i, vertexCount, vertexCount - 1u);
-                    return false;
-                }
+                return i;
             }
-            return true;
         }
+        return indexCount;
     }
 
     cResult ReadMeshFile(const char* const path, const void* const bytes, const uint64_t size, sMeshFileView& view)
@@ -53,8 +50,12 @@ namespace tevrak::Graphics
         }
         const unsigned char* const vertices = data + kHeaderSize;
         const unsigned char* const indices = vertices + uint64_t{kMeshVertexSize} * vertexCount;
-        if (!AreIndicesInRange(path, indices, indexCount, vertexCount))
+        if (const uint16_t position = FindIndexBeyondVertices(indices, indexCount, vertexCount);
+            position != indexCount)
         {
+            Logging::WriteError("The mesh file %s has the index %u at position %u, but it has only %u vertices "
+                                "(indices run from 0 to %u)",
+                                path, ReadU16(indices + 2u * position), position, vertexCount, vertexCount - 1u);
             return Results::InvalidFile;
         }
         view.vertices = vertices;

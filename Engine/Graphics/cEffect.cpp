@@ -4,9 +4,11 @@
 
 namespace tevrak::Graphics
 {
-    cResult cEffect::Load()
+    cResult cEffect::Load(const eEffectKind kind)
     {
-        cResult result = cShader::Load(kVertexShaderPath, static_cast<uint8_t>(eShaderKind::Vertex), m_vertexShader);
+        m_kind = kind;
+        cResult result =
+            cShader::Load(GetVertexShaderPath(), static_cast<uint8_t>(eShaderKind::Vertex), m_vertexShader);
         if (result.IsSuccess())
         {
             result = cShader::Load(kFragmentShaderPath, static_cast<uint8_t>(eShaderKind::Fragment),
@@ -14,7 +16,7 @@ namespace tevrak::Graphics
         }
         if (result.IsSuccess())
         {
-            result = m_renderState.Initialize(kRenderStateBits);
+            result = m_renderState.Initialize(kind == eEffectKind::Screen ? kScreenRenderStateBits : kRenderStateBits);
         }
         if (result.IsSuccess())
         {

@@ -32,7 +32,7 @@ namespace tevrak::Graphics
         if (program == 0)
         {
             Logging::WriteError("OpenGL failed to link the shaders %s and %s with GL error %#010x",
-                                kVertexShaderPath, kFragmentShaderPath, OpenGl::TakeError());
+                                GetVertexShaderPath(), kFragmentShaderPath, OpenGl::TakeError());
             return Results::Failure;
         }
         m_linkedShaders = program;
@@ -57,7 +57,7 @@ namespace tevrak::Graphics
                     character = ' ';
                 }
             }
-            Logging::WriteError("OpenGL failed to link the shaders %s and %s: %s", kVertexShaderPath,
+            Logging::WriteError("OpenGL failed to link the shaders %s and %s: %s", GetVertexShaderPath(),
                                 kFragmentShaderPath, reason);
             ReleaseLinkedShaders();
             return Results::Failure;

@@ -12,7 +12,7 @@ namespace tevrak::Graphics
 
     // Coloured vertices and 16-bit triangle-list indices in two immutable device buffers, shared by counted
     // reference. The creator allocates it without throwing (it starts with one reference, the creator's),
-    // calls Load() and releases it if the load fails.
+    // calls Load() or Create() and releases it if that fails.
     class cMesh : public cReferenceCounted<cMesh>
     {
     public:
@@ -25,6 +25,10 @@ namespace tevrak::Graphics
         // Main thread, on a fresh mesh. Logs its own errors. Rejects a file whose size doesn't match its
         // counts, an empty mesh and an index that names no vertex.
         cResult Load(const char* path);
+        // Main thread, on a fresh mesh: the same from vertices and indices in memory, which the mesh copies.
+        // name says in the log which mesh failed. Rejects an empty mesh and an index that names no vertex.
+        cResult Create(const char* name, const sMeshVertex* vertices, uint16_t vertexCount, const uint16_t* indices,
+                       uint16_t indexCount);
 
         // For drawing: device object names of the back end (0 when none).
         cVertexFormat* GetVertexFormat() const { return m_vertexFormat; }
@@ -36,6 +40,8 @@ namespace tevrak::Graphics
         friend class cReferenceCounted<cMesh>;
         ~cMesh();
 
+        // The steps after the checks, shared by Load() and Create().
+        cResult CreateChecked(const void* vertices, uint16_t vertexCount, const void* indices, uint16_t indexCount);
         cResult CreateDeviceBuffers(const void* vertices, uint16_t vertexCount, const void* indices,
                                     uint16_t indexCount);
         void ReleaseDeviceBuffers();

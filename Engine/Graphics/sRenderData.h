@@ -9,7 +9,9 @@ namespace tevrak::Graphics
     class cMesh;
     class cEffect;
 
-    inline constexpr uint32_t kMaxDrawCallsPerFrame = 64;
+    // The scene takes about 25 draw calls and text one for each visible character (about 150 with the frame-data
+    // overlay showing): 256 leaves room for both, at 80 bytes a draw call in each of the two buffers.
+    inline constexpr uint32_t kMaxDrawCallsPerFrame = 256;
 
     // Copied unchanged into the frame constant block that both shader stages read at binding 0.
     struct sFrameConstants

@@ -16,6 +16,8 @@ namespace tevrak::Platform
     };
 
     // Loads a whole file into one heap block. Logs nothing: on failure, errorMessage (if given) is replaced
-    // by a message naming the file and the system's reason; a failed close appends a line to it.
-    cResult ReadFileContents(const char* path, sFileContents& contents, std::string* errorMessage = nullptr);
+    // by a message naming the file and the system's reason; a failed close appends a line to it. A file larger
+    // than sizeLimit bytes is refused before anything is allocated for it.
+    cResult ReadFileContents(const char* path, sFileContents& contents, std::string* errorMessage = nullptr,
+                             uint64_t sizeLimit = UINT64_MAX);
 }

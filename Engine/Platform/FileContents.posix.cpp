@@ -46,7 +46,7 @@ namespace tevrak::Platform
         }
 
         cResult ReadOpenFile(const int file, const char* const path, sFileContents& contents,
-                             std::string* const errorMessage)
+                             std::string* const errorMessage, const uint64_t sizeLimit)
         {
             struct stat status;
             if (::fstat(file, &status) != 0)
@@ -70,6 +70,10 @@ namespace tevrak::Platform
                 return Results::Failure;
             }
 
+            if (Internal::IsOverSizeLimit(errorMessage, path, static_cast<uint64_t>(status.st_size), sizeLimit))
+            {
+                return Results::Failure;
+            }
             contents.size = static_cast<uint64_t>(status.st_size);
             contents.data = std::malloc(contents.size);
             if (contents.data == nullptr && contents.size != 0)
@@ -93,7 +97,8 @@ namespace tevrak::Platform
         }
     }
 
-    cResult ReadFileContents(const char* const path, sFileContents& contents, std::string* const errorMessage)
+    cResult ReadFileContents(const char* const path, sFileContents& contents, std::string* const errorMessage,
+                             const uint64_t sizeLimit)
     {
         contents.data = nullptr;
         contents.size = 0;
@@ -122,7 +127,7 @@ namespace tevrak::Platform
         cResult result = Results::Failure;
         try
         {
-            result = ReadOpenFile(file, path, contents, errorMessage);
+            result = ReadOpenFile(file, path, contents, errorMessage, sizeLimit);
         }
         catch (const std::bad_alloc&)
         {

@@ -39,7 +39,7 @@ namespace tevrak::Platform
         }
 
         cResult ReadOpenFile(const HANDLE file, const char* const path, sFileContents& contents,
-                             std::string* const errorMessage)
+                             std::string* const errorMessage, const uint64_t sizeLimit)
         {
             LARGE_INTEGER size{};
             if (!GetFileSizeEx(file, &size))
@@ -50,6 +50,10 @@ namespace tevrak::Platform
                 return Results::Failure;
             }
 
+            if (Internal::IsOverSizeLimit(errorMessage, path, static_cast<uint64_t>(size.QuadPart), sizeLimit))
+            {
+                return Results::Failure;
+            }
             contents.size = static_cast<uint64_t>(size.QuadPart);
             contents.data = std::malloc(contents.size);
             if (contents.data == nullptr && contents.size != 0)
@@ -72,7 +76,8 @@ namespace tevrak::Platform
         }
     }
 
-    cResult ReadFileContents(const char* const path, sFileContents& contents, std::string* const errorMessage)
+    cResult ReadFileContents(const char* const path, sFileContents& contents, std::string* const errorMessage,
+                             const uint64_t sizeLimit)
     {
         contents.data = nullptr;
         contents.size = 0;
@@ -101,7 +106,7 @@ namespace tevrak::Platform
         cResult result = Results::Failure;
         try
         {
-            result = ReadOpenFile(file, path, contents, errorMessage);
+            result = ReadOpenFile(file, path, contents, errorMessage, sizeLimit);
         }
         catch (const std::bad_alloc&)
         {

@@ -137,6 +137,40 @@ TEST_F(GraphicsLoadingTest, ValidMeshFilesNeedTheLayoutShader)
     }
 }
 
+TEST_F(GraphicsLoadingTest, MeshesFromMemoryGetTheChecksOfMeshFiles)
+{
+    const sMeshVertex vertices[3] = {};
+    struct sCase
+    {
+        const char* name;
+        uint16_t vertexCount;
+        std::vector<uint16_t> indices;
+        cResult expected;
+        std::string messageStart;
+    };
+    const sCase cases[] = {
+        {"no vertices", 0, {0, 0, 0}, Results::InvalidFile,
+         "The mesh m has 0 vertices and 3 indices, but a mesh needs at least one of each"},
+        {"no indices", 3, {}, Results::InvalidFile,
+         "The mesh m has 3 vertices and 0 indices, but a mesh needs at least one of each"},
+        {"index one past the last vertex", 3, {0, 1, 3}, Results::InvalidFile,
+         "The mesh m has the index 3 at position 2, but it has only 3 vertices (indices run from 0 to 2)"},
+        // Past the checks, only the missing layout shader stops it here.
+        {"one triangle", 3, {0, 1, 2}, Results::FileDoesntExist, "A vertex input layout shader couldn't be loaded: "},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* const mesh = new cMesh();
+        EXPECT_EQ(mesh->Create("m", vertices, c.vertexCount, c.indices.data(),
+                               static_cast<uint16_t>(c.indices.size())),
+                  c.expected);
+        EXPECT_EQ(mesh->GetVertexBuffer(), 0u);
+        EXPECT_EQ(mesh->Release(), 0);
+        EXPECT_EQ(LogLines().back().rfind(c.messageStart, 0), 0u) << LogLines().back();
+    }
+}
+
 TEST_F(GraphicsLoadingTest, ShadersOfAnUnknownKindOrWithoutAFileAreRefused)
 {
     for (const uint8_t kind : {uint8_t{0}, uint8_t{3}, uint8_t{255}})
@@ -157,13 +191,26 @@ TEST_F(GraphicsLoadingTest, ShadersOfAnUnknownKindOrWithoutAFileAreRefused)
 
 TEST_F(GraphicsLoadingTest, EffectWithoutShaderFilesHoldsNoShader)
 {
-    auto* const effect = new cEffect();
-    EXPECT_EQ(effect->Load(), Results::FileDoesntExist);
-    EXPECT_EQ(effect->GetVertexShader(), nullptr);
-    EXPECT_EQ(effect->GetFragmentShader(), nullptr);
-    EXPECT_FALSE(effect->IsLoaded());
-    EXPECT_EQ(cShader::GetLiveShaderCount(), 0u);
-    EXPECT_EQ(effect->Release(), 0);
+    struct sCase
+    {
+        eEffectKind kind;
+        const char* vertexShaderPath;
+    };
+    for (const sCase& c : {sCase{eEffectKind::Standard, "data/Shaders/Vertex/standard.shader"},
+                           sCase{eEffectKind::Screen, "data/Shaders/Vertex/screen.shader"}})
+    {
+        SCOPED_TRACE(c.vertexShaderPath);
+        auto* const effect = new cEffect();
+        EXPECT_EQ(effect->Load(c.kind), Results::FileDoesntExist);
+        EXPECT_EQ(effect->GetVertexShader(), nullptr);
+        EXPECT_EQ(effect->GetFragmentShader(), nullptr);
+        EXPECT_FALSE(effect->IsLoaded());
+        EXPECT_EQ(cShader::GetLiveShaderCount(), 0u);
+        EXPECT_EQ(LogLines().back().rfind(std::string("Failed to load shader from file ") + c.vertexShaderPath, 0),
+                  0u)
+            << LogLines().back();
+        EXPECT_EQ(effect->Release(), 0);
+    }
 }
 
 TEST_F(GraphicsLoadingTest, ConstantBuffersOnlyOfTheTwoBlockTypes)

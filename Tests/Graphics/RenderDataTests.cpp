@@ -112,19 +112,19 @@ TEST_F(RenderDataTest, SubmitDrawsTheBodyWhereItWillBe)
     EXPECT_EQ(CountOf(*mesh), 4);  // the creator's, the object's and one per draw call
 }
 
-TEST_F(RenderDataTest, TheSixtyFifthSubmissionIsDroppedAndLogged)
+TEST_F(RenderDataTest, ASubmissionBeyondTheFramesLimitIsDroppedAndLogged)
 {
     object.SetMesh(mesh);
     object.SetEffect(effect);
-    for (int i = 0; i < 65; ++i)
+    for (uint32_t i = 0; i <= kMaxDrawCallsPerFrame; ++i)
     {
         object.Submit(0);
     }
-    EXPECT_EQ(GetRenderDataBeingSubmitted().drawCallCount, 64u);
-    EXPECT_EQ(CountOf(*mesh), 66);
-    EXPECT_EQ(LogLines(),
-              (std::vector<std::string>{"Opened log file \"tevrak.log\"",
-                                        "A mesh couldn't be submitted because the frame already has the maximum of 64"}));
+    EXPECT_EQ(GetRenderDataBeingSubmitted().drawCallCount, kMaxDrawCallsPerFrame);
+    EXPECT_EQ(CountOf(*mesh), kMaxDrawCallsPerFrame + 2);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Opened log file \"tevrak.log\"",
+                                                    "A mesh couldn't be submitted because the frame already has the "
+                                                    "maximum of " + std::to_string(kMaxDrawCallsPerFrame)}));
 }
 
 TEST_F(RenderDataTest, ReleasingDrawCallsKeepsTheFramesOtherData)

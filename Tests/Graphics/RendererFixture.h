@@ -7,6 +7,7 @@
 
 #include <Graphics/Graphics.h>
 #include <Graphics/cEffect.h>
+#include <Graphics/cFont.h>
 #include <Graphics/cMesh.h>
 #include <Graphics/cShader.h>
 #include <Graphics/cVertexFormat.h>

@@ -3,6 +3,7 @@
 
 #include "RendererFixture.h"
 
+#include <Graphics/GlyphGeometry.h>
 #include <Support/RunProgram.h>
 
 #include <algorithm>
@@ -19,6 +20,12 @@ namespace
     sVector Plus(const sVector& a, const sVector& b)
     {
         return {a.x + b.x, a.y + b.y, a.z + b.z};
+    }
+
+    std::string LastLogLine()
+    {
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+        return lines.empty() ? "" : lines.back();
     }
 }
 
@@ -188,6 +195,138 @@ TEST_F(RendererTest, TheGamesMeshesLoadEachWithItsOwnVertexFormat)
         EXPECT_EQ(std::count(formats.begin(), formats.end(), mesh->GetVertexFormat()), 0) << path;
         formats.push_back(mesh->GetVertexFormat());
     }
+}
+
+TEST_F(RendererTest, TextIsOneDrawCallPerVisibleGlyphPlacedAsAsked)
+{
+    cFont font;
+    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    ASSERT_EQ(font.GetCellWidth(), 6);
+    ASSERT_EQ(font.GetCellHeight(), 9);
+    EXPECT_EQ(font.GetGlyphMesh(' '), nullptr);
+    EXPECT_EQ(font.GetGlyphMesh('\t'), font.GetGlyphMesh('?'));
+
+    // A line 0.09 of the frame high is 0.18 in clip space: a pixel 0.02 high and, the frame twice as wide as
+    // high, 0.01 wide; a character 0.06 wide.
+    struct sGlyphAt
+    {
+        char character;
+        float left;
+        float top;
+    };
+    struct sCase
+    {
+        const char* name;
+        const char* text;
+        sTextPlacement placement;
+        std::vector<sGlyphAt> expected;
+    };
+    const sCase cases[] = {
+        {"left, a space between", "Ab c", {-0.5f, 0.5f, 0.09f, 2.0f, eTextAlignment::Left},
+         {{'A', -0.5f, 0.5f}, {'b', -0.44f, 0.5f}, {'c', -0.32f, 0.5f}}},
+        {"centred lines", "ab\nxyz", {0.0f, 0.0f, 0.09f, 2.0f, eTextAlignment::Center},
+         {{'a', -0.06f, 0.0f}, {'b', 0.0f, 0.0f}, {'x', -0.09f, -0.18f}, {'y', -0.03f, -0.18f}, {'z', 0.03f, -0.18f}}},
+        {"right, an empty line between", "1\n\n22", {1.0f, 1.0f, 0.09f, 2.0f, eTextAlignment::Right},
+         {{'1', 0.94f, 1.0f}, {'2', 0.88f, 0.64f}, {'2', 0.94f, 0.64f}}},
+        {"characters without a glyph", "a\tb\xE9", {0.0f, 0.0f, 0.09f, 2.0f, eTextAlignment::Left},
+         {{'a', 0.0f, 0.0f}, {'?', 0.06f, 0.0f}, {'b', 0.12f, 0.0f}, {'?', 0.18f, 0.0f}}},
+        {"nothing visible", " \n ", {}, {}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DrawFrame(kClearColor, [&] {
+            font.Submit(c.text, c.placement);
+            const sRenderData& data = GetRenderDataBeingSubmitted();
+            ASSERT_EQ(data.drawCallCount, c.expected.size());
+            for (size_t i = 0; i < c.expected.size(); ++i)
+            {
+                SCOPED_TRACE(i);
+                const sDrawCall& drawCall = data.drawCalls[i];
+                EXPECT_EQ(drawCall.mesh, font.GetGlyphMesh(c.expected[i].character));
+                EXPECT_NE(drawCall.mesh, nullptr);
+                EXPECT_EQ(drawCall.effect, font.GetEffect());
+                EXPECT_FLOAT_EQ(drawCall.localToWorld[0], 0.01f);
+                EXPECT_FLOAT_EQ(drawCall.localToWorld[5], 0.02f);
+                EXPECT_NEAR(drawCall.localToWorld[12], c.expected[i].left, 1e-6f);
+                EXPECT_NEAR(drawCall.localToWorld[13], c.expected[i].top, 1e-6f);
+                EXPECT_EQ(drawCall.localToWorld[14], 0.0f);
+            }
+        });
+    }
+    EXPECT_EQ(LastLogLine().find("text"), std::string::npos);
+}
+
+TEST_F(RendererTest, TextBeyondTheFramesDrawCallsIsLeftOutAndLoggedOnce)
+{
+    cFont font;
+    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    const std::string text(kMaxDrawCallsPerFrame - 2, 'x');
+    const char* const message = "A text couldn't be submitted whole because the frame already has the maximum of";
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        DrawFrame(kClearColor, [&] {
+            font.Submit(text.c_str(), {});
+            font.Submit("abc", {});
+            font.Submit("def", {});
+            const sRenderData& data = GetRenderDataBeingSubmitted();
+            ASSERT_EQ(data.drawCallCount, kMaxDrawCallsPerFrame);
+            EXPECT_EQ(data.drawCalls[kMaxDrawCallsPerFrame - 1].mesh, font.GetGlyphMesh('b'));
+        });
+    }
+    const std::string log = ReadWholeFile(Logging::kFileName);
+    const size_t first = log.find(message);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(message, first + 1), std::string::npos) << log;
+}
+
+TEST_F(RendererTest, TextShowsWhiteWithItsShadowOverTheScene)
+{
+    cFont font;
+    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    sFontData glyphs;
+    ASSERT_EQ(LoadFontFile(cFont::kPath, glyphs), Results::Success);
+
+    // The green quad fills the middle of the picture (clip space -0.41 to 0.41); the text lies within it.
+    cMesh* const quad = LoadMesh("quad");
+    sRenderObject& object = Place(quad, {0, 0, -1.2f});
+    const sTextPlacement placement{-0.4f, 0.4f, 0.3f, 1.0f, eTextAlignment::Left};
+    const char* const text = "H!";
+    DrawFrame(kClearColor, [&] {
+        object.Submit(0);
+        font.Submit(text, placement);
+    });
+
+    const float pixel = 2 * placement.lineHeight / glyphs.cellHeight;
+    for (int character = 0; character < 2; ++character)
+    {
+        const sFontGlyph& glyph = *glyphs.Find(text[character]);
+        for (int y = 0; y < glyphs.cellHeight; ++y)
+        {
+            for (int x = 0; x < glyphs.cellWidth; ++x)
+            {
+                const bool isLit = glyph.IsLit(x, y);
+                const bool isShadow = x > 0 && y > 0 && glyph.IsLit(x - 1, y - 1);
+                const sPixel expected = isLit      ? sPixel{255, 255, 255}
+                                        : isShadow ? sPixel{kGlyphShadowShade, kGlyphShadowShade, kGlyphShadowShade}
+                                                   : kGreen;
+                const float clipX = placement.x + pixel * (character * glyphs.cellWidth + x + 0.5f);
+                const float clipY = placement.y - pixel * (y + 0.5f);
+                const int pictureX = static_cast<int>((clipX + 1.0f) * kSize / 2);
+                const int pictureY = static_cast<int>((1.0f - clipY) * kSize / 2);
+                EXPECT_EQ(PixelAt(pictureX, pictureY), expected)
+                    << "'" << text[character] << "' pixel " << x << ", " << y;
+            }
+        }
+    }
+
+    // Text neither writes depth nor hides what is drawn after it.
+    DrawFrame(kClearColor, [&] {
+        font.Submit(text, placement);
+        object.Submit(0);
+    });
+    const float litX = placement.x + pixel * 0.5f;  // the left column of 'H'
+    EXPECT_EQ(PixelAt(static_cast<int>((litX + 1.0f) * kSize / 2), kSize / 2 - 2), kGreen);
 }
 
 TEST(RendererSetUp, FailuresAreLoggedAndCleanUpCopesWithThem)

@@ -1,9 +1,12 @@
 // The same frames drawn the plainest way Direct3D 11 allows: one thread, one loop, one window, its swap chain
-// made as the engine makes it, with the game's built meshes and shaders; every state is set once.
+// made as the engine makes it, with the game's built meshes, shaders and font (its glyphs made into the engine's
+// geometry); the scene's states are set once a frame, and the text's or the scene's again only where they change.
 #include "FrameLog.h"
 #include "Runs.h"
 
 #include <Game/SceneMeshes.h>
+#include <Graphics/FontFile.h>
+#include <Graphics/GlyphGeometry.h>
 #include <Graphics/MeshFile.h>
 #include <Platform/Text.h>
 
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,12 +60,15 @@ namespace tevrak::bench
             ID3D11DepthStencilView* depthStencil = nullptr;
             ID3D11DepthStencilState* depthState = nullptr;
             ID3D11RasterizerState* rasterizerState = nullptr;
+            ID3D11DepthStencilState* textDepthState = nullptr;
+            ID3D11RasterizerState* textRasterizerState = nullptr;
             ID3D11VertexShader* vertexShader = nullptr;
+            ID3D11VertexShader* textVertexShader = nullptr;
             ID3D11PixelShader* pixelShader = nullptr;
             ID3D11InputLayout* inputLayout = nullptr;
             ID3D11Buffer* frameBuffer = nullptr;
             ID3D11Buffer* drawCallBuffer = nullptr;
-            sBareMesh meshes[Scene::kMeshCount];
+            sBareMesh meshes[kLoggedMeshCount];
 
             ~sBareDevice()
             {
@@ -74,7 +81,10 @@ namespace tevrak::bench
                 Release(frameBuffer);
                 Release(inputLayout);
                 Release(pixelShader);
+                Release(textVertexShader);
                 Release(vertexShader);
+                Release(textRasterizerState);
+                Release(textDepthState);
                 Release(rasterizerState);
                 Release(depthState);
                 Release(depthStencil);
@@ -127,6 +137,16 @@ namespace tevrak::bench
             return device->CreateBuffer(&description, &initialData, &buffer);
         }
 
+        bool UploadMesh(ID3D11Device* const device, const void* const vertices, const uint16_t vertexCount,
+                        const void* const indices, const uint16_t indexCount, sBareMesh& mesh)
+        {
+            mesh.indexCount = indexCount;
+            return SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_VERTEX_BUFFER, kVertexSize * vertexCount, vertices,
+                                                 mesh.vertexBuffer)) &&
+                   SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_INDEX_BUFFER, 2u * indexCount, indices,
+                                                 mesh.indexBuffer));
+        }
+
         bool LoadMesh(ID3D11Device* const device, const char* const path, sBareMesh& mesh)
         {
             std::string bytes;
@@ -135,11 +155,29 @@ namespace tevrak::bench
             {
                 return false;
             }
-            mesh.indexCount = file.indexCount;
-            return SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_VERTEX_BUFFER, kVertexSize * file.vertexCount,
-                                                 file.vertices, mesh.vertexBuffer)) &&
-                   SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_INDEX_BUFFER, 2u * file.indexCount, file.indices,
-                                                 mesh.indexBuffer));
+            return UploadMesh(device, file.vertices, file.vertexCount, file.indices, file.indexCount, mesh);
+        }
+
+        // Each glyph with lit pixels as the engine makes it, after the scene's meshes.
+        bool LoadGlyphMeshes(ID3D11Device* const device, sBareMesh* const glyphMeshes)
+        {
+            Graphics::sFontData font;
+            const auto geometry = std::make_unique<Graphics::sGlyphGeometry>();
+            if (Graphics::LoadFontFile("data/Fonts/vantrel.font", font).IsFailure())
+            {
+                return false;
+            }
+            for (uint32_t i = 0; i < Graphics::kFontCharacterCount; ++i)
+            {
+                Graphics::MakeGlyphGeometry(font.glyphs[i], font.cellWidth, font.cellHeight, *geometry);
+                if (geometry->indexCount != 0 &&
+                    !UploadMesh(device, geometry->vertices, geometry->vertexCount, geometry->indices,
+                                geometry->indexCount, glyphMeshes[i]))
+                {
+                    return false;
+                }
+            }
+            return true;
         }
 
         HRESULT MakeConstantBuffer(ID3D11Device* const device, const UINT size, ID3D11Buffer*& buffer)
@@ -269,27 +307,48 @@ namespace tevrak::bench
             {
                 return Fail("no rasterizer state", result);
             }
+            // The text's: neither depth tested nor written, both faces drawn.
+            depthDescription.DepthEnable = FALSE;
+            depthDescription.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
+            result = bare.device->CreateDepthStencilState(&depthDescription, &bare.textDepthState);
+            if (FAILED(result))
+            {
+                return Fail("no depth state for text", result);
+            }
+            rasterizerDescription.CullMode = D3D11_CULL_NONE;
+            result = bare.device->CreateRasterizerState(&rasterizerDescription, &bare.textRasterizerState);
+            if (FAILED(result))
+            {
+                return Fail("no rasterizer state for text", result);
+            }
             return 0;
         }
 
         int MakeShadersAndBuffers(sBareDevice& bare)
         {
             std::string vertexCode;
+            std::string textVertexCode;
             std::string pixelCode;
             if (!ReadFile("data/Shaders/Vertex/standard.shader", vertexCode) || vertexCode.empty() ||
+                !ReadFile("data/Shaders/Vertex/screen.shader", textVertexCode) || textVertexCode.empty() ||
                 !ReadFile("data/Shaders/Fragment/standard.shader", pixelCode) || pixelCode.empty())
             {
-                return Fail("the standard shaders couldn't be read");
+                return Fail("the standard and screen shaders couldn't be read");
             }
             HRESULT result =
                 bare.device->CreateVertexShader(vertexCode.data(), vertexCode.size(), nullptr, &bare.vertexShader);
+            if (SUCCEEDED(result))
+            {
+                result = bare.device->CreateVertexShader(textVertexCode.data(), textVertexCode.size(), nullptr,
+                                                         &bare.textVertexShader);
+            }
             if (SUCCEEDED(result))
             {
                 result = bare.device->CreatePixelShader(pixelCode.data(), pixelCode.size(), nullptr, &bare.pixelShader);
             }
             if (FAILED(result))
             {
-                return Fail("the standard shaders couldn't be made", result);
+                return Fail("the standard and screen shaders couldn't be made", result);
             }
             // The vertex shader's own input signature is all the layout needs.
             const D3D11_INPUT_ELEMENT_DESC elements[] = {
@@ -308,6 +367,10 @@ namespace tevrak::bench
                 {
                     return Fail(Scene::kMeshPaths[i]);
                 }
+            }
+            if (!LoadGlyphMeshes(bare.device, bare.meshes + kFirstGlyphMeshIndex))
+            {
+                return Fail("the font couldn't be read");
             }
             result = MakeConstantBuffer(bare.device, sizeof(Graphics::sFrameConstants), bare.frameBuffer);
             if (SUCCEEDED(result))
@@ -338,6 +401,14 @@ namespace tevrak::bench
             return description;
         }
 
+        // The scene's shader and states, or the text's.
+        void UseState(const sBareDevice& bare, const bool isText)
+        {
+            bare.context->VSSetShader(isText ? bare.textVertexShader : bare.vertexShader, nullptr, 0);
+            bare.context->OMSetDepthStencilState(isText ? bare.textDepthState : bare.depthState, 0);
+            bare.context->RSSetState(isText ? bare.textRasterizerState : bare.rasterizerState);
+        }
+
         int Draw(sBareDevice& bare, const std::vector<sLoggedFrame>& frames, const sRunOptions& options)
         {
             ID3D11DeviceContext* const context = bare.context;
@@ -347,11 +418,8 @@ namespace tevrak::bench
             viewport.Height = static_cast<float>(options.height);
             viewport.MaxDepth = 1.0f;
             context->RSSetViewports(1, &viewport);
-            context->OMSetDepthStencilState(bare.depthState, 0);
-            context->RSSetState(bare.rasterizerState);
             context->IASetInputLayout(bare.inputLayout);
             context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-            context->VSSetShader(bare.vertexShader, nullptr, 0);
             context->PSSetShader(bare.pixelShader, nullptr, 0);
             context->VSSetConstantBuffers(0, 1, &bare.frameBuffer);
             context->PSSetConstantBuffers(0, 1, &bare.frameBuffer);
@@ -375,6 +443,8 @@ namespace tevrak::bench
                     return Fail("the window was closed");
                 }
                 const sLoggedFrame& frame = frames[frameIndex % frames.size()];
+                UseState(bare, false);
+                bool isTextState = false;
                 const FLOAT clearColor[4] = {frame.clearColor.red, frame.clearColor.green, frame.clearColor.blue, 1.0f};
                 context->ClearRenderTargetView(bare.renderTarget, clearColor);
                 context->ClearDepthStencilView(bare.depthStencil, D3D11_CLEAR_DEPTH, 1.0f, 0);
@@ -385,6 +455,11 @@ namespace tevrak::bench
                 {
                     const sLoggedDrawCall& drawCall = frame.drawCalls[i];
                     const sBareMesh& mesh = bare.meshes[drawCall.meshIndex];
+                    if (const bool isGlyph = drawCall.meshIndex >= kFirstGlyphMeshIndex; isGlyph != isTextState)
+                    {
+                        UseState(bare, isGlyph);
+                        isTextState = isGlyph;
+                    }
                     WriteConstants(context, bare.drawCallBuffer, &drawCall.localToWorld, sizeof(Graphics::sMatrix));
                     const UINT offset = 0;
                     context->IASetVertexBuffers(0, 1, &mesh.vertexBuffer, &kVertexSize, &offset);

@@ -1,10 +1,12 @@
 // The same frames drawn the plainest way OpenGL allows: one thread, one loop, straight into the window's own
-// back buffer, with the game's built meshes and shaders.
+// back buffer, with the game's built meshes, shaders and font (its glyphs made into the engine's geometry).
 #include "FrameLog.h"
 #include "Runs.h"
 
 #include <Game/SceneMeshes.h>
 #include <Graphics/Context.sdl.h>
+#include <Graphics/FontFile.h>
+#include <Graphics/GlyphGeometry.h>
 #include <Graphics/MeshFile.h>
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,26 @@ namespace tevrak::bench
             return file.good() || file.eof();
         }
 
+        void UploadMesh(const void* const vertices, const uint16_t vertexCount, const void* const indices,
+                        const uint16_t indexCount, sBareMesh& mesh)
+        {
+            GLuint buffers[2] = {};
+            glGenVertexArrays(1, &mesh.vertexArray);
+            glBindVertexArray(mesh.vertexArray);
+            glGenBuffers(2, buffers);
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kVertexSize * vertexCount), vertices,
+                         GL_STATIC_DRAW);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexSize, nullptr);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexSize, reinterpret_cast<const void*>(12));
+            glEnableVertexAttribArray(1);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * indexCount), indices, GL_STATIC_DRAW);
+            glBindVertexArray(0);
+            mesh.indexCount = static_cast<GLsizei>(indexCount);
+        }
+
         bool LoadMesh(const char* const path, sBareMesh& mesh)
         {
             std::string bytes;
@@ -44,22 +67,28 @@ namespace tevrak::bench
             {
                 return false;
             }
-            GLuint buffers[2] = {};
-            glGenVertexArrays(1, &mesh.vertexArray);
-            glBindVertexArray(mesh.vertexArray);
-            glGenBuffers(2, buffers);
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kVertexSize * file.vertexCount), file.vertices,
-                         GL_STATIC_DRAW);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexSize, nullptr);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexSize, reinterpret_cast<const void*>(12));
-            glEnableVertexAttribArray(1);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * file.indexCount), file.indices,
-                         GL_STATIC_DRAW);
-            glBindVertexArray(0);
-            mesh.indexCount = static_cast<GLsizei>(file.indexCount);
+            UploadMesh(file.vertices, file.vertexCount, file.indices, file.indexCount, mesh);
+            return true;
+        }
+
+        // Each glyph with lit pixels as the engine makes it, after the scene's meshes.
+        bool LoadGlyphMeshes(sBareMesh* const glyphMeshes)
+        {
+            Graphics::sFontData font;
+            const auto geometry = std::make_unique<Graphics::sGlyphGeometry>();
+            if (Graphics::LoadFontFile("data/Fonts/vantrel.font", font).IsFailure())
+            {
+                return false;
+            }
+            for (uint32_t i = 0; i < Graphics::kFontCharacterCount; ++i)
+            {
+                Graphics::MakeGlyphGeometry(font.glyphs[i], font.cellWidth, font.cellHeight, *geometry);
+                if (geometry->indexCount != 0)
+                {
+                    UploadMesh(geometry->vertices, geometry->vertexCount, geometry->indices, geometry->indexCount,
+                               glyphMeshes[i]);
+                }
+            }
             return true;
         }
 
@@ -79,9 +108,9 @@ namespace tevrak::bench
             return isCompiled == GL_TRUE ? shader : 0;
         }
 
-        GLuint MakeProgram(const bool isDepthRemapped)
+        GLuint MakeProgram(const char* const vertexShaderPath, const bool isDepthRemapped)
         {
-            const GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, "data/Shaders/Vertex/standard.shader");
+            const GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, vertexShaderPath);
             const GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, "data/Shaders/Fragment/standard.shader");
             if (vertexShader == 0 || fragmentShader == 0)
             {
@@ -97,10 +126,17 @@ namespace tevrak::bench
             {
                 return 0;
             }
-            glUniformBlockBinding(program, glGetUniformBlockIndex(program, "FrameConstants"), 0);
+            // The screen shader reads neither the frame's constants nor a depth switch.
+            if (const GLuint frameBlock = glGetUniformBlockIndex(program, "FrameConstants"); frameBlock != GL_INVALID_INDEX)
+            {
+                glUniformBlockBinding(program, frameBlock, 0);
+            }
             glUniformBlockBinding(program, glGetUniformBlockIndex(program, "DrawCallConstants"), 2);
             glUseProgram(program);
-            glUniform1i(glGetUniformLocation(program, "g_isDepthRemapped"), isDepthRemapped ? 1 : 0);
+            if (const GLint location = glGetUniformLocation(program, "g_isDepthRemapped"); location >= 0)
+            {
+                glUniform1i(location, isDepthRemapped ? 1 : 0);
+            }
             return program;
         }
 
@@ -125,6 +161,23 @@ namespace tevrak::bench
             return buffer;
         }
 
+        // The scene's state, or the text's: no depth testing or writing and both faces drawn.
+        void UseSceneState(const GLuint sceneProgram)
+        {
+            glUseProgram(sceneProgram);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+        }
+
+        void UseTextState(const GLuint textProgram)
+        {
+            glUseProgram(textProgram);
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+        }
+
         int Fail(const char* const what)
         {
             std::fprintf(stderr, "the bare renderer failed: %s (%s)\n", what, SDL_GetError());
@@ -139,7 +192,7 @@ namespace tevrak::bench
             {
                 glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
             }
-            sBareMesh meshes[Scene::kMeshCount];
+            sBareMesh meshes[kLoggedMeshCount];
             for (size_t i = 0; i < Scene::kMeshCount; ++i)
             {
                 if (!LoadMesh(Scene::kMeshPaths[i], meshes[i]))
@@ -147,18 +200,22 @@ namespace tevrak::bench
                     return Fail(Scene::kMeshPaths[i]);
                 }
             }
-            if (MakeProgram(!canClipDepth) == 0)
+            if (!LoadGlyphMeshes(meshes + kFirstGlyphMeshIndex))
             {
-                return Fail("the standard shaders couldn't be built");
+                return Fail("the font couldn't be read");
+            }
+            const GLuint sceneProgram = MakeProgram("data/Shaders/Vertex/standard.shader", !canClipDepth);
+            const GLuint textProgram = MakeProgram("data/Shaders/Vertex/screen.shader", !canClipDepth);
+            if (sceneProgram == 0 || textProgram == 0)
+            {
+                return Fail("the standard and screen shaders couldn't be built");
             }
             constexpr GLsizeiptr kFrameConstantsSize = sizeof(Graphics::sFrameConstants);
             constexpr GLsizeiptr kMatrixSize = sizeof(Graphics::sMatrix);
             const GLuint frameBuffer = MakeUniformBuffer(0, kFrameConstantsSize);
             const GLuint drawCallBuffer = MakeUniformBuffer(2, kMatrixSize);
-            glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
             glFrontFace(GL_CW);
-            glEnable(GL_CULL_FACE);
             glViewport(0, 0, options.width, options.height);
 
             std::printf("renderer %s, OpenGL %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
@@ -172,6 +229,9 @@ namespace tevrak::bench
                 {
                 }
                 const sLoggedFrame& frame = frames[frameIndex % frames.size()];
+                // Clearing obeys the depth mask, which the text's state turns off.
+                UseSceneState(sceneProgram);
+                bool isTextState = false;
                 glClearColor(frame.clearColor.red, frame.clearColor.green, frame.clearColor.blue, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 frameConstants.worldToCamera = frame.worldToCamera;
@@ -180,6 +240,18 @@ namespace tevrak::bench
                 for (uint32_t i = 0; i < frame.drawCallCount; ++i)
                 {
                     const sLoggedDrawCall& drawCall = frame.drawCalls[i];
+                    if (const bool isGlyph = drawCall.meshIndex >= kFirstGlyphMeshIndex; isGlyph != isTextState)
+                    {
+                        if (isGlyph)
+                        {
+                            UseTextState(textProgram);
+                        }
+                        else
+                        {
+                            UseSceneState(sceneProgram);
+                        }
+                        isTextState = isGlyph;
+                    }
                     FillUniformBuffer(drawCallBuffer, &drawCall.localToWorld, kMatrixSize);
                     glBindVertexArray(meshes[drawCall.meshIndex].vertexArray);
                     glDrawElements(GL_TRIANGLES, meshes[drawCall.meshIndex].indexCount, GL_UNSIGNED_SHORT, nullptr);

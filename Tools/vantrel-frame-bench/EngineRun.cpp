@@ -5,6 +5,7 @@
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
 #include <Graphics/Graphics.h>
+#include <Graphics/cFont.h>
 
 #include <cstdio>
 
@@ -12,8 +13,16 @@ namespace tevrak::bench
 {
     namespace
     {
-        // The game as it is, watched: each submission is counted (and logged when asked), and the game is asked
-        // to quit, as a player would, once the main thread has presented every measured frame.
+        // What a frame of the game shows as text with the frame-data overlay on: a score line, a result line and
+        // three lines of frame data, about 150 visible characters.
+        constexpr const char* kScoreLine = "YOU 2 - 1 CPU";
+        constexpr const char* kResultLine = "ROUND 3: YOU WIN!";
+        constexpr const char* kOverlay = "frame 01234  step 05678  hit-stop 0  [demo]\n"
+                                         "player: attack/light (12/20) dodge 0%  x -1.25\n"
+                                         "enemy: windup (3/18) strike in 15  health 87%";
+
+        // The game as it is, with its text, watched: each submission is counted (and logged when asked), and the
+        // game is asked to quit, as a player would, once the main thread has presented every measured frame.
         class cWatchedGame final : public cVantrel
         {
         public:
@@ -22,9 +31,22 @@ namespace tevrak::bench
             {
             }
 
+            cResult Initialize() override
+            {
+                const cResult result = cVantrel::Initialize();
+                return result.IsSuccess() ? m_font.Load() : result;
+            }
+
+            cResult CleanUp() override
+            {
+                m_font.Release();
+                return cVantrel::CleanUp();
+            }
+
             void OnSubmitFrame(const float systemSeconds, const float secondsSinceLastStep) override
             {
                 cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
+                SubmitText();
                 if (m_frameLog != nullptr && m_frameLog->size() < m_frameLog->capacity())
                 {
                     m_frameLog->emplace_back();
@@ -38,6 +60,38 @@ namespace tevrak::bench
             }
 
         private:
+            void SubmitText() const
+            {
+                const float aspectRatio = static_cast<float>(resolutionWidth) / static_cast<float>(resolutionHeight);
+                using Graphics::eTextAlignment;
+                m_font.Submit(kScoreLine, {0.0f, 0.95f, 0.05f, aspectRatio, eTextAlignment::Center});
+                m_font.Submit(kResultLine, {0.0f, 0.3f, 0.08f, aspectRatio, eTextAlignment::Center});
+                m_font.Submit(kOverlay, {-0.98f, -0.75f, 0.04f, aspectRatio, eTextAlignment::Left});
+            }
+
+            // The mesh's number in the frame log, or false for a mesh neither the scene's nor the font's.
+            bool FindLoggedMesh(const Graphics::cMesh* const mesh, uint32_t& index) const
+            {
+                for (uint32_t i = 0; i < Scene::kMeshCount; ++i)
+                {
+                    if (meshes[i] == mesh)
+                    {
+                        index = i;
+                        return true;
+                    }
+                }
+                for (uint32_t i = 0; i < Graphics::kFontCharacterCount; ++i)
+                {
+                    const char character = static_cast<char>(Graphics::kFirstFontCharacter + i);
+                    if (m_font.GetGlyphMesh(character) == mesh)
+                    {
+                        index = kFirstGlyphMeshIndex + i;
+                        return true;
+                    }
+                }
+                return false;
+            }
+
             void Capture(sLoggedFrame& frame) const
             {
                 const Graphics::sRenderData& renderData = Graphics::GetRenderDataBeingSubmitted();
@@ -46,19 +100,16 @@ namespace tevrak::bench
                 frame.cameraToProjected = renderData.frameConstants.cameraToProjected;
                 for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
                 {
-                    for (uint32_t mesh = 0; mesh < Scene::kMeshCount; ++mesh)
+                    if (uint32_t mesh = 0; FindLoggedMesh(renderData.drawCalls[i].mesh, mesh))
                     {
-                        if (meshes[mesh] == renderData.drawCalls[i].mesh)
-                        {
-                            frame.drawCalls[frame.drawCallCount++] = {mesh, renderData.drawCalls[i].localToWorld};
-                            break;
-                        }
+                        frame.drawCalls[frame.drawCallCount++] = {mesh, renderData.drawCalls[i].localToWorld};
                     }
                 }
             }
 
             cRunMeasurement& m_measurement;
             std::vector<sLoggedFrame>* m_frameLog;
+            Graphics::cFont m_font;
         };
 
         void OnFramePresented(void* const userData)

@@ -1,7 +1,5 @@
 #include "FrameLog.h"
 
-#include <Game/SceneMeshes.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -52,7 +50,7 @@ namespace tevrak::bench
             bool isValid = frame.drawCallCount <= Graphics::kMaxDrawCallsPerFrame;
             for (uint32_t i = 0; isValid && i < frame.drawCallCount; ++i)
             {
-                isValid = frame.drawCalls[i].meshIndex < Scene::kMeshCount;
+                isValid = frame.drawCalls[i].meshIndex < kLoggedMeshCount;
             }
             if (!isValid)
             {

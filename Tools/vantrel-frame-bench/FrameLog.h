@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Game/SceneMeshes.h>
+#include <Graphics/FontFile.h>
 #include <Graphics/Math.h>
 #include <Graphics/sRenderData.h>
 
@@ -9,7 +11,12 @@
 
 namespace tevrak::bench
 {
-    // One draw call as the bare renderer needs it: which of the game's meshes, and where.
+    // A logged draw call names one of the game's meshes, or from here on one of the font's glyphs: this number
+    // plus the character's code less the font's first character.
+    inline constexpr uint32_t kFirstGlyphMeshIndex = Scene::kMeshCount;
+    inline constexpr uint32_t kLoggedMeshCount = kFirstGlyphMeshIndex + Graphics::kFontCharacterCount;
+
+    // One draw call as the bare renderer needs it: which mesh, and where.
     struct sLoggedDrawCall
     {
         uint32_t meshIndex = 0;

@@ -1,0 +1,54 @@
+#include "FontSource.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace tevrak::FontBuilder
+{
+    bool WriteFontFile(const char* const path, const Graphics::sFontData& font, std::string& error)
+    {
+        std::vector<unsigned char> bytes(std::begin(Graphics::kFontFileMagic), std::end(Graphics::kFontFileMagic));
+        bytes.push_back(Graphics::kFontFileVersion);
+        bytes.push_back(font.cellWidth);
+        bytes.push_back(font.cellHeight);
+        const size_t countOffset = bytes.size();
+        bytes.push_back(0);
+        uint8_t glyphCount = 0;
+        for (uint32_t i = 0; i < Graphics::kFontCharacterCount; ++i)
+        {
+            const Graphics::sFontGlyph& glyph = font.glyphs[i];
+            if (!glyph.exists)
+            {
+                continue;
+            }
+            ++glyphCount;
+            bytes.push_back(static_cast<unsigned char>(Graphics::kFirstFontCharacter + i));
+            for (uint32_t row = 0; row < font.cellHeight; ++row)
+            {
+                bytes.push_back(static_cast<unsigned char>(glyph.rows[row] & 0xFF));
+                bytes.push_back(static_cast<unsigned char>(glyph.rows[row] >> 8));
+            }
+        }
+        bytes[countOffset] = glyphCount;
+
+        // Written beside the target and renamed over it, so a failed build never leaves half a font.
+        const std::string partialPath = std::string(path) + ".partial";
+        std::FILE* const file = std::fopen(partialPath.c_str(), "wb");
+        if (file == nullptr)
+        {
+            error = "couldn't open " + partialPath + " for writing: " + std::strerror(errno);
+            return false;
+        }
+        const bool isWritten = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const bool isClosed = std::fclose(file) == 0;
+        if (!isWritten || !isClosed || std::rename(partialPath.c_str(), path) != 0)
+        {
+            error = "couldn't write " + std::string(path) + ": " + std::strerror(errno);
+            std::remove(partialPath.c_str());
+            return false;
+        }
+        return true;
+    }
+}
