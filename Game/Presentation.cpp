@@ -215,5 +215,6 @@ namespace tevrak
         {
             slotIconObjects[i].Submit(0.0f);
         }
+        SubmitText(aspect);
     }
 }

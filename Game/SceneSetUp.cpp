@@ -95,6 +95,11 @@ namespace tevrak
             place(slotFrameObjects[i], Scene::SlotFrame, {x, kSlotHeight, -0.1f});
             place(slotIconObjects[i], Scene::SlotLight, {x, kSlotHeight, 0.0f});
         }
+        // Text is welcome, not needed: the title bar still carries the score.
+        if (font.Load().IsFailure())
+        {
+            Logging::WriteError("The game plays on without text in the window");
+        }
         return Results::Success;
     }
 
@@ -132,5 +137,6 @@ namespace tevrak
             ReleaseReference(mesh);
         }
         ReleaseReference(effect);
+        font.Release();
     }
 }

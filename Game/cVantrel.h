@@ -10,6 +10,7 @@
 #include "sWindowServices.h"
 
 #include <Application/iApplication.h>
+#include <Graphics/cFont.h>
 #include <Graphics/sRenderObject.h>
 #include <Input/cGamepadBindings.h>
 #include <Input/cKeyBindings.h>
@@ -53,6 +54,10 @@ namespace tevrak
         // Counted references, released by CleanUp() and not by destruction.
         Graphics::cMesh* meshes[Scene::kMeshCount] = {};
         Graphics::cEffect* effect = nullptr;
+        // Text drawn over the scene; without a font the game plays on and only the title shows the score.
+        Graphics::cFont font;
+        char scoreText[48] = {};
+        char frameDataText[512] = {};
         char titleText[256] = {};
         bool isTitleDirty = true;
         // Set before start-up to watch a replay: the file's events drive the duel, and the keys only swap
@@ -123,6 +128,9 @@ namespace tevrak
 
         // Shows the duel as it stands in the scene's objects.
         void UpdatePresentation();
+        // Appends the frame's text to the render data being submitted: the score, a round's result, the pause,
+        // the key layout, the demo and, when shown, the frame data.
+        void SubmitText(float aspectRatio);
 
     private:
         void StartRecording();

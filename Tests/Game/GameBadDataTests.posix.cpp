@@ -1,8 +1,8 @@
 // The game fed bad data, one spoiled file a run: each data file kind truncated, oversized, zero-filled,
 // bit-flipped, missing, a folder, unreadable and a pipe nobody writes to; and settings.ini binary, precompiled,
 // endless, enormous, deeply nested and malformed. A bad data file stops the start with its loader's message
-// and exit code 1; the icon is optional and bad settings fall back to the defaults, so those runs start and
-// are closed. No run may crash or hang, and every log is whole.
+// and exit code 1; the icon and the font are optional (without the font the log says the game plays on without
+// text) and bad settings fall back to the defaults, so those runs start and are closed. No run may crash or hang, and every log is whole.
 
 #include "GameChild.h"
 
@@ -67,6 +67,8 @@ namespace
         const char* readFailure;
         // The log line (a regular expression) for a truncated, oversized, zero-filled and bit-flipped file.
         const char* contentFaults[4];
+        // For an optional file: the line that says what the game does without it, if any.
+        const char* playsOnLine = nullptr;
     };
 
     // The driver refuses a spoiled shader when it compiles it, or, where what is left still compiles (a
@@ -104,6 +106,8 @@ namespace
                 R"(The key bindings couldn't be loaded: Not an input asset \(invalid magic\))",
                 R"(The key bindings couldn't be loaded: Not an input asset \(invalid magic\))"}},
         {"Icon", "data/Icons/101.bmp", 0, 0x01, nullptr, {nullptr, nullptr, nullptr, nullptr}},
+        {"Font", "data/Fonts/vantrel.font", 0, 0x01, nullptr, {nullptr, nullptr, nullptr, nullptr},
+            "The game plays on without text in the window"},
     };
 
     struct sBadData
@@ -144,6 +148,7 @@ namespace
                     kind.flipOffset, kind.flipMask, 0, {}};
                 if (kind.readFailure == nullptr)
                 {
+                    data.expectedLine = kind.playsOnLine != nullptr ? Literal(kind.playsOnLine) : "";
                     cases.push_back(data);
                     continue;
                 }

@@ -1,6 +1,6 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
-// application on the X display, in demo mode and recording its replay, with a (virtual) gamepad connected
-// whose button is pressed and released, counted from a warmed-up frame until a round has been fought to its
+// application on the X display, in demo mode and recording its replay, with its text and frame-data display
+// drawn, paused now and then, and a (virtual) gamepad connected whose button is pressed and released, counted from a warmed-up frame until a round has been fought to its
 // end and the next one has begun.
 
 #include <Application/RunApplication.h>
@@ -28,6 +28,9 @@ namespace tevrak::test
 
         // Presses the recorder keeps, delivered as the key bindings deliver them, every few frames.
         constexpr uint64_t kFramesBetweenPresses = 7;
+        // A pause of a few frames, now and then.
+        constexpr uint64_t kFramesBetweenPauses = 150;
+        constexpr uint64_t kPausedFrames = 10;
 
         class cCountedVantrel final : public cVantrel
         {
@@ -42,6 +45,11 @@ namespace tevrak::test
                 if (!gamepadBindings.GetHeldActions().empty())
                 {
                     ++gamepadHeldFrames;
+                }
+                if (frameCount % kFramesBetweenPauses == 0 || frameCount % kFramesBetweenPauses == kPausedFrames)
+                {
+                    OnAction(static_cast<int32_t>(eAction::Pause), Input::eEvent::Pressed, this);
+                    pausedFrames += isPaused ? 1 : 0;
                 }
                 if (frameCount % kFramesBetweenPresses == 0)
                 {
@@ -83,6 +91,7 @@ namespace tevrak::test
             uint64_t countedFrames = 0;
             uint64_t allocationCount = 0;
             uint64_t gamepadHeldFrames = 0;
+            uint64_t pausedFrames = 0;  // frames a pause began in
             std::optional<cAllocationCount> count;
             SDL_Joystick* gamepad = nullptr;
         };
@@ -97,6 +106,7 @@ namespace tevrak::test
         cScopedWorkingDirectory directory;
         Logging::CleanUp();
         std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
+        WriteWholeFile("settings.ini", "frameData = true\n");
         ::setenv("VANTREL_AUTOPLAY", "1", 1);
 
         // A gamepad plugged in before the game starts, so that the game opens it at start-up.
@@ -122,6 +132,13 @@ namespace tevrak::test
         EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                     {"Gamepad connected: Allocation Test Pad"}));
         EXPECT_GT(game.gamepadHeldFrames, 0u) << "the gamepad's button reached the game";
+        EXPECT_TRUE(game.isFrameDataShown) << "settings.ini turned the frame-data display on";
+        EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
+                                    {"User settings turned the frame-data display on"}));
+        EXPECT_GT(game.pausedFrames, 0u);
+        EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
+                                     {"The game plays on without text in the window"}))
+            << "the text was drawn";
 
         EXPECT_GE(game.countedFrames, kLeastCountedFrames);
         EXPECT_GT(game.duel.playerRoundWins + game.duel.enemyRoundWins, 0) << "a whole round was counted";

@@ -100,6 +100,6 @@ namespace tevrak::test::scene
         EXPECT_FALSE(IsReddish(slot)) << DescribePixel(slot);
         // The floor below the fighters, and the sky above the pillars.
         EXPECT_FALSE(IsNear(At(picture, {kWidth / 2, kHeight - 20}), kClearPixel));
-        EXPECT_TRUE(IsNear(At(picture, {kWidth / 2, 40}), kClearPixel));
+        EXPECT_TRUE(IsNear(At(picture, {kWidth / 2, 90}), kClearPixel));
     }
 }

@@ -16,12 +16,14 @@
 
 namespace tevrak::test
 {
-    // data/Shaders and data/Meshes of the build in the working folder; every mesh but the one left out.
+    // data/Shaders, data/Fonts and data/Meshes of the build in the working folder; every mesh but the one left
+    // out.
     inline void LinkBuiltGraphicsData(const std::string& meshLeftOut = "")
     {
         const std::filesystem::path built = TEVRAK_DATA_DIR;
         std::filesystem::create_directories("data/Meshes");
         std::filesystem::create_directory_symlink(built / "Shaders", "data/Shaders");
+        std::filesystem::create_directory_symlink(built / "Fonts", "data/Fonts");
         for (const auto& entry : std::filesystem::directory_iterator(built / "Meshes"))
         {
             if (entry.path().filename() != meshLeftOut)

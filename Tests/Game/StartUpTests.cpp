@@ -3,13 +3,16 @@
 
 #include "SceneFixture.sdl.h"
 
+#include <Graphics/FrameHandOver.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +37,38 @@ namespace tevrak::test
         {
             object.AddReference();
             return object.Release();
+        }
+
+        // The text a frame draws with the font, line by line from the top, each line's glyphs from the left;
+        // spaces draw nothing, so they are not there.
+        std::vector<std::string> SubmittedText(const Graphics::sRenderData& data, const Graphics::cFont& font)
+        {
+            std::map<const Graphics::cMesh*, char> characters;
+            for (int code = '!'; code <= '~'; ++code)
+            {
+                characters[font.GetGlyphMesh(static_cast<char>(code))] = static_cast<char>(code);
+            }
+            // Top of the glyph (its translation), then left; a line's glyphs share their top.
+            std::map<float, std::map<float, char>, std::greater<>> lines;
+            for (uint32_t i = 0; i < data.drawCallCount; ++i)
+            {
+                const Graphics::sDrawCall& call = data.drawCalls[i];
+                if (call.effect == font.GetEffect())
+                {
+                    lines[call.localToWorld[13]][call.localToWorld[12]] = characters.at(call.mesh);
+                }
+            }
+            std::vector<std::string> texts;
+            for (const auto& [top, glyphs] : lines)
+            {
+                std::string text;
+                for (const auto& [left, character] : glyphs)
+                {
+                    text += character;
+                }
+                texts.push_back(text);
+            }
+            return texts;
         }
 
         bool Contains(const std::vector<std::string>& lines, const std::string& text)
@@ -106,6 +141,48 @@ namespace tevrak::test
         EXPECT_EQ(game.meshes[Scene::Floor], nullptr);
         EXPECT_EQ(game.pillarObjects[2].GetMesh(), nullptr);
         EXPECT_EQ(game.slotIconObjects[0].GetEffect(), nullptr);
+    }
+
+    TEST_F(cSceneTest, AFrameDrawsTheScoreTheResultThePauseTheLayoutAndTheFrameDataAsText)
+    {
+        LinkBuiltGraphicsData();
+        WriteDuelData("data", kDuelInputs);
+        cVantrel game;
+        ASSERT_EQ(game.SetUpScene(), Results::Success) << ReadLog();
+        ASSERT_EQ(game.LoadInputData("data"), Results::Success) << ReadLog();
+        ASSERT_TRUE(game.font.IsLoaded()) << ReadLog();
+        game.duel.ResetRound();
+        Graphics::sRenderData& data = Graphics::GetRenderDataBeingSubmitted();
+
+        const auto submit = [&] {
+            Graphics::ReleaseDrawCalls(data);
+            game.OnSubmitFrame(0.0f, 0.0f);
+            return SubmittedText(data, game.font);
+        };
+        EXPECT_EQ(submit(), (std::vector<std::string>{"You0-0Enemy", "LayoutA"}));
+
+        game.duel.playerRoundWins = 2;
+        game.duel.enemyRoundWins = 1;
+        game.duel.enemy.state = eEnemyState::Dead;
+        game.isPaused = true;
+        game.isLayoutB = true;
+        game.duel.isDemoMode = true;
+        EXPECT_EQ(submit(), (std::vector<std::string>{"You2-1Enemy", "YOUWIN", "R:restart", "PAUSED",
+                                                      "P:resumePeriod:onestep", "DEMOLayoutB"}));
+
+        game.duel.enemy.state = eEnemyState::Idle;
+        game.duel.player.state = ePlayerState::Dead;
+        game.isPaused = false;
+        game.isFrameDataShown = true;
+        const std::vector<std::string> shown = submit();
+        ASSERT_EQ(shown.size(), 7u);
+        EXPECT_EQ(shown[1], "YOULOSE");
+        EXPECT_EQ(shown[3], "YOUDEAD0stop0");
+        EXPECT_EQ(shown[4], "ENEMYIDLE0stop0");
+        EXPECT_EQ(shown[5], "QUEUE-");
+
+        Graphics::ReleaseDrawCalls(data);
+        game.ReleaseScene();
     }
 
     TEST_F(cSceneTest, AMissingMeshStopsTheSetUpAndReleaseGivesBackWhatWasLoaded)

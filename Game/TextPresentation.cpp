@@ -1,0 +1,62 @@
+#include "cVantrel.h"
+
+#include "FrameDataText.h"
+
+#include <cstdio>
+
+namespace tevrak
+{
+    namespace
+    {
+        using Graphics::eTextAlignment;
+        using Graphics::sTextPlacement;
+
+        // Heights are fractions of the frame's height (2 units from bottom to top); the HUD's pips and slots
+        // keep the top corners, the fighters the middle.
+        constexpr float kScoreHeight = 0.055f;
+        constexpr float kResultHeight = 0.11f;
+        constexpr float kPausedHeight = 0.08f;
+        constexpr float kHintHeight = 0.04f;
+        constexpr float kCornerHeight = 0.04f;
+        constexpr float kFrameDataHeight = 0.036f;
+    }
+
+    void cVantrel::SubmitText(const float aspectRatio)
+    {
+        if (!font.IsLoaded())
+        {
+            return;
+        }
+        const auto place = [aspectRatio](float x, float y, float height, eTextAlignment alignment) {
+            return sTextPlacement{x, y, height, aspectRatio, alignment};
+        };
+
+        std::snprintf(scoreText, sizeof(scoreText), "You %d - %d Enemy", duel.playerRoundWins, duel.enemyRoundWins);
+        font.Submit(scoreText, place(0.0f, 0.97f, kScoreHeight, eTextAlignment::Center));
+
+        const char* const result = duel.enemy.state == eEnemyState::Dead    ? "YOU WIN"
+                                   : duel.player.state == ePlayerState::Dead ? "YOU LOSE"
+                                                                             : nullptr;
+        if (result != nullptr)
+        {
+            font.Submit(result, place(0.0f, 0.74f, kResultHeight, eTextAlignment::Center));
+            font.Submit("R: restart", place(0.0f, 0.5f, kHintHeight, eTextAlignment::Center));
+        }
+        if (isPaused)
+        {
+            font.Submit("PAUSED", place(0.0f, 0.38f, kPausedHeight, eTextAlignment::Center));
+            font.Submit("P: resume   Period: one step", place(0.0f, 0.21f, kHintHeight, eTextAlignment::Center));
+        }
+
+        font.Submit(isLayoutB ? "Layout B" : "Layout A", place(0.97f, -0.9f, kCornerHeight, eTextAlignment::Right));
+        if (duel.isDemoMode)
+        {
+            font.Submit("DEMO", place(-0.97f, -0.9f, kCornerHeight, eTextAlignment::Left));
+        }
+        if (isFrameDataShown)
+        {
+            WriteFrameDataText(frameDataText, sizeof(frameDataText), duel);
+            font.Submit(frameDataText, place(-0.97f, -0.45f, kFrameDataHeight, eTextAlignment::Left));
+        }
+    }
+}
