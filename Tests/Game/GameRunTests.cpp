@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace tevrak::test;
@@ -78,6 +81,54 @@ TEST_F(cGameRunTest, TwoCopiesSideBySideEachTakeKeysAndSetTheTitleOnlyForTheirOw
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "Switched to key layout A"), 0) << folder;
         EXPECT_TRUE(ContainsInOrder(lines, {"Vantrel was cleaned up", "Closing log file"})) << folder;
     }
+}
+
+TEST_F(cGameRunTest, PPausesTheRoundUnderPausedInThePictureAndPResumesIt)
+{
+    AddData(TEVRAK_DATA_DIR);
+    cGame game;
+    ASSERT_TRUE(game.IsStarted());
+    const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
+    ASSERT_TRUE(window) << Describe();
+    ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
+    EXPECT_EQ(CountWhitePixels(desktop.TakePicture(window, kWidth, kHeight), kPausedBox), 0);
+
+    // PAUSED's letters fill a good part of their box.
+    const auto isPausedShown = [&](const std::vector<sPixel>& picture) {
+        return !picture.empty() && CountWhitePixels(picture, kPausedBox) > 2000;
+    };
+    std::vector<sPixel> paused;
+    for (int attempt = 0; attempt < 5 && paused.empty(); ++attempt)
+    {
+        desktop.PressKey(window, "p");
+        for (int look = 0; look < 20 && paused.empty(); ++look)
+        {
+            std::vector<sPixel> picture = desktop.TakePicture(window, kWidth, kHeight);
+            if (isPausedShown(picture))
+            {
+                paused = std::move(picture);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    }
+    ASSERT_FALSE(paused.empty()) << "PAUSED never showed\n" << Describe();
+
+    // Nothing moves while paused, though the enemy was walking in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(desktop.TakePicture(window, kWidth, kHeight) == paused);
+
+    bool isResumed = false;
+    for (int attempt = 0; attempt < 5 && !isResumed; ++attempt)
+    {
+        desktop.PressKey(window, "p");
+        for (int look = 0; look < 20 && !isResumed; ++look)
+        {
+            isResumed = CountWhitePixels(desktop.TakePicture(window, kWidth, kHeight), kPausedBox) == 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    }
+    EXPECT_TRUE(isResumed) << "PAUSED stayed";
+    ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
 }
 
 TEST_F(cGameRunTest, TheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)

@@ -57,6 +57,33 @@ namespace tevrak::test::scene
     {
         return std::abs(p[0] - q[0]) <= 3 && std::abs(p[1] - q[1]) <= 3 && std::abs(p[2] - q[2]) <= 3;
     }
+    // A rectangle of the window's pixels, left and top included, right and bottom not.
+    struct sPixelBox
+    {
+        int left;
+        int top;
+        int right;
+        int bottom;
+    };
+    // Where PAUSED is drawn: centred, its line's top 31% of the height from the top, 8% of it high.
+    inline constexpr sPixelBox kPausedBox{kWidth / 2 - 160, kHeight * 31 / 100, kWidth / 2 + 160,
+                                          kHeight * 39 / 100};
+
+    // Text is white: the scene has no white of its own.
+    inline int CountWhitePixels(const std::vector<sPixel>& picture, const sPixelBox& box)
+    {
+        int count = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+        {
+            for (int x = box.left; x < box.right; ++x)
+            {
+                const sPixel& p = picture[static_cast<size_t>(y) * kWidth + x];
+                count += p[0] >= 235 && p[1] >= 235 && p[2] >= 235 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
     inline std::string DescribePixel(const sPixel& p)
     {
         return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
