@@ -65,11 +65,10 @@ TEST(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
     test::cFakeKeyStates keys;
     test::sEventLog log;
     Input::cKeyBindings bindings{keys};
-    const char* const names[] = {"MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge",     "Jump",
-                                 "Restart",  "SwapLayout", "Quit",       "Pause",       "FrameStep", "FrameData"};
-    for (int32_t id = 0; id < 12; ++id)
+    for (int32_t id = 0; id < static_cast<int32_t>(std::size(test::kGameActionNames)); ++id)
     {
-        ASSERT_EQ(bindings.RegisterAction(names[id], id, &test::sEventLog::Record, &log), Results::Success);
+        ASSERT_EQ(bindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
+                  Results::Success);
     }
     std::string message;
     ASSERT_EQ(bindings.LoadBindings((kDataDirectory + "/Input/duel.input").c_str(), &message), Results::Success)
@@ -109,11 +108,10 @@ TEST(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
     test::cFakeKeyStates keys;
     test::sEventLog log;
     Input::cKeyBindings bindings{keys};
-    const char* const names[] = {"MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge",     "Jump",
-                                 "Restart",  "SwapLayout", "Quit",       "Pause",       "FrameStep", "FrameData"};
-    for (int32_t id = 0; id < 12; ++id)
+    for (int32_t id = 0; id < static_cast<int32_t>(std::size(test::kGameActionNames)); ++id)
     {
-        ASSERT_EQ(bindings.RegisterAction(names[id], id, &test::sEventLog::Record, &log), Results::Success);
+        ASSERT_EQ(bindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
+                  Results::Success);
     }
     Input::cGamepadBindings gamepad;
     std::string message;

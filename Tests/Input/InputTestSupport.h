@@ -37,6 +37,11 @@ namespace tevrak::test
     };
 
     using tEvent = std::pair<int32_t, Input::eEvent>;
+    // The game's actions by id, as its key-bindings asset and gamepad mapping name them.
+    inline constexpr const char* kGameActionNames[] = {"MoveLeft", "MoveRight",  "LightAttack", "HeavyAttack",
+                                                       "Dodge",    "Jump",       "Restart",     "SwapLayout",
+                                                       "Quit",     "Pause",      "FrameStep",   "FrameData"};
+
     inline constexpr auto Pressed = Input::eEvent::Pressed;
     inline constexpr auto Released = Input::eEvent::Released;
     inline constexpr auto Held = Input::eEvent::Held;

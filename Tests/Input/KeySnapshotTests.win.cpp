@@ -34,7 +34,8 @@ namespace
             {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"Enter", VK_RETURN}, {"Tab", VK_TAB},
             {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP}, {"Down", VK_DOWN},
             {"MouseLeft", VK_LBUTTON}, {"MouseRight", VK_RBUTTON}, {"MouseMiddle", VK_MBUTTON},
-            {"Control", VK_CONTROL}, {"Shift", VK_SHIFT}, {"Alt", VK_MENU},
+            {"Control", VK_CONTROL}, {"Shift", VK_SHIFT}, {"Alt", VK_MENU}, {"Period", VK_OEM_PERIOD},
+            {"F1", VK_F1},
         };
         for (const auto& namedKey : kNamedKeys)
         {

@@ -63,11 +63,10 @@ namespace
         {
             s_xinput = {};
             Logging::CleanUp();
-            const char* const names[] = {"MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge",
-                                         "Jump",     "Restart",   "SwapLayout",  "Quit"};
-            for (int32_t id = 0; id < 9; ++id)
+            for (int32_t id = 0; id < static_cast<int32_t>(std::size(test::kGameActionNames)); ++id)
             {
-                ASSERT_EQ(keyBindings.RegisterAction(names[id], id, &test::sEventLog::Record, &log), Results::Success);
+                ASSERT_EQ(keyBindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
+                          Results::Success);
             }
             std::string message;
             ASSERT_EQ(gamepadBindings.LoadMapping(TEVRAK_DATA_DIR "/Input/gamepad.mapping", keyBindings, &message),
@@ -119,10 +118,11 @@ TEST_F(XInputGamepad, EachButtonAndTheStickHoldTheMappedAction)
         {"B", XINPUT_GAMEPAD_B, 0, 0, {4}},
         {"A", XINPUT_GAMEPAD_A, 0, 0, {5}},
         {"Back", XINPUT_GAMEPAD_BACK, 0, 0, {6}},
-        {"Start", XINPUT_GAMEPAD_START, 0, 0, {}},
-        {"D-pad up and down, shoulders, stick presses",
-         XINPUT_GAMEPAD_DPAD_UP | XINPUT_GAMEPAD_DPAD_DOWN | XINPUT_GAMEPAD_LEFT_SHOULDER |
-             XINPUT_GAMEPAD_RIGHT_SHOULDER | XINPUT_GAMEPAD_LEFT_THUMB | XINPUT_GAMEPAD_RIGHT_THUMB,
+        {"Start", XINPUT_GAMEPAD_START, 0, 0, {9}},
+        {"right shoulder", XINPUT_GAMEPAD_RIGHT_SHOULDER, 0, 0, {10}},
+        {"left shoulder", XINPUT_GAMEPAD_LEFT_SHOULDER, 0, 0, {11}},
+        {"D-pad up and down, stick presses",
+         XINPUT_GAMEPAD_DPAD_UP | XINPUT_GAMEPAD_DPAD_DOWN | XINPUT_GAMEPAD_LEFT_THUMB | XINPUT_GAMEPAD_RIGHT_THUMB,
          0, 0, {}},
         {"stick left", 0, -32768, 0, {0}},
         {"stick right", 0, 32767, 0, {1}},

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace tevrak::MeshBuilder
 {
@@ -55,9 +57,18 @@ namespace tevrak::MeshBuilder
         }
         const bool isWritten = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         const bool isClosed = std::fclose(file) == 0;
-        if (!isWritten || !isClosed || std::rename(partialPath.c_str(), path) != 0)
+        if (!isWritten || !isClosed)
         {
-            error = "couldn't write " + std::string(path) + ": " + std::strerror(errno);
+            error = "couldn't write " + partialPath + ": " + std::strerror(errno);
+            std::remove(partialPath.c_str());
+            return false;
+        }
+        // Unlike std::rename on Windows, this replaces the mesh of an earlier build.
+        std::error_code renameError;
+        std::filesystem::rename(partialPath, path, renameError);
+        if (renameError)
+        {
+            error = "couldn't write " + std::string(path) + ": " + renameError.message();
             std::remove(partialPath.c_str());
             return false;
         }
