@@ -14,9 +14,11 @@ namespace tevrak
         // Heights are fractions of the frame's height (2 units from bottom to top); the HUD's pips and slots
         // keep the top corners, the fighters the middle.
         constexpr float kScoreHeight = 0.055f;
-        constexpr float kResultHeight = 0.11f;
+        constexpr float kResultHeight = 0.09f;
         constexpr float kPausedHeight = 0.08f;
         constexpr float kHintHeight = 0.04f;
+        constexpr float kMiddleTop = 0.56f;  // the frame's top is 1
+        constexpr float kGap = 0.02f;
         constexpr float kCornerHeight = 0.04f;
         constexpr float kFrameDataHeight = 0.036f;
     }
@@ -34,18 +36,23 @@ namespace tevrak
         std::snprintf(scoreText, sizeof(scoreText), "You %d - %d Enemy", duel.playerRoundWins, duel.enemyRoundWins);
         font.Submit(scoreText, place(0.0f, 0.97f, kScoreHeight, eTextAlignment::Center));
 
+        // The round's result and the pause stack below the HUD's slots, clear of the fighters' heads.
+        float top = kMiddleTop;
         const char* const result = duel.enemy.state == eEnemyState::Dead    ? "YOU WIN"
                                    : duel.player.state == ePlayerState::Dead ? "YOU LOSE"
                                                                              : nullptr;
         if (result != nullptr)
         {
-            font.Submit(result, place(0.0f, 0.74f, kResultHeight, eTextAlignment::Center));
-            font.Submit("R: restart", place(0.0f, 0.5f, kHintHeight, eTextAlignment::Center));
+            font.Submit(result, place(0.0f, top, kResultHeight, eTextAlignment::Center));
+            top -= 2.0f * kResultHeight + kGap;
+            font.Submit("R: restart", place(0.0f, top, kHintHeight, eTextAlignment::Center));
+            top -= 2.0f * kHintHeight + 2.0f * kGap;
         }
         if (isPaused)
         {
-            font.Submit("PAUSED", place(0.0f, 0.38f, kPausedHeight, eTextAlignment::Center));
-            font.Submit("P: resume   Period: one step", place(0.0f, 0.21f, kHintHeight, eTextAlignment::Center));
+            font.Submit("PAUSED", place(0.0f, top, kPausedHeight, eTextAlignment::Center));
+            top -= 2.0f * kPausedHeight + kGap;
+            font.Submit("P: resume   Period: one step", place(0.0f, top, kHintHeight, eTextAlignment::Center));
         }
 
         font.Submit(isLayoutB ? "Layout B" : "Layout A", place(0.97f, -0.9f, kCornerHeight, eTextAlignment::Right));

@@ -16,7 +16,7 @@ bash scripts/install-deps.sh
 cmake --preset linux-release >/dev/null
 cmake --build --preset linux-release -j "$(nproc)"
 
-game=build/linux-release/Game/vantrel
+game=$PWD/build/linux-release/Game/vantrel
 if [ ! -x "$game" ]; then
   echo "The build did not produce $game." >&2
   exit 1
@@ -31,7 +31,7 @@ cd run
 # pressed again while the game runs (a window on a display without a window manager may miss a focus).
 demo_screenshot() {
   VANTREL_AUTOPLAY=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
-    ../'"$game"' & pid=$!
+    "'"$game"'" & pid=$!
     sleep 6
     window=$(xdotool search --all --onlyvisible --pid $pid --name "^Vantrel " 2>/dev/null | head -n 1)
     if [ -n "$window" ]; then
@@ -49,8 +49,12 @@ demo_screenshot() {
 }
 
 if [ "$mode" = readme ]; then
-  demo_screenshot full-screenshot.png || true
-  [ -f full-screenshot.png ] || { echo "No screenshot was taken; see run/tevrak.log." >&2; exit 1; }
+  # The picture shows the frame-data display too: the demo runs in a folder of its own that turns it on, so the
+  # player's own settings.ini stays as it is.
+  rm -rf readme full-screenshot.png && mkdir readme && ln -s ../data readme/data
+  echo "frameData = true" >readme/settings.ini
+  (cd readme && demo_screenshot ../full-screenshot.png) || true
+  [ -f full-screenshot.png ] || { echo "No screenshot was taken; see run/readme/tevrak.log." >&2; exit 1; }
   mkdir -p ../docs
   # Small enough to keep in the repository: a quarter of the picture's area, 64 colours, no metadata.
   convert full-screenshot.png -resize 50% -colors 64 -strip PNG8:../docs/screenshot.png
@@ -63,4 +67,4 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "Screenshot: run/screenshot.png; log: run/tevrak.log" >&2
   exit 0
 fi
-exec ../"$game"
+exec "$game"

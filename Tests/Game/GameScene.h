@@ -65,9 +65,10 @@ namespace tevrak::test::scene
         int right;
         int bottom;
     };
-    // Where PAUSED is drawn: centred, its line's top 31% of the height from the top, 8% of it high.
-    inline constexpr sPixelBox kPausedBox{kWidth / 2 - 160, kHeight * 31 / 100, kWidth / 2 + 160,
-                                          kHeight * 39 / 100};
+    // Where PAUSED is drawn in a round that goes on: centred, its line's top 22% of the height from the top, 8%
+    // of it high.
+    inline constexpr sPixelBox kPausedBox{kWidth / 2 - 160, kHeight * 22 / 100, kWidth / 2 + 160,
+                                          kHeight * 30 / 100};
 
     // Text is white: the scene has no white of its own.
     inline int CountWhitePixels(const std::vector<sPixel>& picture, const sPixelBox& box)

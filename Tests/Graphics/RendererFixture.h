@@ -70,7 +70,11 @@ namespace tevrak::test
         Graphics::cMesh* LoadMesh(const std::string& name)
         {
             auto* const mesh = new Graphics::cMesh();
-            const std::string path = std::string(TEVRAK_TEST_MESH_DIR) + "/" + name + ".mesh";
+            // Appended piece by piece: GCC 12's bounds check misreads the chain of + at -O2.
+            std::string path = TEVRAK_TEST_MESH_DIR;
+            path += "/";
+            path += name;
+            path += ".mesh";
             EXPECT_EQ(mesh->Load(path.c_str()), Results::Success) << ReadWholeFile(Logging::kFileName);
             meshes.push_back(mesh);
             return mesh;

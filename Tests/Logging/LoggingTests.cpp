@@ -77,7 +77,8 @@ TEST_F(LoggingTest, MessageOf511CharactersIsWrittenWhole)
 
 TEST_F(LoggingTest, MessageOf512CharactersGivesTheFormattingErrorLine)
 {
-    const std::string text = std::string(511, 'b') + "X";
+    std::string text(512, 'b');
+    text.back() = 'X';
     EXPECT_EQ(Logging::WriteMessage("%s", text.c_str()), Results::Failure);
     Logging::CleanUp();
     const auto lines = Lines();

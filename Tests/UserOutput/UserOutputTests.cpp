@@ -65,7 +65,9 @@ TEST_F(UserOutputTest, TextOf511CharactersIsShownWholeAndLongerTextIsReplaced)
     const std::string fits(511, 'a');
     EXPECT_EQ(ShowAndCapture(fits), fits);
 
-    EXPECT_EQ(ShowAndCapture(std::string(511, 'b') + "X"),
+    std::string tooLong(512, 'b');
+    tooLong.back() = 'X';
+    EXPECT_EQ(ShowAndCapture(tooLong),
               "FORMATTING ERROR! (The internal user output buffer of size 512 was not big enough to hold the "
               "formatted message of length 513.) Cut-off message is:\n\t" +
                   std::string(511, 'b'));
