@@ -3,6 +3,8 @@
 
 #include "DuelFixture.h"
 
+#include <Game/Replay.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -147,6 +149,28 @@ namespace tevrak::test
         EXPECT_EQ(StateLine(150, paused.duel), StateLine(150, plain.duel));
         EXPECT_NE(plainReplay.text.find("\n10 LightAttack Pressed\n"), std::string::npos) << plainReplay.text;
         EXPECT_EQ(pausedReplay.text, plainReplay.text);
+    }
+
+    TEST_F(cPracticeTest, AReplayPausesAndStepsLikeAPlayedDuel)
+    {
+        sReplay replay;
+        std::string message;
+        ASSERT_EQ(ParseReplay("# vantrel replay 1\n5 Jump Pressed\n", "paused", replay, message), Results::Success)
+            << message;
+        ASSERT_EQ(game.replayPlayer.Start(std::move(replay)), Results::Success);
+        game.isPlayingReplay = true;
+
+        Step(3);
+        Press(eAction::Pause);
+        Step(10);
+        EXPECT_EQ(game.replayPlayer.GetStepIndex(), 3u);
+        Press(eAction::FrameStep);
+        Step(10);
+        EXPECT_EQ(game.replayPlayer.GetStepIndex(), 4u);
+        Press(eAction::Pause);
+        Step(2);
+        EXPECT_EQ(game.replayPlayer.GetStepIndex(), 6u);
+        EXPECT_EQ(duel.player.state, ePlayerState::Jump) << "the replay's press at step 5";
     }
 
     TEST_F(cPracticeTest, TheFrameDataDisplayTogglesAndChangesNothingOfTheDuel)
