@@ -37,6 +37,9 @@ namespace tevrak::Graphics
         DeviceSteps::ClearTarget(renderData.clearColor);
 
         g_processObjects.frameConstantBuffer.Update(&renderData.frameConstants);
+        // Runs of draw calls share an effect (the scene's, then the text's glyph after glyph): it is bound once a
+        // run, as setting the same shaders and state again before each draw costs the driver time for nothing.
+        const cEffect* boundEffect = nullptr;
         for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
         {
             const sDrawCall& drawCall = renderData.drawCalls[i];
@@ -46,7 +49,11 @@ namespace tevrak::Graphics
                 continue;
             }
             g_processObjects.drawCallConstantBuffer.Update(&drawCall.localToWorld);
-            drawCall.effect->Bind();
+            if (drawCall.effect != boundEffect)
+            {
+                drawCall.effect->Bind();
+                boundEffect = drawCall.effect;
+            }
             DeviceSteps::DrawMesh(*drawCall.mesh);
         }
         DeviceSteps::Present();

@@ -5,7 +5,6 @@
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
 #include <Graphics/Graphics.h>
-#include <Graphics/cFont.h>
 
 #include <cstdio>
 
@@ -13,16 +12,9 @@ namespace tevrak::bench
 {
     namespace
     {
-        // What a frame of the game shows as text with the frame-data overlay on: a score line, a result line and
-        // three lines of frame data, about 150 visible characters.
-        constexpr const char* kScoreLine = "YOU 2 - 1 CPU";
-        constexpr const char* kResultLine = "ROUND 3: YOU WIN!";
-        constexpr const char* kOverlay = "frame 01234  step 05678  hit-stop 0  [demo]\n"
-                                         "player: attack/light (12/20) dodge 0%  x -1.25\n"
-                                         "enemy: windup (3/18) strike in 15  health 87%";
-
-        // The game as it is, with its text, watched: each submission is counted (and logged when asked), and the
-        // game is asked to quit, as a player would, once the main thread has presented every measured frame.
+        // The game as it is, with the frame-data display on (the most text it shows), watched: each submission is
+        // counted (and logged when asked), and the game is asked to quit, as a player would, once the main thread
+        // has presented every measured frame.
         class cWatchedGame final : public cVantrel
         {
         public:
@@ -34,19 +26,13 @@ namespace tevrak::bench
             cResult Initialize() override
             {
                 const cResult result = cVantrel::Initialize();
-                return result.IsSuccess() ? m_font.Load() : result;
-            }
-
-            cResult CleanUp() override
-            {
-                m_font.Release();
-                return cVantrel::CleanUp();
+                isFrameDataShown = true;
+                return result;
             }
 
             void OnSubmitFrame(const float systemSeconds, const float secondsSinceLastStep) override
             {
                 cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
-                SubmitText();
                 if (m_frameLog != nullptr && m_frameLog->size() < m_frameLog->capacity())
                 {
                     m_frameLog->emplace_back();
@@ -60,15 +46,6 @@ namespace tevrak::bench
             }
 
         private:
-            void SubmitText() const
-            {
-                const float aspectRatio = static_cast<float>(resolutionWidth) / static_cast<float>(resolutionHeight);
-                using Graphics::eTextAlignment;
-                m_font.Submit(kScoreLine, {0.0f, 0.95f, 0.05f, aspectRatio, eTextAlignment::Center});
-                m_font.Submit(kResultLine, {0.0f, 0.3f, 0.08f, aspectRatio, eTextAlignment::Center});
-                m_font.Submit(kOverlay, {-0.98f, -0.75f, 0.04f, aspectRatio, eTextAlignment::Left});
-            }
-
             // The mesh's number in the frame log, or false for a mesh neither the scene's nor the font's.
             bool FindLoggedMesh(const Graphics::cMesh* const mesh, uint32_t& index) const
             {
@@ -83,7 +60,7 @@ namespace tevrak::bench
                 for (uint32_t i = 0; i < Graphics::kFontCharacterCount; ++i)
                 {
                     const char character = static_cast<char>(Graphics::kFirstFontCharacter + i);
-                    if (m_font.GetGlyphMesh(character) == mesh)
+                    if (font.GetGlyphMesh(character) == mesh)
                     {
                         index = kFirstGlyphMeshIndex + i;
                         return true;
@@ -109,7 +86,6 @@ namespace tevrak::bench
 
             cRunMeasurement& m_measurement;
             std::vector<sLoggedFrame>* m_frameLog;
-            Graphics::cFont m_font;
         };
 
         void OnFramePresented(void* const userData)
