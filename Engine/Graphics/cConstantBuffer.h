@@ -44,6 +44,11 @@ namespace tevrak::Graphics
 
         uint64_t m_size = 0;
         uintptr_t m_deviceBuffer = 0;
+        // Where the back end keeps the block's copies one after another (OpenGL): each update takes the next
+        // slot, so that no draw still to run ever waits for its block to be rewritten.
+        uint64_t m_slotSize = 0;
+        uint32_t m_slotCount = 0;
+        uint32_t m_nextSlot = 0;
         uint8_t m_type;
     };
 }

@@ -141,24 +141,46 @@ namespace tevrak::bench
         }
 
         // Refilled the way the engine refills its constant buffers, so that the two differ only in what the
-        // engine adds around the drawing.
-        void FillUniformBuffer(const GLuint buffer, const void* const data, const GLsizeiptr size)
-        {
-            glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-            void* const mapped =
-                glMapBufferRange(GL_UNIFORM_BUFFER, 0, size, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
-            std::memcpy(mapped, data, static_cast<size_t>(size));
-            glUnmapBuffer(GL_UNIFORM_BUFFER);
-        }
-
-        GLuint MakeUniformBuffer(const GLuint binding, const GLsizeiptr size)
+        // engine adds around the drawing: each fill writes the next slot of a buffer no queued draw reads it
+        // from, and the buffer's storage is replaced whole once every slot has been used.
+        struct sUniformRing
         {
             GLuint buffer = 0;
-            glGenBuffers(1, &buffer);
-            glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-            glBufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
-            glBindBufferBase(GL_UNIFORM_BUFFER, binding, buffer);
-            return buffer;
+            GLuint binding = 0;
+            GLsizeiptr blockSize = 0;
+            GLsizeiptr slotSize = 0;
+            GLuint nextSlot = 0;
+        };
+        constexpr GLuint kRingSlots = 32 * Graphics::kMaxDrawCallsPerFrame;
+
+        void FillUniformBuffer(sUniformRing& ring, const void* const data)
+        {
+            glBindBuffer(GL_UNIFORM_BUFFER, ring.buffer);
+            if (ring.nextSlot == kRingSlots)
+            {
+                glBufferData(GL_UNIFORM_BUFFER, ring.slotSize * kRingSlots, nullptr, GL_STREAM_DRAW);
+                ring.nextSlot = 0;
+            }
+            const GLintptr offset = ring.slotSize * ring.nextSlot;
+            void* const mapped = glMapBufferRange(GL_UNIFORM_BUFFER, offset, ring.blockSize,
+                                                  GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+            std::memcpy(mapped, data, static_cast<size_t>(ring.blockSize));
+            glUnmapBuffer(GL_UNIFORM_BUFFER);
+            glBindBufferRange(GL_UNIFORM_BUFFER, ring.binding, ring.buffer, offset, ring.blockSize);
+            ++ring.nextSlot;
+        }
+
+        sUniformRing MakeUniformBuffer(const GLuint binding, const GLsizeiptr size)
+        {
+            GLint alignment = 0;
+            glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+            const GLsizeiptr slotAlignment = alignment > 16 ? alignment : 16;
+            sUniformRing ring{0, binding, size, (size + slotAlignment - 1) / slotAlignment * slotAlignment, 0};
+            glGenBuffers(1, &ring.buffer);
+            glBindBuffer(GL_UNIFORM_BUFFER, ring.buffer);
+            glBufferData(GL_UNIFORM_BUFFER, ring.slotSize * kRingSlots, nullptr, GL_STREAM_DRAW);
+            glBindBufferRange(GL_UNIFORM_BUFFER, binding, ring.buffer, 0, size);
+            return ring;
         }
 
         // The scene's state, or the text's: no depth testing or writing and both faces drawn.
@@ -212,8 +234,8 @@ namespace tevrak::bench
             }
             constexpr GLsizeiptr kFrameConstantsSize = sizeof(Graphics::sFrameConstants);
             constexpr GLsizeiptr kMatrixSize = sizeof(Graphics::sMatrix);
-            const GLuint frameBuffer = MakeUniformBuffer(0, kFrameConstantsSize);
-            const GLuint drawCallBuffer = MakeUniformBuffer(2, kMatrixSize);
+            sUniformRing frameBuffer = MakeUniformBuffer(0, kFrameConstantsSize);
+            sUniformRing drawCallBuffer = MakeUniformBuffer(2, kMatrixSize);
             glDepthFunc(GL_LESS);
             glFrontFace(GL_CW);
             glViewport(0, 0, options.width, options.height);
@@ -236,7 +258,7 @@ namespace tevrak::bench
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 frameConstants.worldToCamera = frame.worldToCamera;
                 frameConstants.cameraToProjected = frame.cameraToProjected;
-                FillUniformBuffer(frameBuffer, &frameConstants, kFrameConstantsSize);
+                FillUniformBuffer(frameBuffer, &frameConstants);
                 for (uint32_t i = 0; i < frame.drawCallCount; ++i)
                 {
                     const sLoggedDrawCall& drawCall = frame.drawCalls[i];
@@ -252,7 +274,7 @@ namespace tevrak::bench
                         }
                         isTextState = isGlyph;
                     }
-                    FillUniformBuffer(drawCallBuffer, &drawCall.localToWorld, kMatrixSize);
+                    FillUniformBuffer(drawCallBuffer, &drawCall.localToWorld);
                     glBindVertexArray(meshes[drawCall.meshIndex].vertexArray);
                     glDrawElements(GL_TRIANGLES, meshes[drawCall.meshIndex].indexCount, GL_UNSIGNED_SHORT, nullptr);
                 }
