@@ -1,5 +1,7 @@
 #include "GlyphGeometry.h"
 
+#include <initializer_list>
+
 namespace tevrak::Graphics
 {
     namespace

@@ -1,8 +1,7 @@
 #include "FontSource.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <Tools/BuiltFile.h>
+
 #include <vector>
 
 namespace tevrak::FontBuilder
@@ -33,22 +32,6 @@ namespace tevrak::FontBuilder
         }
         bytes[countOffset] = glyphCount;
 
-        // Written beside the target and renamed over it, so a failed build never leaves half a font.
-        const std::string partialPath = std::string(path) + ".partial";
-        std::FILE* const file = std::fopen(partialPath.c_str(), "wb");
-        if (file == nullptr)
-        {
-            error = "couldn't open " + partialPath + " for writing: " + std::strerror(errno);
-            return false;
-        }
-        const bool isWritten = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        const bool isClosed = std::fclose(file) == 0;
-        if (!isWritten || !isClosed || std::rename(partialPath.c_str(), path) != 0)
-        {
-            error = "couldn't write " + std::string(path) + ": " + std::strerror(errno);
-            std::remove(partialPath.c_str());
-            return false;
-        }
-        return true;
+        return Tools::WriteBuiltFile(path, bytes, error);
     }
 }

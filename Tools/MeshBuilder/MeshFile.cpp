@@ -1,11 +1,8 @@
 #include "MeshData.h"
 
+#include <Tools/BuiltFile.h>
+
 #include <bit>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace tevrak::MeshBuilder
 {
@@ -47,31 +44,6 @@ namespace tevrak::MeshBuilder
             AppendU16(bytes, index);
         }
 
-        // Written beside the target and renamed over it, so a failed build never leaves half a mesh.
-        const std::string partialPath = std::string(path) + ".partial";
-        std::FILE* const file = std::fopen(partialPath.c_str(), "wb");
-        if (file == nullptr)
-        {
-            error = "couldn't open " + partialPath + " for writing: " + std::strerror(errno);
-            return false;
-        }
-        const bool isWritten = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        const bool isClosed = std::fclose(file) == 0;
-        if (!isWritten || !isClosed)
-        {
-            error = "couldn't write " + partialPath + ": " + std::strerror(errno);
-            std::remove(partialPath.c_str());
-            return false;
-        }
-        // Unlike std::rename on Windows, this replaces the mesh of an earlier build.
-        std::error_code renameError;
-        std::filesystem::rename(partialPath, path, renameError);
-        if (renameError)
-        {
-            error = "couldn't write " + std::string(path) + ": " + renameError.message();
-            std::remove(partialPath.c_str());
-            return false;
-        }
-        return true;
+        return Tools::WriteBuiltFile(path, bytes, error);
     }
 }
