@@ -62,6 +62,11 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndVantrelSimConfirmsIt)
     HoldKey(window, "z", std::chrono::milliseconds(350));
     HoldKey(window, "c", std::chrono::milliseconds(350));
     HoldKey(window, "Up", std::chrono::milliseconds(350));
+    // A pause with two frame steps in it, ended by the restart if its second P went unseen.
+    for (const char* key : {"p", "period", "period", "p"})
+    {
+        HoldKey(window, key, std::chrono::milliseconds(350));
+    }
     HoldKey(window, "r", std::chrono::milliseconds(350));
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
@@ -77,6 +82,10 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndVantrelSimConfirmsIt)
                              " Restart Pressed\n", "\n# end "})
     {
         EXPECT_NE(replay.find(line), std::string::npos) << line << " in\n" << replay;
+    }
+    for (const char* practice : {"Pause", "FrameStep", "FrameData"})
+    {
+        EXPECT_EQ(replay.find(practice), std::string::npos) << "the practice tools don't change the duel";
     }
     const sProgramRun check = RunSim({"--replay", replays[0].string()});
     EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;

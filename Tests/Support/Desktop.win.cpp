@@ -43,7 +43,8 @@ namespace tevrak::test
                 const char* name;
                 WORD code;
             } keys[] = {{"Escape", VK_ESCAPE}, {"Return", VK_RETURN}, {"Tab", VK_TAB}, {"Space", VK_SPACE},
-                        {"Left", VK_LEFT},     {"Right", VK_RIGHT},   {"Up", VK_UP},   {"Down", VK_DOWN}};
+                        {"Left", VK_LEFT},     {"Right", VK_RIGHT},   {"Up", VK_UP},   {"Down", VK_DOWN},
+                        {"period", VK_OEM_PERIOD}, {"F1", VK_F1}};
             for (const auto& each : keys)
             {
                 if (key == each.name)
