@@ -24,7 +24,9 @@ namespace tevrak::test
     {
         constexpr uint64_t kWarmUpFrames = 200;
         constexpr uint64_t kLeastCountedFrames = 600;
-        constexpr float kSimulatedTimeLimit = 60.0f;  // seconds; the demo ends a round long before
+        // Seconds; the demo ends a round long before, and the counted frames are done before it even when every
+        // frame takes the loop's most steps (a slow game under ThreadSanitizer).
+        constexpr float kSimulatedTimeLimit = 180.0f;
 
         // Presses the recorder keeps, delivered as the key bindings deliver them, every few frames.
         constexpr uint64_t kFramesBetweenPresses = 7;

@@ -211,8 +211,17 @@ TEST_F(cReplayRunTest, AKilledRunLeavesAReplayUpToItsLastWrite)
     ASSERT_TRUE(game.IsStarted());
     const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
     ASSERT_TRUE(window) << Describe();
-    // Longer than the recorder keeps events before writing them out.
-    HoldKey(window, "d", std::chrono::milliseconds(6500));
+    ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
+    // Walking until the recorder has written the walk out, which it does every few seconds of simulation: a
+    // game that draws slowly (under ThreadSanitizer) simulates slower than the clock.
+    const auto isWalkWritten = [] {
+        const std::string written = TheReplay();
+        return !written.empty() && ReadWholeFile(written).find(" MoveRight Held\n") != std::string::npos;
+    };
+    for (int second = 0; second < 60 && !isWalkWritten(); ++second)
+    {
+        HoldKey(window, "d", std::chrono::milliseconds(1000));
+    }
     game.End();
     game.WaitForExit();
 
