@@ -14,16 +14,9 @@ using tevrak::test::WriteWholeFile;
 
 namespace
 {
-    struct sBuilderRun
+    tevrak::test::sProgramRun RunFontBuilder(const std::string& source, const std::string& output)
     {
-        int exitCode;
-        std::string errors;
-    };
-
-    sBuilderRun RunFontBuilder(const std::string& source, const std::string& output)
-    {
-        const tevrak::test::sProgramRun run = tevrak::test::RunProgram(TEVRAK_FONT_BUILDER, {source, output});
-        return {run.exitCode, run.errors};
+        return tevrak::test::RunProgram(TEVRAK_FONT_BUILDER, {source, output});
     }
 
     // A whole font of 3 by 2 cells: a comment and the cell's size on lines 1 and 2, then each character's
@@ -63,7 +56,7 @@ TEST(FontBuilder, WritesTheExactFontFormat)
         source.insert(at, "\r");
     }
     WriteWholeFile("small.font.txt", "\r\n" + source + "\r\n");
-    const sBuilderRun run = RunFontBuilder("small.font.txt", "small.font");
+    const tevrak::test::sProgramRun run = RunFontBuilder("small.font.txt", "small.font");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
     const std::string bytes = ReadWholeFile("small.font");
@@ -113,7 +106,7 @@ TEST(FontBuilder, RefusesBadSourcesNamingTheLineAndWritesNothing)
         SCOPED_TRACE(c.name);
         cScopedWorkingDirectory directory;
         WriteWholeFile("bad.font.txt", c.source);
-        const sBuilderRun run = RunFontBuilder("bad.font.txt", "bad.font");
+        const tevrak::test::sProgramRun run = RunFontBuilder("bad.font.txt", "bad.font");
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.errors.find(std::string("FontBuilder: bad.font.txt:") + c.fault), std::string::npos)
             << run.errors;
@@ -122,7 +115,7 @@ TEST(FontBuilder, RefusesBadSourcesNamingTheLineAndWritesNothing)
     }
 
     cScopedWorkingDirectory directory;
-    const sBuilderRun missing = RunFontBuilder("none.font.txt", "none.font");
+    const tevrak::test::sProgramRun missing = RunFontBuilder("none.font.txt", "none.font");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.errors.find("FontBuilder: none.font.txt:0: couldn't open it for reading"), std::string::npos)
         << missing.errors;

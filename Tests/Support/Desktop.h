@@ -33,8 +33,7 @@ namespace tevrak::test
 
     // The desktop the tests run on, watched and worked from outside the programs on it, as a user would: the
     // X display with xdotool on Linux, Wine's desktop through Win32 on Windows. Keys have portable names:
-    // "Escape", "Return", "Tab", "Space", "Left", "Right", "Up", "Down", "period", "F1" and the letters "a" to
-    // "z".
+    // "Escape", "Return", "Tab", "Space", "Left", "Right", "Up", "Down", "period" and the letters "a" to "z".
     class cDesktop
     {
     public:

@@ -44,7 +44,7 @@ namespace tevrak::test
                 WORD code;
             } keys[] = {{"Escape", VK_ESCAPE}, {"Return", VK_RETURN}, {"Tab", VK_TAB}, {"Space", VK_SPACE},
                         {"Left", VK_LEFT},     {"Right", VK_RIGHT},   {"Up", VK_UP},   {"Down", VK_DOWN},
-                        {"period", VK_OEM_PERIOD}, {"F1", VK_F1}};
+                        {"period", VK_OEM_PERIOD}};
             for (const auto& each : keys)
             {
                 if (key == each.name)

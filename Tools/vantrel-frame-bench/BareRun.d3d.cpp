@@ -2,11 +2,10 @@
 // made as the engine makes it, with the game's built meshes, shaders and font (its glyphs made into the engine's
 // geometry); the scene's states are set once a frame, and the text's or the scene's again only where they change.
 #include "FrameLog.h"
+#include "GlyphMeshes.h"
 #include "Runs.h"
 
 #include <Game/SceneMeshes.h>
-#include <Graphics/FontFile.h>
-#include <Graphics/GlyphGeometry.h>
 #include <Graphics/MeshFile.h>
 #include <Platform/Text.h>
 
@@ -18,7 +17,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,23 +159,11 @@ namespace tevrak::bench
         // Each glyph with lit pixels as the engine makes it, after the scene's meshes.
         bool LoadGlyphMeshes(ID3D11Device* const device, sBareMesh* const glyphMeshes)
         {
-            Graphics::sFontData font;
-            const auto geometry = std::make_unique<Graphics::sGlyphGeometry>();
-            if (Graphics::LoadFontFile("data/Fonts/vantrel.font", font).IsFailure())
-            {
-                return false;
-            }
-            for (uint32_t i = 0; i < Graphics::kFontCharacterCount; ++i)
-            {
-                Graphics::MakeGlyphGeometry(font.glyphs[i], font.cellWidth, font.cellHeight, *geometry);
-                if (geometry->indexCount != 0 &&
-                    !UploadMesh(device, geometry->vertices, geometry->vertexCount, geometry->indices,
-                                geometry->indexCount, glyphMeshes[i]))
-                {
-                    return false;
-                }
-            }
-            return true;
+            return ForEachGlyphGeometry(
+                [device, glyphMeshes](uint32_t index, const Graphics::sGlyphGeometry& geometry) {
+                    return UploadMesh(device, geometry.vertices, geometry.vertexCount, geometry.indices,
+                                      geometry.indexCount, glyphMeshes[index]);
+                });
         }
 
         HRESULT MakeConstantBuffer(ID3D11Device* const device, const UINT size, ID3D11Buffer*& buffer)

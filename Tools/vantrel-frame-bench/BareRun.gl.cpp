@@ -1,12 +1,11 @@
 // The same frames drawn the plainest way OpenGL allows: one thread, one loop, straight into the window's own
 // back buffer, with the game's built meshes, shaders and font (its glyphs made into the engine's geometry).
 #include "FrameLog.h"
+#include "GlyphMeshes.h"
 #include "Runs.h"
 
 #include <Game/SceneMeshes.h>
 #include <Graphics/Context.sdl.h>
-#include <Graphics/FontFile.h>
-#include <Graphics/GlyphGeometry.h>
 #include <Graphics/MeshFile.h>
 
 #include <SDL.h>
@@ -16,7 +15,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,22 +72,11 @@ namespace tevrak::bench
         // Each glyph with lit pixels as the engine makes it, after the scene's meshes.
         bool LoadGlyphMeshes(sBareMesh* const glyphMeshes)
         {
-            Graphics::sFontData font;
-            const auto geometry = std::make_unique<Graphics::sGlyphGeometry>();
-            if (Graphics::LoadFontFile("data/Fonts/vantrel.font", font).IsFailure())
-            {
-                return false;
-            }
-            for (uint32_t i = 0; i < Graphics::kFontCharacterCount; ++i)
-            {
-                Graphics::MakeGlyphGeometry(font.glyphs[i], font.cellWidth, font.cellHeight, *geometry);
-                if (geometry->indexCount != 0)
-                {
-                    UploadMesh(geometry->vertices, geometry->vertexCount, geometry->indices, geometry->indexCount,
-                               glyphMeshes[i]);
-                }
-            }
-            return true;
+            return ForEachGlyphGeometry([glyphMeshes](uint32_t index, const Graphics::sGlyphGeometry& geometry) {
+                UploadMesh(geometry.vertices, geometry.vertexCount, geometry.indices, geometry.indexCount,
+                           glyphMeshes[index]);
+                return true;
+            });
         }
 
         GLuint CompileShader(const GLenum kind, const char* const path)
