@@ -56,7 +56,8 @@ function(tevrak_test_precompiled_definitions target)
 endfunction()
 
 # tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...])
-# One GoogleTest executable; every test case becomes a CTest test that runs in the build folder.
+# One GoogleTest executable whose cases run in the build folder: each case a CTest test of its own, or under
+# Wine the whole program one CTest test.
 # Label "threads" marks tests that use more than one thread (they also run under ThreadSanitizer);
 # label "display" marks tests that need an X display.
 function(tevrak_test name)
@@ -73,19 +74,25 @@ function(tevrak_test name)
   target_precompile_headers(${name} REUSE_FROM tevrak_test_precompiled_headers)
   tevrak_test_precompiled_definitions(${name})
   tevrak_test_display(${name} "${ARG_LABELS}" properties)
-  # The tests are listed when ctest starts rather than after each link: under Wine a listing costs a start of
-  # Wine, which then runs beside the next build instead of holding up this one.
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60)
-  # The labels are set once the tests are known: given to gtest_discover_tests, a second label would be read
-  # as a property name and lost.
-  string(PREPEND properties "LABELS \"${ARG_LABELS}\"")
-  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-  file(WRITE ${labels_file}
-    "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES ${properties})\nendforeach()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  if(CMAKE_CROSSCOMPILING)
+    # Under Wine a program's start costs far more than most of its cases, and a listing of its cases costs one
+    # more: the program is one CTest test that runs all its cases in one start, and reports each of them.
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    separate_arguments(properties UNIX_COMMAND "${properties}")
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 1200 ${properties})
+  else()
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60)
+    # The labels are set once the tests are known: given to gtest_discover_tests, a second label would be read
+    # as a property name and lost.
+    string(PREPEND properties "LABELS \"${ARG_LABELS}\"")
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labels_file}
+      "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES ${properties})\nendforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  endif()
   if("threads" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY TEVRAK_THREADED_TESTS ${name})
   endif()

@@ -13,7 +13,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
-  mingw-w64 wine wine64
+  mingw-w64 lld wine wine64
   dpkg-dev file lintian desktop-file-utils
 )
 

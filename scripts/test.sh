@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Vantrel and runs every test: the whole suite in the debug build and under Address and
+# Builds Vantrel and runs every test: the whole suite in the optimised build and under Address and
 # UndefinedBehavior sanitizers (with the allocation-failure runs), the tests that use threads under
 # ThreadSanitizer, the fuzz targets, a one-minute soak, the whole suite of the Windows cross build under Wine,
 # the headless duel on both platforms and the Debian package.
@@ -91,7 +91,7 @@ windows_suite() {
 
 # The headless duel must print the same bytes on both platforms.
 compare_duel_runners() {
-  local linux_sim=build/linux-debug/Tools/vantrel-sim/vantrel-sim
+  local linux_sim=build/linux-release/Tools/vantrel-sim/vantrel-sim
   local windows_sim=build/windows/Tools/vantrel-sim/vantrel-sim.exe
   echo "vantrel-sim: Linux and Windows outputs of --demo --frames 7200"
   "$linux_sim" --demo --frames 7200 >build/vantrel-sim.linux.txt
@@ -128,19 +128,22 @@ trap 'WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k 2>/dev/null || t
 
 built() { [[ "$(cut -d' ' -f2 "$logs/$1-build.result")" == 0 ]]; }
 
-step linux-debug-build build linux-debug
-if built linux-debug; then
+# The optimised build the players run (and the package is made of): the README's run command builds it, so after
+# that it costs next to nothing here. Its suite is the debug build's; the debug code's checks run under the
+# sanitizers.
+step linux-release-build build linux-release
+if built linux-release; then
   {
-    step linux-debug-suite linux_suite linux-debug
-    step soak bash scripts/soak.sh 60 build/linux-debug
-    step package bash packaging/test-package.sh build/linux-debug
+    step linux-release-suite linux_suite linux-release
+    step soak bash scripts/soak.sh 60 build/linux-release
+    step package bash packaging/test-package.sh build/linux-release
   } &
 fi
 step windows-build build windows
 if built windows; then
   {
     step windows-suite windows_suite
-    built linux-debug && step vantrel-sim-both compare_duel_runners
+    built linux-release && step vantrel-sim-both compare_duel_runners
   } &
 fi
 step linux-asan-build build linux-asan

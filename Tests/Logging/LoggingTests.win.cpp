@@ -21,8 +21,11 @@ TEST_F(LoggingFileTest, LinesEndWithCarriageReturnAndLineFeed)
     Logging::WriteMessage("first");
     Logging::WriteError("second");
     Logging::CleanUp();
-    EXPECT_EQ(test::ReadWholeFile(Logging::kFileName),
-              "Opened log file \"tevrak.log\"\r\nfirst\r\nsecond\r\nClosing log file\r\n");
+    // The opening line says "Re-opened" when an earlier case of the program closed the log.
+    const std::string text = test::ReadWholeFile(Logging::kFileName);
+    const std::string lines = "first\r\nsecond\r\nClosing log file\r\n";
+    EXPECT_TRUE(text == "Opened log file \"tevrak.log\"\r\n" + lines || text == "Re-opened log file\r\n" + lines)
+        << text;
 }
 
 // Other programs may read and write the log while it is open, and the log goes on after them.

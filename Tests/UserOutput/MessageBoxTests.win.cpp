@@ -84,7 +84,15 @@ namespace
     class MessageBoxTest : public ::testing::Test
     {
     protected:
-        void SetUp() override { UserOutput::SetMessageSink(nullptr, nullptr); }
+        void SetUp() override
+        {
+            UserOutput::SetMessageSink(nullptr, nullptr);
+            // A key the last case pressed as its box went away would dismiss this case's box before it is read.
+            MSG message;
+            while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+            {
+            }
+        }
         void TearDown() override { UserOutput::SetMessageBoxOwner(nullptr); }
 
         // Shows the box on this thread while another thread plays the user.
