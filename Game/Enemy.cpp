@@ -63,6 +63,14 @@ namespace tevrak
         enemy.state = state;
         enemy.stateTime = 0.0f;
         enemy.stateFlag = false;
+        if (state == eEnemyState::Windup)
+        {
+            Make(eDuelSound::EnemyWindup);
+        }
+        else if (state == eEnemyState::Strike)
+        {
+            Make(eDuelSound::EnemyStrike);
+        }
     }
 
     void cDuel::ClampEnemyX()
@@ -161,12 +169,15 @@ namespace tevrak
         hasScoreChanged = true;
         player.stateTime = 0.0f;
         player.isHitResolved = false;
+        Make(eDuelSound::PlayerHurt);
         if (player.health > 0)
         {
             player.state = ePlayerState::Hurt;
         }
         else
         {
+            Make(eDuelSound::PlayerDefeated);
+            Make(eDuelSound::RoundLost);
             ++enemyRoundWins;
             player.state = ePlayerState::Dead;
         }

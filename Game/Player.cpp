@@ -90,6 +90,25 @@ namespace tevrak
         player.state = state;
         player.stateTime = 0.0f;
         player.isHitResolved = false;
+        switch (state)
+        {
+        case ePlayerState::LightAttack:
+            Make(eDuelSound::LightSwing);
+            break;
+        case ePlayerState::HeavyAttack:
+            Make(eDuelSound::HeavySwing);
+            break;
+        case ePlayerState::Dodge:
+            Make(eDuelSound::Dodge);
+            break;
+        case ePlayerState::Jump:
+            Make(eDuelSound::Jump);
+            break;
+        case ePlayerState::Idle:
+        case ePlayerState::Hurt:
+        case ePlayerState::Dead:
+            break;
+        }
     }
 
     void cDuel::ClampPlayerX()
@@ -141,6 +160,7 @@ namespace tevrak
             if (t >= kJumpDuration)
             {
                 player.jumpHeight = 0.0f;
+                Make(eDuelSound::Landing);
                 SetPlayerState(ePlayerState::Idle);
             }
             break;
@@ -228,8 +248,11 @@ namespace tevrak
                 sparkX = enemy.x - Duel::kSparkOffset;
                 sparkY = Duel::kSparkHeight;
                 hasScoreChanged = true;
+                Make(eDuelSound::EnemyHit);
                 if (enemy.health == 0)
                 {
+                    Make(eDuelSound::EnemyDefeated);
+                    Make(eDuelSound::RoundWon);
                     ++playerRoundWins;
                     SetEnemyState(eEnemyState::Dead);
                     inputBuffer.Clear();

@@ -9,6 +9,7 @@ namespace tevrak
     {
         const float dt = periodSeconds;
         clock += dt;
+        sounds = 0;
         if (isRestartRequested)
         {
             isRestartRequested = false;

@@ -20,6 +20,25 @@ namespace tevrak
         const char* part = "";
     };
 
+    // What a step did that is heard. A step may do several of them.
+    enum class eDuelSound : uint8_t
+    {
+        LightSwing,
+        HeavySwing,
+        EnemyHit,
+        PlayerHurt,
+        Dodge,
+        Jump,
+        Landing,
+        EnemyWindup,
+        EnemyStrike,
+        EnemyDefeated,
+        PlayerDefeated,
+        RoundWon,
+        RoundLost,
+    };
+    inline constexpr uint32_t kDuelSoundCount = 13;
+
     // One duel: the player's fighter on the left against a computer enemy on the right, both on one
     // horizontal line, round after round. It is stepped with one step's inputs at a time and read by whoever
     // shows, records or checks it. All timing is counted in simulation steps, and all arithmetic is single
@@ -54,6 +73,10 @@ namespace tevrak
         float demoRoundOverTime = 0.0f;
         int32_t demoLastReactedStrike = -1;
         uint32_t demoAttackCount = 0;
+        // Bit 1 << sound for each eDuelSound the last step made; it tells nothing about the duel's state.
+        uint32_t sounds = 0;
+
+        bool HasMade(const eDuelSound sound) const { return (sounds >> static_cast<uint32_t>(sound) & 1u) != 0; }
 
         // Finds the four buffered inputs by name in the loaded input buffer. A missing one is logged, and its
         // action simply never happens.
@@ -77,6 +100,7 @@ namespace tevrak
         void UpdateEnemy(float dt);
 
     private:
+        void Make(const eDuelSound sound) { sounds |= 1u << static_cast<uint32_t>(sound); }
         void HitPlayer();
         void ClampPlayerX();
         void ClampEnemyX();

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset linux-release >/dev/null
 cmake --build --preset linux-release -j "$(nproc)" --target vantrel-frame-bench vantrel_frame_benchmark \
-  vantrel_duel_benchmark vantrel_game_frame_allocation_tests
+  vantrel_duel_benchmark tevrak_mixer_benchmark vantrel_game_frame_allocation_tests
 
 build=$PWD/build/linux-release
 report=$PWD/build/bench-report.md
@@ -56,6 +56,7 @@ for name in SubmitFrame DrawSceneFrame LoopIteration FrameHandOver; do
   micro Tests/Game/vantrel_frame_benchmark $name
 done
 for name in SimulationStep SimulationStepWithPrinting; do micro Tests/Game/vantrel_duel_benchmark $name; done
+micro Tests/Audio/tevrak_mixer_benchmark MixOneSecondOfEveryVoice
 echo "=== allocations while frames run" >&2
 if (cd "$build" && on_display ctest -R FrameAllocation --output-on-failure >&2); then allocations=passed; else
   allocations=FAILED; fi
@@ -119,7 +120,7 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo
   echo "| benchmark | CPU time |"
   echo "|---|---|"
-  for name in SubmitFrame DrawSceneFrame SimulationStep SimulationStepWithPrinting; do
+  for name in SubmitFrame DrawSceneFrame SimulationStep SimulationStepWithPrinting MixOneSecondOfEveryVoice; do
     echo "| $name | $(median $name) |"
   done
   echo

@@ -89,15 +89,27 @@ windows_suite() {
   cmake/own-display.sh ctest --preset windows -j "$jobs"
 }
 
-# The headless duel must print the same bytes on both platforms.
+# The headless duel must print the same bytes on both platforms, and write the same sound track.
 compare_duel_runners() {
   local linux_sim=build/linux-release/Tools/vantrel-sim/vantrel-sim
   local windows_sim=build/windows/Tools/vantrel-sim/vantrel-sim.exe
-  echo "vantrel-sim: Linux and Windows outputs of --demo --frames 7200"
-  "$linux_sim" --demo --frames 7200 >build/vantrel-sim.linux.txt
-  cmake/wine-run.sh "$windows_sim" --demo --frames 7200 >build/vantrel-sim.windows.txt
+  local script=build/vantrel-sim.script.txt
+  printf '%s\n' '0-299 MoveRight Held' '120 LightAttack Pressed' '200 HeavyAttack Pressed' '260 Jump Pressed' \
+    '330 Dodge Pressed' '400 SwapLayout Pressed' '1900 Restart Pressed' >"$script"
+  echo "vantrel-sim: Linux and Windows outputs of --demo --frames 7200 and of a script, with their sound tracks"
+  "$linux_sim" --demo --frames 7200 --wav build/vantrel-sim.linux.wav >build/vantrel-sim.linux.txt
+  cmake/wine-run.sh "$windows_sim" --demo --frames 7200 --wav build/vantrel-sim.windows.wav \
+    >build/vantrel-sim.windows.txt
+  "$linux_sim" --script "$script" --frames 2400 --wav build/vantrel-sim.script.linux.wav \
+    >build/vantrel-sim.script.linux.txt
+  cmake/wine-run.sh "$windows_sim" --script "$script" --frames 2400 --wav build/vantrel-sim.script.windows.wav \
+    >build/vantrel-sim.script.windows.txt
   cmp build/vantrel-sim.linux.txt build/vantrel-sim.windows.txt
-  echo "vantrel-sim: both print the same $(wc -l <build/vantrel-sim.linux.txt) lines"
+  cmp build/vantrel-sim.linux.wav build/vantrel-sim.windows.wav
+  cmp build/vantrel-sim.script.linux.txt build/vantrel-sim.script.windows.txt
+  cmp build/vantrel-sim.script.linux.wav build/vantrel-sim.script.windows.wav
+  echo "vantrel-sim: both print the same $(wc -l <build/vantrel-sim.linux.txt) lines and write the same" \
+    "$(wc -c <build/vantrel-sim.linux.wav)-byte sound track for the demo; both agree on the script too"
 }
 
 summary() {

@@ -399,7 +399,7 @@ namespace tevrak::test
             {{"--replay", "unfinished.replay"}, "vantrel-sim: unfinished.replay: the replay has no end line"},
             {{"--replay", "long.replay"}, "vantrel-sim: long.replay:2: the end line's 1296001 steps are more"},
             {{"--replay", "missing.replay"}, "vantrel-sim: "},
-            {{"--replay", "bad.replay", "--demo"}, "vantrel-sim: --replay takes only --data besides"},
+            {{"--replay", "bad.replay", "--demo"}, "vantrel-sim: --replay takes only --wav and --data besides"},
         };
         for (const auto& testCase : kCases)
         {

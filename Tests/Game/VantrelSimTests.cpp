@@ -1,5 +1,6 @@
 #include "DuelFixture.h"
 
+#include <Audio/WaveFile.h>
 #include <Support/RunProgram.h>
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ namespace tevrak::test
             EXPECT_EQ(run.exitCode, 2);
             EXPECT_EQ(run.output, "");
             EXPECT_NE(run.errors.find(
-                          "usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--record FILE] [--data DIR]"),
+                          "usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--record FILE] [--wav FILE] [--data DIR]"),
                 std::string::npos);
         }
         const sProgramRun help = RunSim({"--help"});
@@ -101,5 +102,60 @@ namespace tevrak::test
 
         WriteDuelData("fixture", kDuelInputs);
         EXPECT_EQ(RunSim({"--data", "fixture", "--frames", "1"}).exitCode, 0);
+    }
+
+    // The sound track: what the mixer plays for the run, each step's sounds from its time, the duel unchanged.
+    TEST_F(cVantrelSimTest, WavWritesTheRunsSoundTrackFromEachSoundsStep)
+    {
+        WriteWholeFile("s.txt", "10 Jump Pressed\n");
+        const sProgramRun plain = RunSim({"--script", "s.txt", "--frames", "12"});
+        const sProgramRun run = RunSim({"--script", "s.txt", "--frames", "12", "--wav", "track.wav"});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.output, plain.output);
+
+        const std::string track = ReadWholeFile("track.wav");
+        Audio::sWaveLayout layout;
+        ASSERT_EQ(Audio::ReadWaveLayout("track.wav", track.data(), track.size(), layout), Results::Success);
+        EXPECT_EQ(layout.channelCount, 2u);
+        EXPECT_EQ(layout.sampleRate, 48000u);
+        // 12 steps of 800 frames, and the jump's sound ringing out after them.
+        EXPECT_GT(layout.frameCount, 12u * 800);
+        EXPECT_EQ(layout.frameCount % 800, 0u);
+        // Silence until the jump's step, the 11th, begins at frame 10 * 800.
+        size_t firstSound = track.size();
+        for (size_t at = layout.dataOffset; at < track.size(); ++at)
+        {
+            if (track[at] != 0)
+            {
+                firstSound = at;
+                break;
+            }
+        }
+        EXPECT_EQ((firstSound - layout.dataOffset) / 4, 10u * 800);
+
+        const sProgramRun again = RunSim({"--demo", "--frames", "600", "--wav", "demo.wav"});
+        ASSERT_EQ(again.exitCode, 0) << again.errors;
+        ASSERT_EQ(RunSim({"--demo", "--frames", "600", "--wav", "demo2.wav"}).exitCode, 0);
+        EXPECT_EQ(ReadWholeFile("demo.wav"), ReadWholeFile("demo2.wav"));
+    }
+
+    TEST_F(cVantrelSimTest, WavThatCannotBeWrittenOrSoundsThatCannotBeLoadedGiveStatusOne)
+    {
+        const sProgramRun unwritable = RunSim({"--frames", "1", "--wav", "no/such/folder/track.wav"});
+        EXPECT_EQ(unwritable.exitCode, 1);
+        EXPECT_EQ(unwritable.errors.rfind("vantrel-sim: the sound track \"no/such/folder/track.wav\" couldn't be "
+                                          "written: ", 0),
+            0u)
+            << unwritable.errors;
+
+        WriteDuelData("fixture", kDuelInputs);
+        const sProgramRun soundless = RunSim({"--data", "fixture", "--frames", "1", "--wav", "track.wav"});
+        EXPECT_EQ(soundless.exitCode, 1);
+        EXPECT_EQ(soundless.output, "");
+        EXPECT_NE(soundless.errors.find("vantrel-sim: The sound file fixture/Sounds/light_swing.wav couldn't be "
+                                        "loaded: "),
+            std::string::npos)
+            << soundless.errors;
     }
 }

@@ -52,7 +52,8 @@ namespace tevrak::Sim
                     OnAction(static_cast<int32_t>(event.action), event.event, &simulation);
                 }
             }
-            if (simulation.isLayoutSwapRequested)
+            const bool hasSwappedLayout = simulation.isLayoutSwapRequested;
+            if (hasSwappedLayout)
             {
                 simulation.isLayoutSwapRequested = false;
                 SwapKeyLayout(simulation.keyBindings, simulation.isLayoutB);
@@ -61,6 +62,10 @@ namespace tevrak::Sim
             duel.Step(kSimulationPeriod);
             simulation.recorder.RecordStepEnd(duel);
             WriteDuelState(output, frame + 1, duel);
+            if (simulation.soundTrack != nullptr)
+            {
+                simulation.soundTrack->AddStep(duel, hasSwappedLayout);
+            }
         }
     }
 

@@ -32,8 +32,8 @@ namespace
     constexpr float kSimulationPeriod = 1.0f / 60.0f;
 
     constexpr const char* kUsage =
-        "usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--record FILE] [--data DIR]\n"
-        "       vantrel-sim --replay FILE [--data DIR]\n"
+        "usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--record FILE] [--wav FILE] [--data DIR]\n"
+        "       vantrel-sim --replay FILE [--wav FILE] [--data DIR]\n"
         "  --demo          the demo player plays the player's fighter\n"
         "  --frames N      run N frames of one simulation step each (default 600)\n"
         "  --script FILE   action events to deliver, one per line: \"FRAME ACTION EVENT\" or\n"
@@ -43,7 +43,10 @@ namespace
         "  --replay FILE   run a replay's steps with its events and check the final state against its end\n"
         "                  line: exit 0 if it matches, 1 naming the first field that differs, 2 if the\n"
         "                  file is no valid replay\n"
-        "  --data DIR      the folder that holds InputBuffers/ and Input/ (default: the built data)\n"
+        "  --wav FILE      also write the run's sound track to FILE: what the game's mixer plays, each sound\n"
+        "                  from its step's time (a step is 1/60 s), as a 48 kHz stereo WAV file\n"
+        "  --data DIR      the folder that holds InputBuffers/, Input/ and, for --wav, Sounds/ (default: the\n"
+        "                  built data)\n"
         "Prints one JSON object per step (with --replay, only the verdict). The engine's log, tevrak.log, is\n"
         "written to the working folder.\n";
 
@@ -54,6 +57,7 @@ namespace
         const char* scriptPath = nullptr;
         const char* recordPath = nullptr;
         const char* replayPath = nullptr;
+        const char* wavPath = nullptr;
         bool isFrameCountGiven = false;
         const char* dataDirectory = VANTREL_SIM_DATA_DIR;
     };
@@ -81,7 +85,7 @@ namespace
                 continue;
             }
             if (option != "--frames" && option != "--script" && option != "--data" && option != "--record" &&
-                option != "--replay")
+                option != "--replay" && option != "--wav")
             {
                 std::string fault = "unknown argument \"" + std::string(option) + "\"";
                 return Usage(fault.c_str());
@@ -115,6 +119,10 @@ namespace
             {
                 arguments.replayPath = value;
             }
+            else if (option == "--wav")
+            {
+                arguments.wavPath = value;
+            }
             else
             {
                 arguments.dataDirectory = value;
@@ -123,7 +131,7 @@ namespace
         if (arguments.replayPath != nullptr && (arguments.isDemo || arguments.isFrameCountGiven ||
                                                 arguments.scriptPath != nullptr || arguments.recordPath != nullptr))
         {
-            return Usage("--replay takes only --data besides: the replay holds the rest");
+            return Usage("--replay takes only --wav and --data besides: the replay holds the rest");
         }
         return 0;
     }
@@ -191,7 +199,7 @@ namespace
     };
 
     // Runs the replay's steps and prints the verdict.
-    int RunReplay(tevrak::cDuel& duel, const char* const path)
+    int RunReplay(tevrak::cDuel& duel, const char* const path, tevrak::Sim::cSoundTrack* const soundTrack)
     {
         tevrak::sReplay replay;
         std::string message;
@@ -222,6 +230,14 @@ namespace
         {
             duel.Step(kSimulationPeriod);
             player.EndStep();
+            if (soundTrack != nullptr)
+            {
+                soundTrack->AddStep(duel, false);
+            }
+        }
+        if (soundTrack != nullptr && !soundTrack->Finish())
+        {
+            return kExitDataFailure;
         }
         const unsigned stepCount = player.GetStepIndex();
         tevrak::sStateDifference difference;
@@ -303,9 +319,20 @@ int main(int argc, char** argv)
         ReportDataFailure(arguments.dataDirectory);
         return kExitDataFailure;
     }
+    // Static: its mixing block is large for a stack.
+    static tevrak::Sim::cSoundTrack soundTrack;
+    if (arguments.wavPath != nullptr)
+    {
+        if (!soundTrack.Start(arguments.wavPath, arguments.dataDirectory))
+        {
+            ReportDataFailure(arguments.dataDirectory);
+            return kExitDataFailure;
+        }
+        simulation.soundTrack = &soundTrack;
+    }
     if (arguments.replayPath != nullptr)
     {
-        return RunReplay(duel, arguments.replayPath);
+        return RunReplay(duel, arguments.replayPath, simulation.soundTrack);
     }
     duel.isDemoMode = arguments.isDemo;
     duel.ResetRound();
@@ -335,6 +362,10 @@ int main(int argc, char** argv)
         {
             return kExitDataFailure;
         }
+    }
+    if (simulation.soundTrack != nullptr && !simulation.soundTrack->Finish())
+    {
+        return kExitDataFailure;
     }
     return kExitSuccess;
 }
