@@ -38,6 +38,7 @@ namespace tevrak
         }
         LoadGamepadMapping("data");
         UserSettings::GetFrameData(isFrameDataShown);
+        UserSettings::GetMaxFrameRate(maxFrameRate);
         // Read once, on the main thread, before the loop thread exists.
         duel.isDemoMode = ReadDemoSwitch();
         if (replayToPlay != nullptr)

@@ -36,9 +36,27 @@ namespace tevrak::Application
         const uint64_t start = Time::GetCurrentTickCount();
         const float period = application.GetSimulationPeriod();
         sLoopClock clock = sLoopClock::Start(period, Time::GetTicksPerSecond(), start);
+        const uint64_t capTicks =
+            application.maxFrameRate > 0 ? Time::GetTicksPerSecond() / application.maxFrameRate : 0;
+        uint64_t nextFrameStart = start;
 
         while (!application.isExiting.load())
         {
+            if (capTicks > 0)
+            {
+                // The wait comes before the frame reads its input, so what it shows is as fresh as can be. A frame
+                // that starts late sets the pace from there instead of hurrying the ones after it.
+                const uint64_t now = Time::GetCurrentTickCount();
+                if (now < nextFrameStart)
+                {
+                    Time::SleepUntil(nextFrameStart);
+                    nextFrameStart += capTicks;
+                }
+                else
+                {
+                    nextFrameStart = now + capTicks;
+                }
+            }
             const uint64_t elapsed = clock.Advance(Time::GetCurrentTickCount(), application.timeScale);
             application.OnFrameTime(Time::ConvertTicksToSeconds(elapsed));
             application.OnFrameInput();

@@ -35,6 +35,8 @@ namespace tevrak::Application
         std::atomic<int32_t> exitCode{0};
         uint16_t resolutionWidth = 0;
         uint16_t resolutionHeight = 0;
+        // Frames a second at the most; 0 draws them as fast as the renderer takes them. Set before the loop starts.
+        uint16_t maxFrameRate = 0;
 
         iApplication() = default;
         iApplication(const iApplication&) = delete;

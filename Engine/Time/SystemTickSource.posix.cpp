@@ -36,6 +36,17 @@ namespace tevrak::Time
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 return static_cast<uint64_t>(now.tv_sec) * kNanosecondsPerSecond + static_cast<uint64_t>(now.tv_nsec);
             }
+
+            void SleepUntil(const uint64_t ticks) override
+            {
+                // The ticks are the clock's own nanoseconds, so the sleep ends at that very reading.
+                timespec until{};
+                until.tv_sec = static_cast<time_t>(ticks / kNanosecondsPerSecond);
+                until.tv_nsec = static_cast<long>(ticks % kNanosecondsPerSecond);
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR)
+                {
+                }
+            }
         };
     }
 

@@ -47,6 +47,11 @@ namespace tevrak::Time
         return Source().ReadTicks();
     }
 
+    void SleepUntil(const uint64_t ticks)
+    {
+        Source().SleepUntil(ticks);
+    }
+
     float ConvertTicksToSeconds(uint64_t ticks)
     {
         if (s_ticksPerSecond == 0)

@@ -14,6 +14,9 @@ namespace tevrak::Time
         // Logs its own failure; a rate of 0 is a success that Initialize() refuses.
         virtual cResult QueryTicksPerSecond(uint64_t& ticksPerSecond) = 0;
         virtual uint64_t ReadTicks() = 0;
+        // Blocks the calling thread until the counter reads at least ticks; a source that is no clock may move
+        // its counter there instead.
+        virtual void SleepUntil(uint64_t ticks) = 0;
     };
 
     // The system's monotonic clock.
@@ -28,6 +31,8 @@ namespace tevrak::Time
 
     uint64_t GetTicksPerSecond();
     uint64_t GetCurrentTickCount();
+    // Sleeps until the current source reads at least ticks.
+    void SleepUntil(uint64_t ticks);
     // Both as unsigned values in double, divided, rounded to float; 0 while there is no rate.
     float ConvertTicksToSeconds(uint64_t ticks);
 }

@@ -39,6 +39,8 @@ namespace tevrak::UserSettings
             PositiveInteger,
             // true or false; leaving it out is the usual case and needs no message.
             Switch,
+            // An integer from 1 to the row's largest, or nothing at all: leaving it out turns it off unremarked.
+            OptionalPositiveInteger,
         };
 
         struct sSetting
@@ -55,6 +57,7 @@ namespace tevrak::UserSettings
             kResolutionHeight,
             kRecordReplays,
             kFrameData,
+            kMaxFrameRate,
         };
 
         // Read, and reported in the log, in this order. A setting has no default here: a getter leaves the
@@ -64,9 +67,10 @@ namespace tevrak::UserSettings
             {"resolutionHeight", eKind::PositiveInteger, "resolution height", 65535},
             {"recordReplays", eKind::Switch, "recording of replays", 0},
             {"frameData", eKind::Switch, "frame-data display", 0},
+            {"maxFrameRate", eKind::OptionalPositiveInteger, "frame-rate cap", 1000},
         };
         constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
-        static_assert(kFrameData + 1 == kSettingCount);
+        static_assert(kMaxFrameRate + 1 == kSettingCount);
 
         struct sReading
         {
@@ -388,6 +392,12 @@ namespace tevrak::UserSettings
                 case eKind::Switch:
                     ReadSwitch(luaState, setting, s_readings[i]);
                     break;
+                case eKind::OptionalPositiveInteger:
+                    if (!lua_isnil(luaState, -1))
+                    {
+                        ReadPositiveInteger(luaState, setting, s_readings[i]);
+                    }
+                    break;
                 }
                 lua_pop(luaState, 1);
             }
@@ -459,7 +469,7 @@ namespace tevrak::UserSettings
             return reading.result;
         }
 
-        cResult GetResolution(const eSettingIndex index, uint16_t& size)
+        cResult GetPositiveInteger(const eSettingIndex index, uint16_t& size)
         {
             lua_Integer value = 0;
             const cResult result = GetSetting(index, value);
@@ -484,12 +494,12 @@ namespace tevrak::UserSettings
 
     cResult GetResolutionWidth(uint16_t& width)
     {
-        return GetResolution(kResolutionWidth, width);
+        return GetPositiveInteger(kResolutionWidth, width);
     }
 
     cResult GetResolutionHeight(uint16_t& height)
     {
-        return GetResolution(kResolutionHeight, height);
+        return GetPositiveInteger(kResolutionHeight, height);
     }
 
     cResult GetRecordReplays(bool& isOn)
@@ -500,6 +510,11 @@ namespace tevrak::UserSettings
     cResult GetFrameData(bool& isOn)
     {
         return GetSwitch(kFrameData, isOn);
+    }
+
+    cResult GetMaxFrameRate(uint16_t& framesPerSecond)
+    {
+        return GetPositiveInteger(kMaxFrameRate, framesPerSecond);
     }
 
     namespace Internal

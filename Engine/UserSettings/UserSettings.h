@@ -14,6 +14,8 @@ namespace tevrak::UserSettings
     cResult GetRecordReplays(bool& isOn);
     // "frameData = true" starts the game with its frame-data display on; the same rules as recordReplays.
     cResult GetFrameData(bool& isOn);
+    // "maxFrameRate = N" (1 to 1000) presents at most N frames a second; left out, frames are not limited.
+    cResult GetMaxFrameRate(uint16_t& framesPerSecond);
 
     inline constexpr const char* kFileName = "settings.ini";
 }

@@ -55,6 +55,7 @@ namespace
             return Results::Success;
         }
         uint64_t ReadTicks() override { return 0; }
+        void SleepUntil(uint64_t) override {}
     };
 
     class ApplicationLifecycleTest : public ::testing::Test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ namespace
             return Results::Success;
         }
         uint64_t ReadTicks() override { return next < readings.size() ? readings[next++] : readings.back(); }
+        void SleepUntil(uint64_t) override { ADD_FAILURE() << "the loop slept without a frame cap"; }
     };
 
     struct sIteration
@@ -319,4 +321,94 @@ TEST_F(ApplicationLoopTest, FailedWaitAfterExitIsSetSaysNothing)
     RunWithIterationTimes({1000, 1000});
     EXPECT_EQ(application.iterations.size(), 1u);
     EXPECT_TRUE(shown.texts.empty());
+}
+
+namespace
+{
+    // A clock that stands still but for what the test moves it by, and that moves to the end of every sleep.
+    class cSteppedClock final : public Time::iTickSource
+    {
+    public:
+        uint64_t now = 1000;
+        std::vector<uint64_t> sleptUntil;
+
+        cResult QueryTicksPerSecond(uint64_t& ticksPerSecond) override
+        {
+            ticksPerSecond = kMicroseconds;
+            return Results::Success;
+        }
+        uint64_t ReadTicks() override { return now; }
+        void SleepUntil(const uint64_t ticks) override
+        {
+            sleptUntil.push_back(ticks);
+            now = std::max(now, ticks);
+        }
+    };
+
+    // Reads the clock when it takes a frame's input; each frame then costs the drawing time given for it.
+    class cPacedApplication final : public iApplication
+    {
+    public:
+        cSteppedClock* clock = nullptr;
+        std::vector<uint64_t> drawMicroseconds;
+        std::vector<uint64_t> inputTicks;
+
+        float GetSimulationPeriod() const override { return 1.0f / 60.0f; }
+        void OnFrameInput() override { inputTicks.push_back(clock->now); }
+        void OnSubmitFrame(float, float) override
+        {
+            clock->now += drawMicroseconds[inputTicks.size() - 1];
+            if (inputTicks.size() == drawMicroseconds.size())
+            {
+                isExiting.store(true);
+            }
+        }
+        cResult Initialize() override { return Results::Success; }
+        cResult CleanUp() override { return Results::Success; }
+        const char* GetWindowTitle() const override { return "paced loop test"; }
+        const char* GetWindowClassName() const override { return "paced loop test class"; }
+    };
+
+    cResult TakeFrameAtOnce(uint32_t)
+    {
+        return Results::Success;
+    }
+    void IgnoreTimes(float, float) {}
+    cResult SignalAtOnce()
+    {
+        return Results::Success;
+    }
+}
+
+// Capped at 100 frames a second, a frame starts every 10 ms: the loop sleeps until then and only then reads the
+// frame's input. A frame that takes longer than that is followed at once, and the pace starts again from it.
+TEST(ApplicationLoopCapTest, FramesStartAtTheCapAndReadTheirInputAfterTheWait)
+{
+    cSteppedClock clock;
+    Time::SetTickSource(&clock);
+    ASSERT_EQ(Time::Initialize(), Results::Success);
+    cPacedApplication application;
+    application.clock = &clock;
+    application.maxFrameRate = 100;
+    application.drawMicroseconds = {2000, 2000, 25000, 2000, 9999, 10000, 2000};
+    RunApplicationLoop(application, {TakeFrameAtOnce, IgnoreTimes, SignalAtOnce});
+    Time::SetTickSource(nullptr);
+
+    EXPECT_EQ(application.inputTicks, (std::vector<uint64_t>{1000, 11000, 21000, 46000, 56000, 66000, 76000}));
+    EXPECT_EQ(clock.sleptUntil, (std::vector<uint64_t>{11000, 21000, 56000, 66000}));
+}
+
+TEST(ApplicationLoopCapTest, WithoutACapTheLoopNeverSleeps)
+{
+    cSteppedClock clock;
+    Time::SetTickSource(&clock);
+    ASSERT_EQ(Time::Initialize(), Results::Success);
+    cPacedApplication application;
+    application.clock = &clock;
+    application.drawMicroseconds = {2000, 2000, 2000};
+    RunApplicationLoop(application, {TakeFrameAtOnce, IgnoreTimes, SignalAtOnce});
+    Time::SetTickSource(nullptr);
+
+    EXPECT_EQ(application.inputTicks, (std::vector<uint64_t>{1000, 3000, 5000}));
+    EXPECT_TRUE(clock.sleptUntil.empty());
 }

@@ -26,6 +26,7 @@ namespace
             return m_result;
         }
         uint64_t ReadTicks() override { return 0; }
+        void SleepUntil(uint64_t) override {}
 
     private:
         cResult m_result;

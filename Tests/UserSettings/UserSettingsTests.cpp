@@ -194,6 +194,45 @@ TEST_F(UserSettingsTest, SwitchesKeepTheCallersValueUnlessTheFileSaysTrueOrFalse
     }
 }
 
+// The frame-rate cap is off unless set: left out it says nothing; set, it is read as the resolution is.
+TEST_F(UserSettingsTest, TheFrameRateCapIsLeftOffSilentlyAndReadWithinItsBounds)
+{
+    const cResult ok = Results::Success;
+    const cResult bad = Results::InvalidFile;
+    const struct
+    {
+        const char* name;
+        std::string file;
+        cResult result;
+        uint16_t cap;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"not set", "frameData = true", Results::Failure, 7, {"User settings turned the frame-data display on"}},
+        {"set", "maxFrameRate = 60", ok, 60, {"User settings defined frame-rate cap of 60"}},
+        {"largest", "maxFrameRate = 1000", ok, 1000, {"User settings defined frame-rate cap of 1000"}},
+        {"one past it", "maxFrameRate = 1001", bad, 7,
+         {"The user settings file settings.ini specifies a frame-rate cap (1001) that is bigger than the maximum "
+          "(1000)"}},
+        {"zero", "maxFrameRate = 0", bad, 7,
+         {"The user settings file settings.ini specifies a non-positive frame-rate cap (0)"}},
+        {"a text", "maxFrameRate = \"60\"", bad, 7,
+         {"The user settings file settings.ini specifies a string for maxFrameRate instead of an integer"}},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        UserSettings::Internal::ResetForTests();
+        std::filesystem::remove(Logging::kFileName);
+        test::WriteWholeFile(UserSettings::kFileName, testCase.file + "\n");
+        uint16_t cap = 7;
+        EXPECT_EQ(UserSettings::GetMaxFrameRate(cap), testCase.result);
+        EXPECT_EQ(cap, testCase.cap);
+        std::vector<std::string> log = LogLines();
+        std::erase_if(log, [](const std::string& line) { return line.find("resolution") != std::string::npos; });
+        EXPECT_EQ(log, testCase.log);
+    }
+}
+
 TEST_F(UserSettingsTest, BrokenFilesKeepBothDefaultsAndLogLuasOwnText)
 {
     struct sBrokenCase
@@ -211,10 +250,10 @@ TEST_F(UserSettingsTest, BrokenFilesKeepBothDefaultsAndLogLuasOwnText)
         {"a syntax error after an interpreter line", "#!/usr/bin/env lua\nresolutionWidth = = 3",
          "Syntax error in the user settings file \"settings.ini\": settings.ini:2: unexpected symbol near '='"},
         // Only source text is run: a precompiled chunk is refused before Lua looks at its bytes.
-        {"a precompiled chunk", std::string("\x1bLua\x54\x00", 6) + "whatever follows",
+        {"a precompiled chunk", std::string("\x1bLua\x54\x00" "whatever follows", 22),
          "Syntax error in the user settings file \"settings.ini\": attempt to load a binary chunk (mode is 't')"},
         {"a precompiled chunk after an interpreter line",
-         std::string("#!/usr/bin/env lua\n\x1bLua\x54\x00", 25) + "whatever follows",
+         std::string("#!/usr/bin/env lua\n\x1bLua\x54\x00" "whatever follows", 41),
          "Syntax error in the user settings file \"settings.ini\": attempt to load a binary chunk (mode is 't')"},
         {"an endless loop", "resolutionWidth = 1024\nwhile true do end\n",
          "Error in the user settings file \"settings.ini\": settings.ini:2: the file ran for more than 10000000 "
