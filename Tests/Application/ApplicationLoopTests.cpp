@@ -378,6 +378,22 @@ namespace
     {
         return Results::Success;
     }
+
+    // Runs the loop with the cap until it has taken a frame for each drawing time; gives the clock's readings
+    // when each frame took its input.
+    std::vector<uint64_t> RunPaced(const uint16_t cap, const std::vector<uint64_t>& drawMicroseconds,
+                                   cSteppedClock& clock)
+    {
+        Time::SetTickSource(&clock);
+        EXPECT_EQ(Time::Initialize(), Results::Success);
+        cPacedApplication application;
+        application.clock = &clock;
+        application.maxFrameRate = cap;
+        application.drawMicroseconds = drawMicroseconds;
+        RunApplicationLoop(application, {TakeFrameAtOnce, IgnoreTimes, SignalAtOnce});
+        Time::SetTickSource(nullptr);
+        return application.inputTicks;
+    }
 }
 
 // Capped at 100 frames a second, a frame starts every 10 ms: the loop sleeps until then and only then reads the
@@ -385,30 +401,14 @@ namespace
 TEST(ApplicationLoopCapTest, FramesStartAtTheCapAndReadTheirInputAfterTheWait)
 {
     cSteppedClock clock;
-    Time::SetTickSource(&clock);
-    ASSERT_EQ(Time::Initialize(), Results::Success);
-    cPacedApplication application;
-    application.clock = &clock;
-    application.maxFrameRate = 100;
-    application.drawMicroseconds = {2000, 2000, 25000, 2000, 9999, 10000, 2000};
-    RunApplicationLoop(application, {TakeFrameAtOnce, IgnoreTimes, SignalAtOnce});
-    Time::SetTickSource(nullptr);
-
-    EXPECT_EQ(application.inputTicks, (std::vector<uint64_t>{1000, 11000, 21000, 46000, 56000, 66000, 76000}));
+    EXPECT_EQ(RunPaced(100, {2000, 2000, 25000, 2000, 9999, 10000, 2000}, clock),
+              (std::vector<uint64_t>{1000, 11000, 21000, 46000, 56000, 66000, 76000}));
     EXPECT_EQ(clock.sleptUntil, (std::vector<uint64_t>{11000, 21000, 56000, 66000}));
 }
 
 TEST(ApplicationLoopCapTest, WithoutACapTheLoopNeverSleeps)
 {
     cSteppedClock clock;
-    Time::SetTickSource(&clock);
-    ASSERT_EQ(Time::Initialize(), Results::Success);
-    cPacedApplication application;
-    application.clock = &clock;
-    application.drawMicroseconds = {2000, 2000, 2000};
-    RunApplicationLoop(application, {TakeFrameAtOnce, IgnoreTimes, SignalAtOnce});
-    Time::SetTickSource(nullptr);
-
-    EXPECT_EQ(application.inputTicks, (std::vector<uint64_t>{1000, 3000, 5000}));
+    EXPECT_EQ(RunPaced(0, {2000, 2000, 2000}, clock), (std::vector<uint64_t>{1000, 3000, 5000}));
     EXPECT_TRUE(clock.sleptUntil.empty());
 }
