@@ -6,6 +6,7 @@
 #include <Support/DesktopTest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,18 @@ namespace tevrak::test::game
         "layout  R: restart";
 
     // Any title the game itself sets, once it runs.
+    // The settings the run tests' games start with: the picture at its usual size and at most 60 frames a
+    // second. Uncapped, a game keeps more than a core busy for as long as a test waits on it, and the test
+    // command runs its suites side by side.
+    inline void WriteRunTestSettings(const std::filesystem::path& folder = ".")
+    {
+        WriteWholeFile(folder / "settings.ini", "resolutionWidth = 1280\nresolutionHeight = 960\nmaxFrameRate = 60\n");
+    }
+
+    // What a game started with those settings logs of them.
+    inline const std::vector<std::string> kRunTestSettingsLog = {"User settings defined resolution width of 1280",
+        "User settings defined resolution height of 960", "User settings defined frame-rate cap of 60"};
+
     inline bool IsGameTitle(const std::string& title)
     {
         return title.rfind("Vantrel  |  You ", 0) == 0;

@@ -17,19 +17,27 @@
 
 namespace tevrak::test::game
 {
-    // The lines of the log of a run without settings that was quit with Escape, as the back end writes them;
+    // The lines of the log of a run with the run tests' settings that was quit with Escape, as the back end
+    // writes them;
     // failures are added to the running test.
     void ExpectTheLogOfARunQuitWithEscape(std::vector<std::string> lines, const std::string& description);
 
     class cGameRunTest : public cDesktopTest
     {
     protected:
-        // A copy of the game started from a folder of its own, with its own data, log and replays.
+        void SetUp() override
+        {
+            cDesktopTest::SetUp();
+            WriteRunTestSettings();
+        }
+
+        // A copy of the game started from a folder of its own, with its own data, log, settings and replays.
         static std::unique_ptr<cGame> StartInFolder(const std::string& folder)
         {
             std::filesystem::create_directory(folder);
             std::filesystem::current_path(folder);
             AddData(TEVRAK_DATA_DIR);
+            WriteRunTestSettings();
             auto game = std::make_unique<cGame>();
             std::filesystem::current_path("..");
             return game;

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <regex>
@@ -20,22 +21,24 @@ using namespace tevrak::test::game;
 
 namespace tevrak::test::game
 {
-    // The whole log of a run without settings: the window was closed by the game, not destroyed by the
-    // shut-down, which only removes its class.
+    // The whole log of a run with the run tests' settings: the window was closed by the game, not destroyed by
+    // the shut-down, which only removes its class.
     void ExpectTheLogOfARunQuitWithEscape(std::vector<std::string> lines, const std::string& description)
     {
-        const std::vector<std::string> expected = {"Opened log file \"tevrak.log\"", "Initialized time",
-            "Registered main window class \"Halvi's Vantrel Main Window Class\"",
-            "The user settings file \"settings.ini\" doesn't exist. Using default settings instead.",
-            "Created main window \"Vantrel -- Direct3D\"", "Set main window resolution to 1280 x 960",
-            "Vantrel was initialized", "The application was successfully initialized", "Vantrel was cleaned up",
-            "Unregistered main window class", "Closing log file"};
-        ASSERT_EQ(lines.size(), expected.size() + 1) << description;
+        std::vector<std::string> expected = {"Opened log file \"tevrak.log\"", "Initialized time",
+            "Registered main window class \"Halvi's Vantrel Main Window Class\""};
+        expected.insert(expected.end(), kRunTestSettingsLog.begin(), kRunTestSettingsLog.end());
+        expected.insert(expected.end(), {"Created main window \"Vantrel -- Direct3D\"",
+            "Set main window resolution to 1280 x 960", "Vantrel was initialized",
+            "The application was successfully initialized", "Vantrel was cleaned up", "Unregistered main window class",
+            "Closing log file"});
         // Before the game's start-up line: the file this run is recorded in, named by its start time.
-        EXPECT_TRUE(std::regex_match(
-            lines[6], std::regex(R"(Recording this run in "replays/\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.replay")")))
+        const auto recording = std::find(expected.begin(), expected.end(), "Vantrel was initialized") - expected.begin();
+        ASSERT_EQ(lines.size(), expected.size() + 1) << description;
+        EXPECT_TRUE(std::regex_match(lines[recording],
+            std::regex(R"(Recording this run in "replays/\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.replay")")))
             << description;
-        lines.erase(lines.begin() + 6);
+        lines.erase(lines.begin() + recording);
         EXPECT_EQ(lines, expected) << description;
     }
 }

@@ -21,6 +21,12 @@ namespace
     class cReplayRunTest : public cDesktopTest
     {
     protected:
+        void SetUp() override
+        {
+            cDesktopTest::SetUp();
+            WriteRunTestSettings();
+        }
+
         // A real key event held for a while, once the game's window has the foreground: the game reads the keys
         // only then, and samples them once per frame.
         void HoldKey(const sDesktopWindow window, const std::string& key, const std::chrono::milliseconds time)
