@@ -56,7 +56,9 @@ for name in SubmitFrame DrawSceneFrame LoopIteration FrameHandOver; do
   micro Tests/Game/vantrel_frame_benchmark $name
 done
 for name in SimulationStep SimulationStepWithPrinting; do micro Tests/Game/vantrel_duel_benchmark $name; done
-micro Tests/Audio/tevrak_mixer_benchmark MixOneSecondOfEveryVoice
+for name in MixOneSecondOfEveryVoice MixOneSecondOfEveryVoiceResampled; do
+  micro Tests/Audio/tevrak_mixer_benchmark $name
+done
 echo "=== allocations while frames run" >&2
 if (cd "$build" && on_display ctest -R FrameAllocation --output-on-failure >&2); then allocations=passed; else
   allocations=FAILED; fi
@@ -120,7 +122,8 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo
   echo "| benchmark | CPU time |"
   echo "|---|---|"
-  for name in SubmitFrame DrawSceneFrame SimulationStep SimulationStepWithPrinting MixOneSecondOfEveryVoice; do
+  for name in SubmitFrame DrawSceneFrame SimulationStep SimulationStepWithPrinting MixOneSecondOfEveryVoice \
+    MixOneSecondOfEveryVoiceResampled; do
     echo "| $name | $(median $name) |"
   done
   echo

@@ -68,32 +68,79 @@ namespace tevrak::Audio
         chosen->startOrder = ++m_startCount;
     }
 
+    namespace
+    {
+        // Adds the voice's frames to the block until the block is full or the sound has ended; false when it has.
+        // Between a frame and the next the sample is linear; after the last frame it fades to silence.
+        template <uint32_t kChannels>
+        bool AddFrames(const sSound& sound, uint64_t& position, const uint64_t step, const float leftGain,
+                       const float rightGain, float* const block, const uint32_t frameCount)
+        {
+            const int16_t* const samples = sound.samples;
+            // Scaling by a power of two is exact, so folding it into the gains changes no sample.
+            const float left = leftGain * kSampleScale;
+            const float right = rightGain * kSampleScale;
+            const uint64_t end = uint64_t{sound.frameCount} << 32;
+            if (step == kFixedOne && (position & (kFixedOne - 1)) == 0)
+            {
+                // At the output's rate every position is a whole frame, where the line between frames is the
+                // frame itself: the same samples, read straight through.
+                const auto first = static_cast<uint32_t>(position >> 32);
+                const uint32_t count = std::min(frameCount, sound.frameCount - first);
+                const int16_t* const frames = samples + size_t{first} * kChannels;
+                for (uint32_t i = 0; i < count; ++i)
+                {
+                    block[2 * i] += static_cast<float>(frames[i * kChannels]) * left;
+                    block[2 * i + 1] += static_cast<float>(frames[i * kChannels + kChannels - 1]) * right;
+                }
+                position += uint64_t{count} << 32;
+                return position < end;
+            }
+            const uint64_t lastFrame = uint64_t{sound.frameCount - 1} << 32;
+            uint32_t i = 0;
+            for (; i < frameCount && position < lastFrame; ++i)
+            {
+                const int16_t* const frame = samples + (position >> 32) * kChannels;
+                const float fraction = static_cast<float>(position & (kFixedOne - 1)) * kFractionScale;
+                float l = frame[0];
+                float r = frame[kChannels - 1];
+                l += (static_cast<float>(frame[kChannels]) - l) * fraction;
+                r += (static_cast<float>(frame[2 * kChannels - 1]) - r) * fraction;
+                block[2 * i] += l * left;
+                block[2 * i + 1] += r * right;
+                position += step;
+            }
+            for (; i < frameCount; ++i)
+            {
+                if (position >= end)
+                {
+                    return false;
+                }
+                const int16_t* const frame = samples + (position >> 32) * kChannels;
+                const float fraction = static_cast<float>(position & (kFixedOne - 1)) * kFractionScale;
+                float l = frame[0];
+                float r = frame[kChannels - 1];
+                l += (0.0f - l) * fraction;
+                r += (0.0f - r) * fraction;
+                block[2 * i] += l * left;
+                block[2 * i + 1] += r * right;
+                position += step;
+            }
+            return position < end;
+        }
+    }
+
     void cMixer::MixVoice(sVoice& voice, float* const block, const uint32_t frameCount)
     {
-        const sSound& sound = *voice.sound;
-        const uint64_t end = uint64_t{sound.frameCount} << 32;
-        const uint32_t channels = sound.channelCount;
-        for (uint32_t i = 0; i < frameCount; ++i)
+        const bool isPlaying =
+            voice.sound->channelCount == 1
+                ? AddFrames<1>(*voice.sound, voice.position, voice.step, voice.leftGain, voice.rightGain, block,
+                               frameCount)
+                : AddFrames<2>(*voice.sound, voice.position, voice.step, voice.leftGain, voice.rightGain, block,
+                               frameCount);
+        if (!isPlaying)
         {
-            if (voice.position >= end)
-            {
-                voice.sound = nullptr;
-                return;
-            }
-            // Linear between this frame and the next; the last frame fades to silence.
-            const uint32_t index = static_cast<uint32_t>(voice.position >> 32);
-            const float fraction = static_cast<float>(voice.position & (kFixedOne - 1)) * kFractionScale;
-            const bool hasNext = index + 1 < sound.frameCount;
-            const int16_t* const frame = sound.samples + size_t{index} * channels;
-            float left = frame[0];
-            float right = frame[channels - 1];
-            const float nextLeft = hasNext ? frame[channels] : 0.0f;
-            const float nextRight = hasNext ? frame[2 * channels - 1] : 0.0f;
-            left += (nextLeft - left) * fraction;
-            right += (nextRight - right) * fraction;
-            block[2 * i] += left * kSampleScale * voice.leftGain;
-            block[2 * i + 1] += right * kSampleScale * voice.rightGain;
-            voice.position += voice.step;
+            voice.sound = nullptr;
         }
     }
 

@@ -9,19 +9,20 @@
 
 namespace
 {
-    void MixOneSecondOfEveryVoice(benchmark::State& state)
+    // Every voice plays a sound of the given rate and channels, four seconds long, for one second of output in
+    // the 10 ms pieces a device's callback asks for.
+    void MixOneSecond(benchmark::State& state, const uint32_t rate, const uint16_t channels)
     {
         using namespace tevrak::Audio;
-        // A stereo sound at 44.1 kHz, so every voice also resamples.
-        std::vector<int16_t> samples(2 * 44100 * 4);
+        std::vector<int16_t> samples(size_t{channels} * rate * 4);
         for (size_t i = 0; i < samples.size(); ++i)
         {
             samples[i] = static_cast<int16_t>((i * 7919) % 20000 - 10000);
         }
-        const sSound sound = {samples.data(), 44100 * 4, 2, 44100};
+        const sSound sound = {samples.data(), rate * 4, channels, rate};
         cMixer mixer;
         mixer.SetSounds(&sound, 1);
-        constexpr uint32_t kCallbackFrames = 480;  // 10 ms
+        constexpr uint32_t kCallbackFrames = 480;
         std::vector<int16_t> output(kCallbackFrames * kOutputChannelCount);
         for (auto _ : state)
         {
@@ -36,7 +37,20 @@ namespace
             benchmark::DoNotOptimize(output.data());
         }
     }
+
+    // The game's own sounds: mono at the output's rate.
+    void MixOneSecondOfEveryVoice(benchmark::State& state)
+    {
+        MixOneSecond(state, tevrak::Audio::kOutputRate, 1);
+    }
     BENCHMARK(MixOneSecondOfEveryVoice)->Unit(benchmark::kMicrosecond);
+
+    // Stereo at 44.1 kHz, as a player's own file may be: every voice resamples.
+    void MixOneSecondOfEveryVoiceResampled(benchmark::State& state)
+    {
+        MixOneSecond(state, 44100, 2);
+    }
+    BENCHMARK(MixOneSecondOfEveryVoiceResampled)->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK_MAIN();
