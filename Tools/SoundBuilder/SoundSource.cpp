@@ -1,4 +1,4 @@
-#include "SoundSpec.h"
+#include "SoundDescription.h"
 
 #include <lua.hpp>
 
@@ -15,20 +15,20 @@ namespace tevrak::SoundBuilder
         struct sNumberField
         {
             const char* name;
-            double sSoundSpec::*value;
+            double sSoundDescription::*value;
             double lowest;
             double highest;
         };
 
         constexpr sNumberField kNumberFields[] = {
-            {"frequency", &sSoundSpec::frequency, 20.0, 20000.0},
-            {"slide", &sSoundSpec::slide, -100000.0, 100000.0},
-            {"noise", &sSoundSpec::noise, 0.0, 1.0},
-            {"lowpass", &sSoundSpec::lowpass, 20.0, 24000.0},
-            {"attack", &sSoundSpec::attack, 0.0, kLongestSound},
-            {"hold", &sSoundSpec::hold, 0.0, kLongestSound},
-            {"release", &sSoundSpec::release, 0.0, kLongestSound},
-            {"volume", &sSoundSpec::volume, 0.0, 1.0},
+            {"frequency", &sSoundDescription::frequency, 20.0, 20000.0},
+            {"slide", &sSoundDescription::slide, -100000.0, 100000.0},
+            {"noise", &sSoundDescription::noise, 0.0, 1.0},
+            {"lowpass", &sSoundDescription::lowpass, 20.0, 24000.0},
+            {"attack", &sSoundDescription::attack, 0.0, kLongestSound},
+            {"hold", &sSoundDescription::hold, 0.0, kLongestSound},
+            {"release", &sSoundDescription::release, 0.0, kLongestSound},
+            {"volume", &sSoundDescription::volume, 0.0, 1.0},
         };
 
         std::string Describe(const double value)
@@ -39,7 +39,7 @@ namespace tevrak::SoundBuilder
         }
 
         // Reads the returned table at the top of the stack; leaves the stack as it found it.
-        bool ReadFields(lua_State* lua, sSoundSpec& spec, std::string& error)
+        bool ReadFields(lua_State* lua, sSoundDescription& description, std::string& error)
         {
             // Every key must be known: a misspelt one would otherwise leave its default without a word.
             lua_pushnil(lua);
@@ -68,7 +68,7 @@ namespace tevrak::SoundBuilder
             {
                 if (std::strcmp(waveform, kWaveformNames[i]) == 0)
                 {
-                    spec.waveform = static_cast<eWaveform>(i);
+                    description.waveform = static_cast<eWaveform>(i);
                     isWaveform = true;
                 }
             }
@@ -95,7 +95,7 @@ namespace tevrak::SoundBuilder
                             " to " + Describe(field.highest);
                     return false;
                 }
-                spec.*field.value = value;
+                description.*field.value = value;
             }
 
             lua_getfield(lua, -1, "seed");
@@ -110,10 +110,10 @@ namespace tevrak::SoundBuilder
                     error = "'seed' must be a whole number from 1 to 4294967295";
                     return false;
                 }
-                spec.seed = static_cast<uint32_t>(seed);
+                description.seed = static_cast<uint32_t>(seed);
             }
 
-            const double length = spec.attack + spec.hold + spec.release;
+            const double length = description.attack + description.hold + description.release;
             if (length < 0.001 || length > kLongestSound)
             {
                 error = "'attack', 'hold' and 'release' must add up to 0.001 to 5 seconds";
@@ -123,7 +123,7 @@ namespace tevrak::SoundBuilder
         }
     }
 
-    bool ReadSoundSource(const char* const path, sSoundSpec& spec, std::string& error)
+    bool ReadSoundSource(const char* const path, sSoundDescription& description, std::string& error)
     {
         lua_State* const lua = luaL_newstate();
         if (lua == nullptr)
@@ -145,7 +145,7 @@ namespace tevrak::SoundBuilder
         }
         else
         {
-            isRead = ReadFields(lua, spec, error);
+            isRead = ReadFields(lua, description, error);
         }
         lua_close(lua);
         return isRead;

@@ -1,4 +1,4 @@
-#include "SoundSpec.h"
+#include "SoundDescription.h"
 
 #include <Audio/WaveFile.h>
 
@@ -61,36 +61,36 @@ namespace tevrak::SoundBuilder
         }
     }
 
-    std::vector<int16_t> Synthesize(const sSoundSpec& spec)
+    std::vector<int16_t> Synthesize(const sSoundDescription& description)
     {
-        const double length = spec.attack + spec.hold + spec.release;
+        const double length = description.attack + description.hold + description.release;
         const auto count = static_cast<size_t>(length * kSampleRate + 0.5);
         std::vector<int16_t> samples(std::max<size_t>(count, 1));
         // A one-pole low-pass, its coefficient from the cut-off without exp().
-        const double w = 2.0 * kPi * spec.lowpass / kSampleRate;
-        const double smoothing = spec.lowpass >= kSampleRate / 2.0 ? 1.0 : w / (1.0 + w);
-        uint32_t oscillatorNoise = spec.seed == 0 ? 1u : spec.seed;
+        const double w = 2.0 * kPi * description.lowpass / kSampleRate;
+        const double smoothing = description.lowpass >= kSampleRate / 2.0 ? 1.0 : w / (1.0 + w);
+        uint32_t oscillatorNoise = description.seed == 0 ? 1u : description.seed;
         uint32_t mixedNoise = oscillatorNoise ^ 0x9E3779B9u;
         double phase = 0.0;
         double filtered = 0.0;
         for (size_t i = 0; i < samples.size(); ++i)
         {
             const double t = static_cast<double>(i) / kSampleRate;
-            const double pitch = std::clamp(spec.frequency + spec.slide * t, kLowestPitch, kHighestPitch);
-            const double tone = Oscillator(spec.waveform, phase, oscillatorNoise);
-            const double mixed = tone * (1.0 - spec.noise) + NextNoise(mixedNoise) * spec.noise;
+            const double pitch = std::clamp(description.frequency + description.slide * t, kLowestPitch, kHighestPitch);
+            const double tone = Oscillator(description.waveform, phase, oscillatorNoise);
+            const double mixed = tone * (1.0 - description.noise) + NextNoise(mixedNoise) * description.noise;
             filtered += (mixed - filtered) * smoothing;
 
             double envelope = 1.0;
-            if (t < spec.attack)
+            if (t < description.attack)
             {
-                envelope = t / spec.attack;
+                envelope = t / description.attack;
             }
-            else if (t >= spec.attack + spec.hold)
+            else if (t >= description.attack + description.hold)
             {
-                envelope = spec.release > 0.0 ? 1.0 - (t - spec.attack - spec.hold) / spec.release : 0.0;
+                envelope = description.release > 0.0 ? 1.0 - (t - description.attack - description.hold) / description.release : 0.0;
             }
-            samples[i] = ToSample(filtered * std::max(envelope, 0.0) * spec.volume);
+            samples[i] = ToSample(filtered * std::max(envelope, 0.0) * description.volume);
 
             phase += pitch / kSampleRate;
             if (phase >= 1.0)

@@ -3,7 +3,7 @@
 // Each source becomes <output folder>/<name>.wav. All of them are built in one run, which under Wine is one
 // start instead of one for each sound.
 
-#include "SoundSpec.h"
+#include "SoundDescription.h"
 
 #include <Tools/BuiltFile.h>
 
@@ -31,16 +31,16 @@ int main(int argumentCount, char** arguments)
         }
         name.resize(name.size() - suffix.size());
 
-        tevrak::SoundBuilder::sSoundSpec spec;
+        tevrak::SoundBuilder::sSoundDescription description;
         std::string error;
-        if (!tevrak::SoundBuilder::ReadSoundSource(sourcePath, spec, error))
+        if (!tevrak::SoundBuilder::ReadSoundSource(sourcePath, description, error))
         {
             std::fprintf(stderr, "SoundBuilder: the sound source %s is not valid: %s\n", sourcePath, error.c_str());
             return 1;
         }
         const std::string outputPath = outputFolder + "/" + name + ".wav";
         if (!tevrak::Tools::WriteBuiltFile(outputPath.c_str(),
-                                           tevrak::SoundBuilder::MakeWaveFile(tevrak::SoundBuilder::Synthesize(spec)),
+                                           tevrak::SoundBuilder::MakeWaveFile(tevrak::SoundBuilder::Synthesize(description)),
                                            error))
         {
             std::fprintf(stderr, "SoundBuilder: %s\n", error.c_str());

@@ -19,7 +19,7 @@ namespace tevrak::SoundBuilder
 
     // One sound effect as a designer describes it: an oscillator (or noise) whose pitch may slide, mixed with
     // noise, through a low-pass filter, shaped by a straight-line envelope.
-    struct sSoundSpec
+    struct sSoundDescription
     {
         eWaveform waveform = eWaveform::Sine;
         double frequency = 440.0;  // Hz at the start
@@ -35,11 +35,11 @@ namespace tevrak::SoundBuilder
 
     // Reads the Lua source at path: it returns a table of the fields above, "waveform" a name of eWaveform in
     // lower case. False with the fault in error.
-    bool ReadSoundSource(const char* path, sSoundSpec& spec, std::string& error);
+    bool ReadSoundSource(const char* path, sSoundDescription& description, std::string& error);
 
     // The sound's samples at kSampleRate, mono, computed with nothing but IEEE arithmetic, so every machine and
     // compiler makes the same ones.
-    std::vector<int16_t> Synthesize(const sSoundSpec& spec);
+    std::vector<int16_t> Synthesize(const sSoundDescription& description);
 
     // The bytes of a 16-bit PCM mono WAV file of the samples.
     std::vector<unsigned char> MakeWaveFile(const std::vector<int16_t>& samples);
