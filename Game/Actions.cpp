@@ -81,6 +81,7 @@ namespace tevrak
     {
         if (tevrak::SwapKeyLayout(keyBindings, isLayoutB))
         {
+            PlaySound(kLayoutSwapSound);
             isTitleDirty = true;
         }
     }

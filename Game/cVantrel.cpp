@@ -52,6 +52,7 @@ namespace tevrak
         {
             StartRecording();
         }
+        StartSound("data");
         duel.ResetRound();
         UpdatePresentation();
         Logging::WriteMessage("Vantrel was initialized%s", duel.isDemoMode ? " (demo mode)" : "");
@@ -63,6 +64,7 @@ namespace tevrak
         // The loop thread has ended: the duel stands as it was after its last step.
         replayRecorder.Finish(duel);
         replayFile.Close();
+        StopSound();
         ReleaseScene();
         Logging::WriteMessage("Vantrel was cleaned up");
         return Results::Success;
@@ -85,6 +87,7 @@ namespace tevrak
         }
         replayRecorder.RecordStepStart(duel);
         duel.Step(periodSeconds);
+        PlayStepSounds();
         UpdatePresentation();
         replayRecorder.RecordStepEnd(duel);
         if (isPlayingReplay)

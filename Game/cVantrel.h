@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DuelSounds.h"
 #include "SceneMeshes.h"
 #include "cDuel.h"
 #include "cReplayFile.h"
@@ -10,6 +11,8 @@
 #include "sWindowServices.h"
 
 #include <Application/iApplication.h>
+#include <Audio/cMixer.h>
+#include <Audio/cPlayQueue.h>
 #include <Graphics/cFont.h>
 #include <Graphics/sRenderObject.h>
 #include <Input/cGamepadBindings.h>
@@ -68,6 +71,12 @@ namespace tevrak
         cReplayPlayer replayPlayer;
         cReplayRecorder replayRecorder;
         cReplayFile replayFile;
+        // Sound, unless the settings turn it off or the system has no output: the loop thread asks for each
+        // sound through the queue, and the device's own thread mixes.
+        cSoundBank soundBank;
+        Audio::cMixer mixer;
+        Audio::cPlayQueue soundRequests;
+        bool isSoundPlaying = false;
 
         // The key bindings read the system's key states, or the given source, and the frame input talks to
         // the framework's main window, or through the given services (both must outlive the game).
@@ -125,6 +134,16 @@ namespace tevrak
 
         // Binds the other of the two built-in key layouts to the six fighting actions.
         void SwapKeyLayout();
+
+        // Loads the sounds under dataDirectory and starts the audio output at the settings' volume. Without sound
+        // (turned off, no sound loaded, no device) the game plays on silently; the log says why.
+        void StartSound(const char* dataDirectory);
+        // Stops the output before the sounds it plays are released; safe when sound never started.
+        void StopSound();
+        // Asks for the sounds the duel made in its last step; on the loop thread.
+        void PlayStepSounds();
+        // Asks for one of the game's own sounds, centred; on the loop thread.
+        void PlaySound(uint16_t sound);
 
         // Shows the duel as it stands in the scene's objects.
         void UpdatePresentation();

@@ -45,4 +45,16 @@ namespace tevrak::Audio
         alignas(64) std::atomic<uint32_t> m_head{0};
         alignas(64) std::atomic<uint32_t> m_tail{0};
     };
+
+    // What a device's callback does with each buffer: starts the voices asked for since the last one, then
+    // mixes. Allocates nothing, takes no lock and never waits.
+    inline void PlayAndMix(cPlayQueue& requests, cMixer& mixer, int16_t* const output, const uint32_t frameCount)
+    {
+        sPlayRequest request;
+        while (requests.Pop(request))
+        {
+            mixer.Play(request);
+        }
+        mixer.Mix(output, frameCount);
+    }
 }

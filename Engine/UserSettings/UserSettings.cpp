@@ -41,6 +41,9 @@ namespace tevrak::UserSettings
             Switch,
             // An integer from 1 to the row's largest, or nothing at all: leaving it out turns it off unremarked.
             OptionalPositiveInteger,
+            // An integer from the row's smallest to its largest, or nothing at all: leaving it out keeps the
+            // default unremarked.
+            OptionalInteger,
         };
 
         struct sSetting
@@ -48,7 +51,8 @@ namespace tevrak::UserSettings
             const char* name;         // the global the file assigns
             eKind kind;
             const char* description;  // how the log names it
-            lua_Integer largest;      // PositiveInteger only
+            lua_Integer smallest;     // the integer kinds only
+            lua_Integer largest;
         };
 
         enum eSettingIndex : uint8_t
@@ -58,19 +62,23 @@ namespace tevrak::UserSettings
             kRecordReplays,
             kFrameData,
             kMaxFrameRate,
+            kSound,
+            kSoundVolume,
         };
 
         // Read, and reported in the log, in this order. A setting has no default here: a getter leaves the
         // caller's value alone unless the file set this one well.
         constexpr sSetting kSettings[] = {
-            {"resolutionWidth", eKind::PositiveInteger, "resolution width", 65535},
-            {"resolutionHeight", eKind::PositiveInteger, "resolution height", 65535},
-            {"recordReplays", eKind::Switch, "recording of replays", 0},
-            {"frameData", eKind::Switch, "frame-data display", 0},
-            {"maxFrameRate", eKind::OptionalPositiveInteger, "frame-rate cap", 1000},
+            {"resolutionWidth", eKind::PositiveInteger, "resolution width", 1, 65535},
+            {"resolutionHeight", eKind::PositiveInteger, "resolution height", 1, 65535},
+            {"recordReplays", eKind::Switch, "recording of replays", 0, 0},
+            {"frameData", eKind::Switch, "frame-data display", 0, 0},
+            {"maxFrameRate", eKind::OptionalPositiveInteger, "frame-rate cap", 1, 1000},
+            {"sound", eKind::Switch, "sound", 0, 0},
+            {"soundVolume", eKind::OptionalInteger, "sound volume", 0, 100},
         };
         constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
-        static_assert(kMaxFrameRate + 1 == kSettingCount);
+        static_assert(kSoundVolume + 1 == kSettingCount);
 
         struct sReading
         {
@@ -321,7 +329,7 @@ namespace tevrak::UserSettings
             return Results::Success;
         }
 
-        void ReadPositiveInteger(lua_State* const luaState, const sSetting& setting, sReading& reading)
+        void ReadInteger(lua_State* const luaState, const sSetting& setting, sReading& reading)
         {
             if (!lua_isinteger(luaState, -1))
             {
@@ -331,11 +339,19 @@ namespace tevrak::UserSettings
                 return;
             }
             const lua_Integer value = lua_tointeger(luaState, -1);
-            if (value <= 0)
+            if (value < setting.smallest && setting.smallest == 1)
             {
                 reading.result = Results::InvalidFile;
                 Logging::WriteMessage("The user settings file %s specifies a non-positive %s (%lld)", kFileName,
                                       setting.description, static_cast<long long>(value));
+            }
+            else if (value < setting.smallest)
+            {
+                reading.result = Results::InvalidFile;
+                Logging::WriteMessage("The user settings file %s specifies a %s (%lld) that is smaller than the "
+                                      "minimum (%u)",
+                                      kFileName, setting.description, static_cast<long long>(value),
+                                      static_cast<unsigned>(setting.smallest));
             }
             else if (value > setting.largest)
             {
@@ -387,15 +403,16 @@ namespace tevrak::UserSettings
                 switch (setting.kind)
                 {
                 case eKind::PositiveInteger:
-                    ReadPositiveInteger(luaState, setting, s_readings[i]);
+                    ReadInteger(luaState, setting, s_readings[i]);
                     break;
                 case eKind::Switch:
                     ReadSwitch(luaState, setting, s_readings[i]);
                     break;
                 case eKind::OptionalPositiveInteger:
+                case eKind::OptionalInteger:
                     if (!lua_isnil(luaState, -1))
                     {
-                        ReadPositiveInteger(luaState, setting, s_readings[i]);
+                        ReadInteger(luaState, setting, s_readings[i]);
                     }
                     break;
                 }
@@ -469,7 +486,7 @@ namespace tevrak::UserSettings
             return reading.result;
         }
 
-        cResult GetPositiveInteger(const eSettingIndex index, uint16_t& size)
+        cResult GetInteger(const eSettingIndex index, uint16_t& size)
         {
             lua_Integer value = 0;
             const cResult result = GetSetting(index, value);
@@ -494,12 +511,12 @@ namespace tevrak::UserSettings
 
     cResult GetResolutionWidth(uint16_t& width)
     {
-        return GetPositiveInteger(kResolutionWidth, width);
+        return GetInteger(kResolutionWidth, width);
     }
 
     cResult GetResolutionHeight(uint16_t& height)
     {
-        return GetPositiveInteger(kResolutionHeight, height);
+        return GetInteger(kResolutionHeight, height);
     }
 
     cResult GetRecordReplays(bool& isOn)
@@ -514,7 +531,17 @@ namespace tevrak::UserSettings
 
     cResult GetMaxFrameRate(uint16_t& framesPerSecond)
     {
-        return GetPositiveInteger(kMaxFrameRate, framesPerSecond);
+        return GetInteger(kMaxFrameRate, framesPerSecond);
+    }
+
+    cResult GetSound(bool& isOn)
+    {
+        return GetSwitch(kSound, isOn);
+    }
+
+    cResult GetSoundVolume(uint16_t& percent)
+    {
+        return GetInteger(kSoundVolume, percent);
     }
 
     namespace Internal

@@ -16,6 +16,10 @@ namespace tevrak::UserSettings
     cResult GetFrameData(bool& isOn);
     // "maxFrameRate = N" (1 to 1000) presents at most N frames a second; left out, frames are not limited.
     cResult GetMaxFrameRate(uint16_t& framesPerSecond);
+    // "sound = false" plays no sound and opens no audio device; the same rules as recordReplays.
+    cResult GetSound(bool& isOn);
+    // "soundVolume = N" (0 to 100) plays every sound at N percent of its loudness; left out, at 100.
+    cResult GetSoundVolume(uint16_t& percent);
 
     inline constexpr const char* kFileName = "settings.ini";
 }
