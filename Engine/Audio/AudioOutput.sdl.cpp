@@ -13,8 +13,8 @@ namespace tevrak::Audio
 {
     namespace
     {
-        // About 11 ms a buffer: short enough that a sound starts within a frame or so of its step.
-        constexpr uint16_t kBufferFrames = 512;
+        // 10 ms a buffer: a sound starts within a frame or so of its step.
+        constexpr uint16_t kBufferFrames = 480;
         constexpr int64_t kBufferNanoseconds = int64_t{kBufferFrames} * 1'000'000'000 / kOutputRate;
 
         struct sFeed

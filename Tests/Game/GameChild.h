@@ -63,16 +63,24 @@ namespace tevrak::test::game
     }
 
     // The game started in the working folder with these arguments, with VANTREL_AUTOPLAY set to autoplay or not
-    // set at all.
+    // set at all, and the extra "NAME=value" variables.
     class cGame : public cChildProcess
     {
     public:
-        explicit cGame(const std::vector<std::string>& arguments = {}, const char* autoplay = nullptr)
-            : cChildProcess(CommandLine(arguments), GetGameEnvironment(autoplay))
+        explicit cGame(const std::vector<std::string>& arguments = {}, const char* autoplay = nullptr,
+                       const std::vector<std::string>& extraEnvironment = {})
+            : cChildProcess(CommandLine(arguments), Environment(autoplay, extraEnvironment))
         {
         }
 
     private:
+        static std::vector<std::string> Environment(const char* autoplay, const std::vector<std::string>& extra)
+        {
+            std::vector<std::string> environment = GetGameEnvironment(autoplay);
+            environment.insert(environment.end(), extra.begin(), extra.end());
+            return environment;
+        }
+
         static std::vector<std::string> CommandLine(const std::vector<std::string>& arguments)
         {
             std::vector<std::string> commandLine = {HostPath(VANTREL_GAME_PATH)};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,4 +40,43 @@ TEST_F(cGameRunTest, WithoutItsDataTheGameTellsTheUserAndExitsWithOne)
         << Describe();
     EXPECT_FALSE(ContainsInOrder(lines, {"The application was successfully initialized"}));
     EXPECT_FALSE(ContainsInOrder(lines, {"Vantrel was initialized"}));
+}
+
+// No sound is never a failure: the game plays on in silence and its log says why.
+TEST_F(cGameRunTest, WithSoundOffOrNoUsableAudioDriverTheGamePlaysSilentlyAndTheLogSaysWhy)
+{
+    struct sCase
+    {
+        const char* settings;
+        const char* environment;
+        const char* reason;  // the start of the log's line
+    };
+    const sCase cases[] = {
+        {"sound = false\n", "SDL_AUDIODRIVER=disk", "Sound is off in the user settings"},
+        {"", "SDL_AUDIODRIVER=no-such-driver", "SDL failed to start its audio, so the game plays without sound: "},
+    };
+    AddData(TEVRAK_DATA_DIR);
+    for (const sCase& soundCase : cases)
+    {
+        SCOPED_TRACE(soundCase.reason);
+        WriteRunTestSettings();
+        WriteWholeFile("settings.ini", ReadWholeFile("settings.ini") + soundCase.settings);
+        std::filesystem::remove("tevrak.log");
+        cGame game({}, nullptr, {soundCase.environment, "SDL_DISKAUDIOFILE=played.raw"});
+        ASSERT_TRUE(game.IsStarted());
+        const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
+        ASSERT_TRUE(window) << Describe();
+        ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
+        ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
+
+        const std::vector<std::string> lines = LogLines();
+        const auto startsWith = [&](const std::string& start) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+        };
+        EXPECT_TRUE(startsWith(soundCase.reason)) << Describe();
+        EXPECT_FALSE(startsWith("Sound plays through")) << Describe();
+        EXPECT_FALSE(std::filesystem::exists("played.raw")) << "no device was opened";
+        ExpectTheLogOfARunQuitWithEscape(lines, Describe());
+    }
 }

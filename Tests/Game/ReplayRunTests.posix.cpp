@@ -1,15 +1,20 @@
 // Replays of the real game on the X display: a session played with real key events, pauses and frame steps
 // included, is recorded and checked by vantrel-sim, the headless runner reaches the same end from the same
-// inputs, a replay plays in the window to a match, and a run killed midway or unable to create its file still
-// leaves what it promised.
+// inputs and writes the sound track the game played, a replay plays in the window to a match, and a run killed
+// midway or unable to create its file still leaves what it promised.
 
 #include "GameRunTest.h"
 
+#include <Audio/SoundFile.h>
 #include <Support/RunProgram.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -33,6 +38,49 @@ namespace
             }
         }
         return false;
+    }
+
+    // Where sounds start in 16-bit stereo samples at 48 kHz, in milliseconds from the first: a 5 ms window
+    // loud enough to hear and six times louder than the windows just before it, and no earlier start within
+    // 20 ms (a sound's own attack).
+    std::vector<int> FindSoundStarts(const int16_t* const samples, const size_t frameCount)
+    {
+        constexpr size_t kWindowFrames = 240;
+        std::vector<double> energies;
+        for (size_t start = 0; start + kWindowFrames <= frameCount; start += kWindowFrames)
+        {
+            double energy = 0.0;
+            for (size_t i = start * 2; i < (start + kWindowFrames) * 2; ++i)
+            {
+                energy += static_cast<double>(samples[i]) * samples[i];
+            }
+            energies.push_back(energy / kWindowFrames);
+        }
+        std::vector<int> starts;
+        for (size_t window = 4; window < energies.size(); ++window)
+        {
+            const double before = std::max({energies[window - 4], energies[window - 3], energies[window - 2]});
+            const bool isNew = starts.empty() || static_cast<int>(window) * 5 - starts.back() > 20;
+            if (energies[window] > 1e5 && energies[window] > 6 * before && isNew)
+            {
+                starts.push_back(static_cast<int>(window) * 5);
+            }
+        }
+        for (size_t i = starts.size(); i-- > 0;)
+        {
+            starts[i] -= starts[0];
+        }
+        return starts;
+    }
+
+    std::string Starts(const char* const what, const std::vector<int>& starts)
+    {
+        std::string text = std::string(what) + ":";
+        for (const int start : starts)
+        {
+            text += " " + std::to_string(start);
+        }
+        return text + "\n";
     }
 
     class cReplayRunTest : public cGameRunTest
@@ -154,6 +202,58 @@ TEST_F(cReplayRunTest, ADemoRunIsRecordedAsTheDemoAndReplaysExactly)
     const sProgramRun check = RunSim({"--replay", path});
     EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
     EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+}
+
+// SDL's disk driver writes what the game's audio device plays to a file, at about the pace a sound card would
+// take it. The game starts each step's sounds in the first buffer mixed after the step, where the headless runner
+// places them at the step's exact time, and the driver's pace drifts from the wall clock by several percent on a
+// busy machine: so the two are compared by where each sound starts, aligned at the first, each gap from one start
+// to the next agreeing within 100 ms plus 10 % (a frame, a buffer and the drift, with room for the frames a
+// swamped machine delays). The script's sounds stand apart, so no two starts can be taken for one another.
+TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWritesForTheSameSteps)
+{
+    AddData(TEVRAK_DATA_DIR);
+    WriteWholeFile("s.script", "20 Jump Pressed\n75 LightAttack Pressed\n130 Dodge Pressed\n190 HeavyAttack Pressed\n");
+    const sProgramRun track = RunSim({"--script", "s.script", "--frames", "240", "--record", "watch.replay",
+                                      "--wav", "track.wav"});
+    ASSERT_EQ(track.exitCode, 0) << track.errors;
+
+    const std::string capturePath = (std::filesystem::current_path() / "played.raw").string();
+    cGame game({"--replay", "watch.replay"}, nullptr, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capturePath});
+    ASSERT_TRUE(game.IsStarted());
+    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
+    ASSERT_TRUE(window) << Describe();
+    const std::string end = "The replay ended after 240 steps: the final state matches the recorded one";
+    const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
+    while (!ContainsInOrder(LogLines(), {end}) && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    // The last sounds ring out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
+    EXPECT_TRUE(ContainsInOrder(LogLines(), {"Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, "
+                                             "480 frames a buffer",
+                                             "Vantrel was initialized", end}))
+        << Describe();
+
+    tevrak::Audio::sSoundData written;
+    ASSERT_TRUE(tevrak::Audio::LoadSoundFile("track.wav", written).IsSuccess());
+    const std::vector<int> expected = FindSoundStarts(written.sound.samples, written.sound.frameCount);
+    written.Release();
+    const std::string played = ReadWholeFile("played.raw");
+    std::vector<int16_t> playedSamples(played.size() / sizeof(int16_t));
+    std::memcpy(playedSamples.data(), played.data(), playedSamples.size() * sizeof(int16_t));
+    const std::vector<int> heard = FindSoundStarts(playedSamples.data(), playedSamples.size() / 2);
+
+    const std::string starts = Starts("track", expected) + Starts("game", heard);
+    ASSERT_GE(expected.size(), 5u) << "a jump and its landing, two swings and a dodge\n" << starts;
+    ASSERT_EQ(heard.size(), expected.size()) << starts;
+    for (size_t i = 1; i < expected.size(); ++i)
+    {
+        const int gap = expected[i] - expected[i - 1];
+        EXPECT_LE(std::abs(heard[i] - heard[i - 1] - gap), 100 + gap / 10) << starts;
+    }
 }
 
 TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMatchKeepingTheLastPicture)

@@ -146,6 +146,7 @@ TEST_F(UserSettingsTest, SwitchesKeepTheCallersValueUnlessTheFileSaysTrueOrFalse
     } switches[] = {
         {"recordReplays", "recording of replays", &UserSettings::GetRecordReplays},
         {"frameData", "frame-data display", &UserSettings::GetFrameData},
+        {"sound", "sound", &UserSettings::GetSound},
     };
     const cResult ok = Results::Success;
     const cResult bad = Results::InvalidFile;
@@ -194,8 +195,9 @@ TEST_F(UserSettingsTest, SwitchesKeepTheCallersValueUnlessTheFileSaysTrueOrFalse
     }
 }
 
-// The frame-rate cap is off unless set: left out it says nothing; set, it is read as the resolution is.
-TEST_F(UserSettingsTest, TheFrameRateCapIsLeftOffSilentlyAndReadWithinItsBounds)
+// The frame-rate cap and the sound volume are left at the caller's value unless set: left out they say nothing;
+// set, each is read within its own bounds as the resolution is.
+TEST_F(UserSettingsTest, OptionalNumbersAreLeftAloneSilentlyAndReadWithinTheirBounds)
 {
     const cResult ok = Results::Success;
     const cResult bad = Results::InvalidFile;
@@ -203,20 +205,35 @@ TEST_F(UserSettingsTest, TheFrameRateCapIsLeftOffSilentlyAndReadWithinItsBounds)
     {
         const char* name;
         std::string file;
+        cResult (*get)(uint16_t&);
         cResult result;
-        uint16_t cap;
+        uint16_t value;
         std::vector<std::string> log;
     } cases[] = {
-        {"not set", "frameData = true", Results::Failure, 7, {"User settings turned the frame-data display on"}},
-        {"set", "maxFrameRate = 60", ok, 60, {"User settings defined frame-rate cap of 60"}},
-        {"largest", "maxFrameRate = 1000", ok, 1000, {"User settings defined frame-rate cap of 1000"}},
-        {"one past it", "maxFrameRate = 1001", bad, 7,
+        {"cap not set", "frameData = true", &UserSettings::GetMaxFrameRate, Results::Failure, 7,
+         {"User settings turned the frame-data display on"}},
+        {"cap set", "maxFrameRate = 60", &UserSettings::GetMaxFrameRate, ok, 60,
+         {"User settings defined frame-rate cap of 60"}},
+        {"largest cap", "maxFrameRate = 1000", &UserSettings::GetMaxFrameRate, ok, 1000,
+         {"User settings defined frame-rate cap of 1000"}},
+        {"cap one past it", "maxFrameRate = 1001", &UserSettings::GetMaxFrameRate, bad, 7,
          {"The user settings file settings.ini specifies a frame-rate cap (1001) that is bigger than the maximum "
           "(1000)"}},
-        {"zero", "maxFrameRate = 0", bad, 7,
+        {"cap zero", "maxFrameRate = 0", &UserSettings::GetMaxFrameRate, bad, 7,
          {"The user settings file settings.ini specifies a non-positive frame-rate cap (0)"}},
-        {"a text", "maxFrameRate = \"60\"", bad, 7,
+        {"cap as text", "maxFrameRate = \"60\"", &UserSettings::GetMaxFrameRate, bad, 7,
          {"The user settings file settings.ini specifies a string for maxFrameRate instead of an integer"}},
+        {"volume not set", "sound = true", &UserSettings::GetSoundVolume, Results::Failure, 7,
+         {"User settings turned the sound on"}},
+        {"silent", "soundVolume = 0", &UserSettings::GetSoundVolume, ok, 0, {"User settings defined sound volume of 0"}},
+        {"full volume", "soundVolume = 100", &UserSettings::GetSoundVolume, ok, 100,
+         {"User settings defined sound volume of 100"}},
+        {"volume one past it", "soundVolume = 101", &UserSettings::GetSoundVolume, bad, 7,
+         {"The user settings file settings.ini specifies a sound volume (101) that is bigger than the maximum (100)"}},
+        {"negative volume", "soundVolume = -1", &UserSettings::GetSoundVolume, bad, 7,
+         {"The user settings file settings.ini specifies a sound volume (-1) that is smaller than the minimum (0)"}},
+        {"volume as a fraction", "soundVolume = 0.5", &UserSettings::GetSoundVolume, bad, 7,
+         {"The user settings file settings.ini specifies a number for soundVolume instead of an integer"}},
     };
     for (const auto& testCase : cases)
     {
@@ -224,9 +241,9 @@ TEST_F(UserSettingsTest, TheFrameRateCapIsLeftOffSilentlyAndReadWithinItsBounds)
         UserSettings::Internal::ResetForTests();
         std::filesystem::remove(Logging::kFileName);
         test::WriteWholeFile(UserSettings::kFileName, testCase.file + "\n");
-        uint16_t cap = 7;
-        EXPECT_EQ(UserSettings::GetMaxFrameRate(cap), testCase.result);
-        EXPECT_EQ(cap, testCase.cap);
+        uint16_t value = 7;
+        EXPECT_EQ(testCase.get(value), testCase.result);
+        EXPECT_EQ(value, testCase.value);
         std::vector<std::string> log = LogLines();
         std::erase_if(log, [](const std::string& line) { return line.find("resolution") != std::string::npos; });
         EXPECT_EQ(log, testCase.log);
