@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the game in demo mode for a while and watches it from /proc once a second: its resident memory, its
-# open file descriptors and its threads. Prints a summary of the samples (first, last, max), keeps the samples
-# and the log, and exits non-zero when something grew, when the log has an error line, or when the game did
-# not end cleanly when asked to.
+# open file descriptors and its threads. Sound plays all the while, through SDL's disk driver into /dev/null
+# (another SDL_AUDIODRIVER may be chosen): the driver takes a buffer every 10 ms as a sound card would. Prints a
+# summary of the samples (first, last, max), keeps the samples and the log, and exits non-zero when something
+# grew, when the log has an error line, when the audio output reports an underrun, or when the game did not end
+# cleanly when asked to.
 #
 #   bash scripts/soak.sh [SECONDS] [BUILD_FOLDER]     (default: 600 seconds, build/linux-debug)
 #
@@ -36,7 +38,8 @@ run=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-soak.XXXXXX")
 ln -s "$(cd "$build/data" && pwd)" "$run/data"
 game=$(cd "$(dirname "$game")" && pwd)/vantrel
 # Under the address sanitizer leaks are not its business here (SDL leaves libdbus blocks behind at exit).
-( cd "$run" && VANTREL_AUTOPLAY=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+( cd "$run" && VANTREL_AUTOPLAY=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-disk}" SDL_DISKAUDIOFILE=/dev/null \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     exec "$game" >stdout.txt 2>stderr.txt ) &
 pid=$!
 trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
@@ -113,6 +116,14 @@ if grep -inE 'fail|error|couldn.t|can.t|didn.t|isn.t|panick|crash' "$run/tevrak.
   echo "soak: the log has error lines (above)" >&2
   status=1
 fi
+audio=$(grep -E '^The audio output played [0-9]+ buffers' "$run/tevrak.log" || true)
+if [[ -z "$audio" ]]; then
+  echo "soak: the log doesn't say what the audio output played" >&2
+  status=1
+else
+  echo "soak: $audio"
+  [[ "$audio" == *", 0 of them late (underruns)" ]] || status=1
+fi
 if [[ "$(tail -n 1 "$run/tevrak.log")" != "Closing log file" ]]; then
   echo "soak: the log doesn't end with \"Closing log file\"" >&2
   status=1
@@ -123,6 +134,6 @@ if ((exit_code != 0)); then
 fi
 echo "soak: samples and log in $run"
 if ((status == 0)); then
-  echo "soak: flat for ${seconds} s, no error line, clean exit"
+  echo "soak: flat for ${seconds} s, no error line, no underrun, clean exit"
 fi
 exit $status
