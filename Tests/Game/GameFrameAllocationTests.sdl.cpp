@@ -1,7 +1,8 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
 // application on the X display, in demo mode and recording its replay, with its text and frame-data display
-// drawn, paused now and then, and a (virtual) gamepad connected whose button is pressed and released, counted from a warmed-up frame until a round has been fought to its
-// end and the next one has begun.
+// drawn, its sounds asked for, paused now and then, and a (virtual) gamepad connected whose button is pressed
+// and released, counted from a warmed-up frame until a round has been fought to its end and the next one has
+// begun.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
@@ -108,8 +109,13 @@ namespace tevrak::test
         cScopedWorkingDirectory directory;
         Logging::CleanUp();
         std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
-        WriteWholeFile("settings.ini", "frameData = true\n");
+        // At 60 frames a second: the counted frames then take the frame cap's wait as well, and the test, which
+        // lasts as long as the demo's round, keeps no core busy drawing frames nobody counts.
+        WriteWholeFile("settings.ini", "frameData = true\nmaxFrameRate = 60\n");
         ::setenv("VANTREL_AUTOPLAY", "1", 1);
+        // Sound on, through a device that takes a buffer every 10 ms as a sound card would.
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
 
         // A gamepad plugged in before the game starts, so that the game opens it at start-up.
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
@@ -127,6 +133,8 @@ namespace tevrak::test
         ASSERT_NE(game.gamepad, nullptr) << SDL_GetError();
         EXPECT_EQ(Application::RunApplication(game, {nullptr, "", 0}), 0) << ReadWholeFile(Logging::kFileName);
         ::unsetenv("VANTREL_AUTOPLAY");
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
         SDL_JoystickClose(game.gamepad);
         SDL_JoystickDetachVirtual(padIndex);
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -135,6 +143,9 @@ namespace tevrak::test
                                     {"Gamepad connected: Allocation Test Pad"}));
         EXPECT_GT(game.gamepadHeldFrames, 0u) << "the gamepad's button reached the game";
         EXPECT_TRUE(game.isFrameDataShown) << "settings.ini turned the frame-data display on";
+        EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
+                                    {"User settings defined frame-rate cap of 60",
+                                     "Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, 480 frames a buffer"}));
         EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                     {"User settings turned the frame-data display on"}));
         EXPECT_GT(game.pausedFrames, 0u);
