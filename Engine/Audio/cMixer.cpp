@@ -10,6 +10,9 @@ namespace tevrak::Audio
         constexpr uint64_t kFixedOne = uint64_t{1} << 32;
         constexpr float kFractionScale = 1.0f / 4294967296.0f;
         constexpr float kSampleScale = 1.0f / 32768.0f;
+        // Added to and taken from a float below 2^22 in size, it leaves the nearest whole number, ties to even:
+        // what lrint gives in the default rounding mode, without a library call, so the loop vectorises.
+        constexpr float kRoundingBias = 12582912.0f;
 
         float Clamp(const float value, const float low, const float high)
         {
@@ -74,7 +77,8 @@ namespace tevrak::Audio
         // Between a frame and the next the sample is linear; after the last frame it fades to silence.
         template <uint32_t kChannels>
         bool AddFrames(const sSound& sound, uint64_t& position, const uint64_t step, const float leftGain,
-                       const float rightGain, float* const block, const uint32_t frameCount)
+                       const float rightGain, float* __restrict const leftBlock, float* __restrict const rightBlock,
+                       const uint32_t frameCount)
         {
             const int16_t* const samples = sound.samples;
             // Scaling by a power of two is exact, so folding it into the gains changes no sample.
@@ -90,8 +94,8 @@ namespace tevrak::Audio
                 const int16_t* const frames = samples + size_t{first} * kChannels;
                 for (uint32_t i = 0; i < count; ++i)
                 {
-                    block[2 * i] += static_cast<float>(frames[i * kChannels]) * left;
-                    block[2 * i + 1] += static_cast<float>(frames[i * kChannels + kChannels - 1]) * right;
+                    leftBlock[i] += static_cast<float>(frames[i * kChannels]) * left;
+                    rightBlock[i] += static_cast<float>(frames[i * kChannels + kChannels - 1]) * right;
                 }
                 position += uint64_t{count} << 32;
                 return position < end;
@@ -106,8 +110,8 @@ namespace tevrak::Audio
                 float r = frame[kChannels - 1];
                 l += (static_cast<float>(frame[kChannels]) - l) * fraction;
                 r += (static_cast<float>(frame[2 * kChannels - 1]) - r) * fraction;
-                block[2 * i] += l * left;
-                block[2 * i + 1] += r * right;
+                leftBlock[i] += l * left;
+                rightBlock[i] += r * right;
                 position += step;
             }
             for (; i < frameCount; ++i)
@@ -122,22 +126,22 @@ namespace tevrak::Audio
                 float r = frame[kChannels - 1];
                 l += (0.0f - l) * fraction;
                 r += (0.0f - r) * fraction;
-                block[2 * i] += l * left;
-                block[2 * i + 1] += r * right;
+                leftBlock[i] += l * left;
+                rightBlock[i] += r * right;
                 position += step;
             }
             return position < end;
         }
     }
 
-    void cMixer::MixVoice(sVoice& voice, float* const block, const uint32_t frameCount)
+    void cMixer::MixVoice(sVoice& voice, const uint32_t frameCount)
     {
         const bool isPlaying =
             voice.sound->channelCount == 1
-                ? AddFrames<1>(*voice.sound, voice.position, voice.step, voice.leftGain, voice.rightGain, block,
-                               frameCount)
-                : AddFrames<2>(*voice.sound, voice.position, voice.step, voice.leftGain, voice.rightGain, block,
-                               frameCount);
+                ? AddFrames<1>(*voice.sound, voice.position, voice.step, voice.leftGain, voice.rightGain, m_left,
+                               m_right, frameCount)
+                : AddFrames<2>(*voice.sound, voice.position, voice.step, voice.leftGain, voice.rightGain, m_left,
+                               m_right, frameCount);
         if (!isPlaying)
         {
             voice.sound = nullptr;
@@ -149,18 +153,22 @@ namespace tevrak::Audio
         while (frameCount > 0)
         {
             const uint32_t frames = std::min(frameCount, kBlockFrames);
-            std::fill(m_block, m_block + frames * kOutputChannelCount, 0.0f);
+            std::fill(m_left, m_left + frames, 0.0f);
+            std::fill(m_right, m_right + frames, 0.0f);
             for (sVoice& voice : m_voices)
             {
                 if (voice.sound != nullptr)
                 {
-                    MixVoice(voice, m_block, frames);
+                    MixVoice(voice, frames);
                 }
             }
-            for (uint32_t i = 0; i < frames * kOutputChannelCount; ++i)
+            const float gain = m_masterGain;
+            for (uint32_t i = 0; i < frames; ++i)
             {
-                const float sample = Clamp(m_block[i] * m_masterGain, -1.0f, 1.0f) * 32767.0f;
-                output[i] = static_cast<int16_t>(std::lrint(sample));
+                const float left = Clamp(m_left[i] * gain, -1.0f, 1.0f) * 32767.0f;
+                const float right = Clamp(m_right[i] * gain, -1.0f, 1.0f) * 32767.0f;
+                output[2 * i] = static_cast<int16_t>((left + kRoundingBias) - kRoundingBias);
+                output[2 * i + 1] = static_cast<int16_t>((right + kRoundingBias) - kRoundingBias);
             }
             output += frames * kOutputChannelCount;
             frameCount -= frames;

@@ -57,13 +57,15 @@ namespace tevrak::Audio
             uint64_t startOrder = 0;
         };
 
-        void MixVoice(sVoice& voice, float* block, uint32_t frameCount);
+        void MixVoice(sVoice& voice, uint32_t frameCount);
 
         const sSound* m_sounds = nullptr;
         uint32_t m_soundCount = 0;
         float m_masterGain = 1.0f;
         uint64_t m_startCount = 0;
         sVoice m_voices[kVoiceCount];
-        float m_block[kBlockFrames * kOutputChannelCount] = {};
+        // The block being mixed, one channel apart from the other so that each voice's loop runs straight.
+        float m_left[kBlockFrames] = {};
+        float m_right[kBlockFrames] = {};
     };
 }
