@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <chrono>
 #include <thread>
 
 namespace tevrak::test
@@ -196,7 +197,16 @@ namespace tevrak::test
         {
             return false;
         }
-        SetForegroundWindow(HandleOf(window));
+        // Wine moves the focus through the X server: on a busy machine the window may take a while to come to
+        // the front, and a key sent before that goes to the window that had it.
+        const HWND handle = HandleOf(window);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        SetForegroundWindow(handle);
+        while (GetForegroundWindow() != handle && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            SetForegroundWindow(handle);
+        }
         INPUT input{};
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = code;
