@@ -23,6 +23,9 @@ on_display() {
   fi
 }
 
+# The game plays its sounds all the while, through SDL's disk driver into /dev/null: a device that takes a buffer
+# every 10 ms as a sound card would, on any machine.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-/dev/null}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "=== frame benchmark (the game against a bare renderer)" >&2
 frame_output=$(cd "$run_dir" && on_display "$build/Tools/vantrel-frame-bench/vantrel-frame-bench" "$@")
@@ -92,11 +95,12 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo
   echo "| target | measured | |"
   echo "|---|---|---|"
-  echo "| engine/bare frames per second ≥ 0.95 | $ratio | $(meets "$ratio" 0.95 ">=") |"
+  echo "| engine/bare frames per second ≥ 0.95, sound on (SDL's $SDL_AUDIODRIVER driver) | $ratio | $(meets "$ratio" 0.95 ">=") |"
   echo "| process start to first presented frame < 200 ms | $first_frame ms | $(meets "$first_frame" 200 "<") |"
   echo "| one simulation step ≪ 1 µs | $(median SimulationStep) | $(meets "$(median SimulationStep | cut -d' ' -f1)" 1000 "<") |"
   echo "| one frame's submission (35 draw calls) < 10 µs | $(median SubmitFrame) | $(meets "$(median SubmitFrame | cut -d' ' -f1)" 10000 "<") |"
   echo "| no heap allocation while frames run (both threads) | test $allocations | $([ "$allocations" = passed ] && echo met || echo "not met") |"
+  echo "| one second of sound mixed, every voice busy (the game's sounds) < 1 ms | $(median MixOneSecondOfEveryVoice) | $(meets "$(median MixOneSecondOfEveryVoice | awk '{ print $2 == "ms" ? $1 * 1e6 : $2 == "us" ? $1 * 1e3 : $1 }')" 1000000 "<") |"
   if [ -n "$windows_output" ]; then
     windows_ratio=$(echo "$windows_output" | awk '/^engine\/bare ratio/ { print $3 }')
     echo "| engine/bare frames per second ≥ 0.95, Windows build under Wine | $windows_ratio | $(meets "$windows_ratio" 0.95 ">=") |"
