@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "LostDisplay.x11.h"
 #include "TerminateSignals.posix.h"
 #include "WindowIcon.sdl.h"
 #include "WindowInput.sdl.h"
@@ -62,6 +63,8 @@ namespace tevrak::Application
         sMainWindowState s_state;
         std::atomic<uint32_t> s_requestEventType{0};
         std::atomic<SDL_Window*> s_keyboardFocus{nullptr};
+        // Main thread only.
+        bool s_isDisplayLossHandled = false;
 
         SDL_Window* AsSdl(const Platform::sWindow* window)
         {
@@ -221,6 +224,7 @@ namespace tevrak::Application
         }
         // An OpenGL window has its driver loaded by now.
         Platform::KeepLoadedLibraries();
+        WatchDisplayOf(created);
         {
             std::lock_guard lock(s_mutex);
             s_state.window = created;
@@ -351,7 +355,12 @@ namespace tevrak::Application
         }
         SDL_FreeSurface(icon);
         StopWindowInput();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL keeps a second connection to the display, beyond Xlib's handling of this one: closed after the
+        // display went away, it would end the process inside Xlib. Both go with the process instead.
+        if (!IsDisplayLost())
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
         Logging::WriteMessage("Unregistered main window class");
         application.windowClass = 0;
         return result;
@@ -412,6 +421,20 @@ namespace tevrak::Application
         if (TakeTerminateRequest())
         {
             // An interrupt or terminate signal ends the program as the close button does.
+            CloseWindowById(kAnyWindow);
+            return true;
+        }
+        if (IsDisplayLost() && !s_isDisplayLossHandled)
+        {
+            // Not a fault of the program's, but not an end the player chose either.
+            s_isDisplayLossHandled = true;
+            {
+                std::lock_guard lock(s_mutex);
+                if (s_state.application != nullptr)
+                {
+                    s_state.application->exitCode.store(1);
+                }
+            }
             CloseWindowById(kAnyWindow);
             return true;
         }

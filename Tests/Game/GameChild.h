@@ -63,7 +63,7 @@ namespace tevrak::test::game
     }
 
     // The game started in the working folder with these arguments, with VANTREL_AUTOPLAY set to autoplay or not
-    // set at all, and the extra "NAME=value" variables.
+    // set at all, and the extra "NAME=value" variables in place of any of the same names.
     class cGame : public cChildProcess
     {
     public:
@@ -77,7 +77,12 @@ namespace tevrak::test::game
         static std::vector<std::string> Environment(const char* autoplay, const std::vector<std::string>& extra)
         {
             std::vector<std::string> environment = GetGameEnvironment(autoplay);
-            environment.insert(environment.end(), extra.begin(), extra.end());
+            for (const std::string& variable : extra)
+            {
+                const std::string name = variable.substr(0, variable.find('=') + 1);
+                std::erase_if(environment, [&](const std::string& old) { return old.rfind(name, 0) == 0; });
+                environment.push_back(variable);
+            }
             return environment;
         }
 

@@ -256,6 +256,61 @@ TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWrite
     }
 }
 
+// The X server going away under the game (a session ending, a remote display lost) is no fault of the game's:
+// it ends with exit code 1 and its whole log, saying why, and its replay is finished up to the last step.
+TEST_F(cReplayRunTest, WhenItsDisplayGoesAwayTheGameFinishesItsReplayAndItsLogAndExitsWithOne)
+{
+    AddData(TEVRAK_DATA_DIR);
+    // A display of the test's own, on a number the server picks and writes to its standard output.
+    std::filesystem::create_directory("x");
+    std::filesystem::current_path("x");
+    cChildProcess server({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1400x1100x24", "-nolisten", "tcp"});
+    std::filesystem::current_path("..");
+    ASSERT_TRUE(server.IsStarted());
+    std::string display;
+    const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
+    while (display.empty() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string number = ReadWholeFile("x/stdout.txt");
+        if (!number.empty() && number.back() == '\n')
+        {
+            display = ":" + number.substr(0, number.size() - 1);
+        }
+    }
+    ASSERT_NE(display, "") << "Xvfb gave no display number";
+
+    cGame game({}, "1", {"DISPLAY=" + display});
+    ASSERT_TRUE(game.IsStarted());
+    // The log is written in blocks, the replay as it goes: its first event shows the demo playing.
+    const auto isPlaying = [&] {
+        const std::string path = TheReplay();
+        return !path.empty() && ReadWholeFile(path).find(" MoveRight Held\n") != std::string::npos;
+    };
+    while (!isPlaying() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(isPlaying()) << Describe();
+    server.End();
+    server.WaitForExit();
+
+    ASSERT_EQ(game.WaitForExit(kEndTimeLimit), 1) << Describe();
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(ContainsInOrder(lines, {"The connection to the X display \"" + display +
+                                            "\" was lost (the X server ended or the session was cut off), so the "
+                                            "game ends",
+                                        "Vantrel was cleaned up", "Unregistered main window class"}))
+        << Describe();
+    EXPECT_TRUE(IsWholeLog(lines)) << Describe();
+    const std::string path = TheReplay();
+    ASSERT_NE(path, "") << Describe();
+    EXPECT_NE(EndLine(ReadWholeFile(path)), "") << "the replay was finished";
+    const sProgramRun check = RunSim({"--replay", path});
+    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
+    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+}
+
 TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMatchKeepingTheLastPicture)
 {
     AddData(TEVRAK_DATA_DIR);
