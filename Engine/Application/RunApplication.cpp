@@ -9,15 +9,27 @@ namespace tevrak::Application
 {
     namespace
     {
-        int32_t RunMessageLoop()
+        int32_t RunMessageLoop(iApplication& application)
         {
             sWindowMessage message;
+            bool isDeviceLossHandled = false;
             for (;;)
             {
                 // A frame is drawn only when no message waits, so a burst of messages is handled first.
                 if (!TakeAndDispatchWindowMessage(message))
                 {
                     Graphics::RenderFrame();
+                    if (Graphics::IsDeviceLost() && !isDeviceLossHandled)
+                    {
+                        // No fault of the program's, nor an end the player chose: the program ends as the close
+                        // button would end it, with exit code 1.
+                        isDeviceLossHandled = true;
+                        application.exitCode.store(1);
+                        if (Platform::sWindow* window = application.mainWindow.load(); window != nullptr)
+                        {
+                            DestroyMainWindow(window);
+                        }
+                    }
                 }
                 if (message.isQuit)
                 {
@@ -38,7 +50,7 @@ namespace tevrak::Application
             return 1;
         }
         Logging::WriteMessage("The application was successfully initialized");
-        const int32_t exitCode = RunMessageLoop();
+        const int32_t exitCode = RunMessageLoop(application);
         application.StopApplication();
         return exitCode;
     }

@@ -7,6 +7,12 @@
 
 namespace tevrak::Graphics
 {
+    namespace
+    {
+        // Main thread only.
+        bool s_isDeviceLost = false;
+    }
+
     cResult Initialize(const sGraphicsParameters& parameters)
     {
         if (const cResult result = DeviceSteps::CreateDevice(parameters); result.IsFailure())
@@ -30,7 +36,7 @@ namespace tevrak::Graphics
 
     void DrawFrame(const sRenderData& renderData)
     {
-        if (!DeviceSteps::IsReadyToDraw())
+        if (s_isDeviceLost || !DeviceSteps::IsReadyToDraw())
         {
             return;
         }
@@ -56,7 +62,12 @@ namespace tevrak::Graphics
             }
             DeviceSteps::DrawMesh(*drawCall.mesh);
         }
-        DeviceSteps::Present();
+        s_isDeviceLost = !DeviceSteps::Present();
+    }
+
+    bool IsDeviceLost()
+    {
+        return s_isDeviceLost;
     }
 
     cResult CleanUp()

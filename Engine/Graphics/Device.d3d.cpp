@@ -7,10 +7,14 @@
 
 #include <Logging/Logging.h>
 
+#include <atomic>
+
 namespace tevrak::Graphics
 {
     namespace
     {
+        std::atomic<bool> s_isDeviceRemovalFaked{false};
+
         constexpr UINT kVertexStride = cMesh::kVertexSize;
 
         struct sDevice
@@ -164,10 +168,22 @@ namespace tevrak::Graphics
             s_device.context->DrawIndexed(mesh.GetIndexCount(), 0, 0);
         }
 
-        // A failed present leaves the next frame to try again.
-        void Present()
+        bool Present()
         {
-            s_device.swapChain->Present(0, 0);
+            HRESULT result = s_device.swapChain->Present(0, 0);
+            if (s_isDeviceRemovalFaked.load())
+            {
+                result = DXGI_ERROR_DEVICE_REMOVED;
+            }
+            if (result != DXGI_ERROR_DEVICE_REMOVED && result != DXGI_ERROR_DEVICE_RESET)
+            {
+                return true;
+            }
+            const HRESULT reason =
+                s_isDeviceRemovalFaked.load() ? DXGI_ERROR_DEVICE_HUNG : s_device.device->GetDeviceRemovedReason();
+            Logging::WriteError("Direct3D lost the graphics device (HRESULT %#010x, reason %#010x), so the game ends",
+                                static_cast<unsigned>(result), static_cast<unsigned>(reason));
+            return false;
         }
 
         void ReleaseViews()
@@ -200,6 +216,14 @@ namespace tevrak::Graphics
         IDXGISwapChain* GetSwapChain()
         {
             return s_device.swapChain;
+        }
+    }
+
+    namespace Internal
+    {
+        void FakeDeviceRemovalForTests()
+        {
+            s_isDeviceRemovalFaked.store(true);
         }
     }
 }

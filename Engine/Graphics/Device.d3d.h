@@ -11,3 +11,10 @@ namespace tevrak::Graphics::Device
     // Its one buffer has the resolution's size in R8G8B8A8; presenting discards what was drawn into it.
     IDXGISwapChain* GetSwapChain();
 }
+
+namespace tevrak::Graphics::Internal
+{
+    // From any thread: from the next present on, the device reports itself removed, as after a driver update or a
+    // GPU reset, which Wine's devices never do.
+    void FakeDeviceRemovalForTests();
+}

@@ -170,13 +170,14 @@ namespace tevrak::Graphics
             glDrawElements(GL_TRIANGLES, mesh.GetIndexCount(), GL_UNSIGNED_SHORT, nullptr);
         }
 
-        void Present()
+        // The context lives as long as the window: a lost display ends the window, not the device.
+        bool Present()
         {
             glBindVertexArray(0);
             if (!s_device.isDrawnOffscreen)
             {
                 Context::Present();
-                return;
+                return true;
             }
             int drawableWidth = 0;
             int drawableHeight = 0;
@@ -188,6 +189,7 @@ namespace tevrak::Graphics
                               GL_COLOR_BUFFER_BIT, isSameSize ? GL_NEAREST : GL_LINEAR);
             Context::Present();
             glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
+            return true;
         }
 
         // Makes the context current first: the constant buffers released next are deleted on it too.

@@ -23,8 +23,9 @@ namespace tevrak::Graphics::DeviceSteps
     void ClearTarget(const sColor& color);
     // Binds the mesh's buffers and vertex format and draws its triangles with whatever effect is bound.
     void DrawMesh(const cMesh& mesh);
-    // Never waits for the display.
-    void Present();
+    // Never waits for the display. False once the device is lost for good (removed or reset: a driver update, a
+    // GPU reset), which has been logged; any other failure leaves the next frame to try again.
+    bool Present();
 
     // Each is safe when there is nothing to release and when run again. Clean-up releases the views, then the
     // constant buffers, then the device; the program's end goes the other way round (ProcessObjects.cpp).

@@ -25,6 +25,10 @@ namespace tevrak::Graphics
     // messages and calls again. Every submitted frame is drawn exactly once.
     cResult RenderFrame();
 
+    // Main thread only: true once the graphics device has been lost for good (removed or reset, logged when it
+    // happened); no frame is drawn after it.
+    bool IsDeviceLost();
+
     // Main thread only: called right after each frame is presented, for frame statistics; null stops it.
     using fFramePresented = void (*)(void* userData);
     void SetFramePresentedObserver(fFramePresented observer, void* userData);
