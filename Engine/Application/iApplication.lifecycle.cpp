@@ -60,7 +60,10 @@ namespace tevrak::Application
 
         UserOutput::SetMessageBoxOwner(mainWindow.load());
 
-        if (const cResult result = Graphics::Initialize({mainWindow.load(), resolutionWidth, resolutionHeight});
+        bool isVsyncOn = false;
+        UserSettings::GetVsync(isVsyncOn);
+        if (const cResult result =
+                Graphics::Initialize({mainWindow.load(), resolutionWidth, resolutionHeight, isVsyncOn});
             result.IsFailure())
         {
             return result;

@@ -23,7 +23,7 @@ namespace tevrak::Graphics::Context
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     }
 
-    cResult Create(Platform::sWindow* window)
+    cResult Create(Platform::sWindow* window, const bool isVsyncOn)
     {
         s_window = reinterpret_cast<SDL_Window*>(window);
         s_context = SDL_GL_CreateContext(s_window);
@@ -33,7 +33,25 @@ namespace tevrak::Graphics::Context
             return Results::Failure;
         }
         Platform::KeepLoadedLibraries();
-        SDL_GL_SetSwapInterval(0);
+        if (!isVsyncOn)
+        {
+            SDL_GL_SetSwapInterval(0);
+        }
+        else if (SDL_GL_SetSwapInterval(-1) == 0)
+        {
+            Logging::WriteMessage("Frames are presented in step with the display (adaptive vertical sync)");
+        }
+        else if (SDL_GL_SetSwapInterval(1) == 0)
+        {
+            Logging::WriteMessage("Frames are presented in step with the display (vertical sync)");
+        }
+        else
+        {
+            Logging::WriteMessage("OpenGL can't present in step with this display (%s), so frames are presented "
+                                  "without waiting for it",
+                                  SDL_GetError());
+            SDL_GL_SetSwapInterval(0);
+        }
         return Results::Success;
     }
 

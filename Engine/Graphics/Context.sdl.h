@@ -9,9 +9,10 @@ namespace tevrak::Graphics::Context
     // Before the window is made: an OpenGL 3.3 core context, double-buffered, with the depth and stencil
     // buffers the device asks for, so that frames are drawn straight into the window's own buffers.
     void RequestWindowAttributes();
-    // Makes the context on the window and makes it current, with presenting that never waits for the display
-    // (where the driver can't turn that off, it just waits). Logs why when SDL fails.
-    cResult Create(Platform::sWindow* window);
+    // Makes the context on the window and makes it current. Presenting waits for the display when isVsyncOn
+    // (adaptive where the driver has it; where it can't, the log says so and it never waits), and otherwise
+    // never (where the driver can't turn that off, it just waits). Logs why when SDL fails.
+    cResult Create(Platform::sWindow* window, bool isVsyncOn);
     bool IsCreated();
     // Objects released after the context is gone died with it: there is nothing left to delete.
     bool IsCurrent();

@@ -23,6 +23,7 @@ namespace tevrak::Graphics
             ID3D11Device* device = nullptr;
             ID3D11DeviceContext* context = nullptr;
             IDXGISwapChain* swapChain = nullptr;
+            UINT syncInterval = 0;  // 1: each present waits for the display's next refresh
         };
         sDevice s_device;
 
@@ -62,6 +63,29 @@ namespace tevrak::Graphics
                 return Results::Failure;
             }
             return Results::Success;
+        }
+
+        // With vertical sync, at most one frame waits for the display: a frame is never shown later than the
+        // one refresh after it was drawn.
+        void LimitQueuedFrames()
+        {
+            IDXGIDevice1* dxgiDevice = nullptr;
+            HRESULT result =
+                s_device.device->QueryInterface(__uuidof(IDXGIDevice1), reinterpret_cast<void**>(&dxgiDevice));
+            if (SUCCEEDED(result))
+            {
+                result = dxgiDevice->SetMaximumFrameLatency(1);
+                dxgiDevice->Release();
+            }
+            if (FAILED(result))
+            {
+                Logging::WriteMessage("Frames are presented in step with the display (vertical sync); Direct3D "
+                                      "can't limit the frames queued for it (HRESULT %#010x)",
+                                      Direct3d::ToCode(result));
+                return;
+            }
+            Logging::WriteMessage("Frames are presented in step with the display (vertical sync, at most one "
+                                  "frame queued)");
         }
 
         // The steps that need the two textures; the caller releases them whatever happens here.
@@ -128,7 +152,15 @@ namespace tevrak::Graphics
         cResult CreateDevice(const sGraphicsParameters& parameters)
         {
             s_device.mainWindow = reinterpret_cast<HWND>(parameters.mainWindow);
-            return CreateDeviceAndSwapChain(parameters.resolutionWidth, parameters.resolutionHeight);
+            if (const cResult result =
+                    CreateDeviceAndSwapChain(parameters.resolutionWidth, parameters.resolutionHeight);
+                result.IsFailure() || !parameters.isVsyncOn)
+            {
+                return result;
+            }
+            s_device.syncInterval = 1;
+            LimitQueuedFrames();
+            return Results::Success;
         }
 
         cResult CreateViews(const sGraphicsParameters& parameters)
@@ -170,7 +202,7 @@ namespace tevrak::Graphics
 
         bool Present()
         {
-            HRESULT result = s_device.swapChain->Present(0, 0);
+            HRESULT result = s_device.swapChain->Present(s_device.syncInterval, 0);
             if (s_isDeviceRemovalFaked.load())
             {
                 result = DXGI_ERROR_DEVICE_REMOVED;
@@ -198,6 +230,7 @@ namespace tevrak::Graphics
             Direct3d::Release(s_device.device);
             Direct3d::Release(s_device.swapChain);
             s_device.mainWindow = nullptr;
+            s_device.syncInterval = 0;
         }
     }
 

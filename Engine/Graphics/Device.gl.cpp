@@ -25,9 +25,9 @@ namespace tevrak::Graphics
         };
         sDevice s_device;
 
-        cResult CreateContext(Platform::sWindow* mainWindow)
+        cResult CreateContext(Platform::sWindow* mainWindow, const bool isVsyncOn)
         {
-            if (const cResult result = Context::Create(mainWindow); result.IsFailure())
+            if (const cResult result = Context::Create(mainWindow, isVsyncOn); result.IsFailure())
             {
                 return result;
             }
@@ -91,7 +91,7 @@ namespace tevrak::Graphics
         {
             s_device.width = parameters.resolutionWidth;
             s_device.height = parameters.resolutionHeight;
-            return CreateContext(parameters.mainWindow);
+            return CreateContext(parameters.mainWindow, parameters.isVsyncOn);
         }
 
         cResult CreateViews(const sGraphicsParameters&)

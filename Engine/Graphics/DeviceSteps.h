@@ -23,7 +23,7 @@ namespace tevrak::Graphics::DeviceSteps
     void ClearTarget(const sColor& color);
     // Binds the mesh's buffers and vertex format and draws its triangles with whatever effect is bound.
     void DrawMesh(const cMesh& mesh);
-    // Never waits for the display. False once the device is lost for good (removed or reset: a driver update, a
+    // Waits for the display only with vertical sync on. False once the device is lost for good (removed or reset: a driver update, a
     // GPU reset), which has been logged; any other failure leaves the next frame to try again.
     bool Present();
 

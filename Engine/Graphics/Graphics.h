@@ -13,6 +13,8 @@ namespace tevrak::Graphics
         Platform::sWindow* mainWindow = nullptr;
         uint16_t resolutionWidth = 0;
         uint16_t resolutionHeight = 0;
+        // Present in step with the display, where it can; otherwise never wait for it.
+        bool isVsyncOn = false;
     };
 
     // Main thread only: brings up the device on the main window, the constant buffers, the hand-over events

@@ -64,6 +64,7 @@ namespace tevrak::UserSettings
             kMaxFrameRate,
             kSound,
             kSoundVolume,
+            kVsync,
         };
 
         // Read, and reported in the log, in this order. A setting has no default here: a getter leaves the
@@ -76,9 +77,10 @@ namespace tevrak::UserSettings
             {"maxFrameRate", eKind::OptionalPositiveInteger, "frame-rate cap", 1, 1000},
             {"sound", eKind::Switch, "sound", 0, 0},
             {"soundVolume", eKind::OptionalInteger, "sound volume", 0, 100},
+            {"vsync", eKind::Switch, "vertical sync", 0, 0},
         };
         constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
-        static_assert(kSoundVolume + 1 == kSettingCount);
+        static_assert(kVsync + 1 == kSettingCount);
 
         struct sReading
         {
@@ -542,6 +544,11 @@ namespace tevrak::UserSettings
     cResult GetSoundVolume(uint16_t& percent)
     {
         return GetInteger(kSoundVolume, percent);
+    }
+
+    cResult GetVsync(bool& isOn)
+    {
+        return GetSwitch(kVsync, isOn);
     }
 
     namespace Internal

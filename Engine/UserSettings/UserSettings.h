@@ -20,6 +20,8 @@ namespace tevrak::UserSettings
     cResult GetSound(bool& isOn);
     // "soundVolume = N" (0 to 100) plays every sound at N percent of its loudness; left out, at 100.
     cResult GetSoundVolume(uint16_t& percent);
+    // "vsync = true" presents each frame in step with the display; the same rules as recordReplays.
+    cResult GetVsync(bool& isOn);
 
     inline constexpr const char* kFileName = "settings.ini";
 }

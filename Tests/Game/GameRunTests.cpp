@@ -131,9 +131,12 @@ TEST_F(cGameRunTest, PPausesTheRoundUnderPausedInThePictureAndPResumesIt)
     ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
 }
 
-TEST_F(cGameRunTest, TheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)
+// With vertical sync asked for, the back end presents in step with the display, or says why it can't (Mesa's
+// software renderer on a virtual X display can't) and plays on without it.
+TEST_F(cGameRunTest, WithVerticalSyncOnTheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)
 {
     AddData(TEVRAK_DATA_DIR);
+    WriteWholeFile("settings.ini", ReadWholeFile("settings.ini") + "vsync = true\n");
     cGame game({}, "1");
     ASSERT_TRUE(game.IsStarted());
     const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
@@ -146,6 +149,13 @@ TEST_F(cGameRunTest, TheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)
     EXPECT_EQ(finished, window) << Describe();
 
     ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
-    EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized (demo mode)", "Vantrel was cleaned up"}))
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(ContainsInOrder(lines, {"User settings turned the vertical sync on",
+                                        "Vantrel was initialized (demo mode)", "Vantrel was cleaned up"}))
         << Describe();
+    const bool isVsyncReported = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Frames are presented in step with the display (", 0) == 0 ||
+               line.rfind("OpenGL can't present in step with this display (", 0) == 0;
+    });
+    EXPECT_TRUE(isVsyncReported) << Describe();
 }

@@ -147,6 +147,7 @@ TEST_F(UserSettingsTest, SwitchesKeepTheCallersValueUnlessTheFileSaysTrueOrFalse
         {"recordReplays", "recording of replays", &UserSettings::GetRecordReplays},
         {"frameData", "frame-data display", &UserSettings::GetFrameData},
         {"sound", "sound", &UserSettings::GetSound},
+        {"vsync", "vertical sync", &UserSettings::GetVsync},
     };
     const cResult ok = Results::Success;
     const cResult bad = Results::InvalidFile;
