@@ -1,5 +1,7 @@
 #include "cVantrel.h"
 
+#include <Audio/AudioOutput.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -37,6 +39,12 @@ namespace tevrak
         {
             isLayoutSwapRequested = false;
             SwapKeyLayout();
+        }
+        // A device that went away (a headset unplugged) is logged once; the game plays on silently, its requests
+        // left in a queue nobody takes from.
+        if (isSoundPlaying)
+        {
+            Audio::CheckOutput();
         }
         isTitleDirty |= std::exchange(duel.hasScoreChanged, false);
         if (isTitleDirty)
