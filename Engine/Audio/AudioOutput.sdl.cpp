@@ -37,7 +37,8 @@ namespace tevrak::Audio
             // A buffer asked for more than two buffers' time after the one before: what the device held ran
             // out before it came.
             const auto now = std::chrono::steady_clock::now();
-            if (feed.bufferCount != 0 && (now - feed.lastBufferTime).count() > 2 * kBufferNanoseconds)
+            const auto sinceLast = std::chrono::duration_cast<std::chrono::nanoseconds>(now - feed.lastBufferTime);
+            if (feed.bufferCount != 0 && sinceLast.count() > 2 * kBufferNanoseconds)
             {
                 ++feed.lateBufferCount;
             }
