@@ -55,13 +55,14 @@ function(tevrak_test_precompiled_definitions target)
   endif()
 endfunction()
 
-# tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...])
+# tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...] [ENVIRONMENT NAME=value...])
 # One GoogleTest executable whose cases run in the build folder: each case a CTest test of its own, or under
 # Wine the whole program one CTest test.
 # Label "threads" marks tests that use more than one thread (they also run under ThreadSanitizer);
-# label "display" marks tests that need an X display.
+# label "display" marks tests that need an X display. ENVIRONMENT is set for every case, and for the programs
+# they start.
 function(tevrak_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
@@ -80,6 +81,7 @@ function(tevrak_test name)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     separate_arguments(properties UNIX_COMMAND "${properties}")
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 1200 ${properties})
+    set_property(TEST ${name} PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
   else()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
@@ -87,7 +89,7 @@ function(tevrak_test name)
       DISCOVERY_TIMEOUT 60)
     # The labels are set once the tests are known: given to gtest_discover_tests, a second label would be read
     # as a property name and lost.
-    string(PREPEND properties "LABELS \"${ARG_LABELS}\"")
+    string(PREPEND properties "LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${ARG_ENVIRONMENT}\"")
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     file(WRITE ${labels_file}
       "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES ${properties})\nendforeach()\n")

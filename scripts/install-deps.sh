@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running, testing and packaging Vantrel needs: the Linux build,
 # the Windows cross build (mingw-w64, and Wine to run its builders, tests and game), and the tools that make
-# and check the Debian package.
+# and check the Debian package. The run tests give the game its audio device through ALSA's library (libasound2),
+# under Wine as on Linux.
 # Runs as root (or through sudo); safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
   mingw-w64 lld wine wine64
+  libasound2
   dpkg-dev file lintian desktop-file-utils
 )
 

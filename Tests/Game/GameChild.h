@@ -62,18 +62,51 @@ namespace tevrak::test::game
         return swapped;
     }
 
+    // The audio output a run of the game finds. The run tests' programs name ALSA's configuration as a file in
+    // the working folder and keep the sound servers out (Tests/Game/CMakeLists.txt): SDL and Wine's driver then
+    // both find what that file in a game's own folder holds, whatever the machine has, and no test plays through
+    // its speakers.
+    enum class eAudioDevice
+    {
+        None,       // no output device at all
+        Recording,  // one device that writes what it plays to kSoundRecording, at a device's pace
+    };
+
+    // The file the recording device writes, in the game's working folder (AlsaConfigs/recording-device.conf).
+    inline const std::string kSoundRecording = "vantrel-sound.raw";
+
     // The game started in the working folder with these arguments, with VANTREL_AUTOPLAY set to autoplay or not
-    // set at all, and the extra "NAME=value" variables in place of any of the same names.
+    // set at all, the extra "NAME=value" variables in place of any of the same names, and the given audio device.
     class cGame : public cChildProcess
     {
     public:
         explicit cGame(const std::vector<std::string>& arguments = {}, const char* autoplay = nullptr,
-                       const std::vector<std::string>& extraEnvironment = {})
-            : cChildProcess(CommandLine(arguments), Environment(autoplay, extraEnvironment))
+                       const std::vector<std::string>& extraEnvironment = {},
+                       const eAudioDevice audioDevice = eAudioDevice::None)
+            : cChildProcess(CommandLine(arguments),
+                            Environment(autoplay, WithAudioDevice(audioDevice, extraEnvironment)))
         {
         }
 
     private:
+        // Puts the device's ALSA configuration in the working folder; the extra variables, after those the device
+        // needs besides.
+        static std::vector<std::string> WithAudioDevice(const eAudioDevice audioDevice,
+                                                        std::vector<std::string> extra)
+        {
+            const bool isRecording = audioDevice == eAudioDevice::Recording;
+            const char* const file = isRecording ? "/recording-device.conf" : "/no-device.conf";
+            std::filesystem::copy_file(HostPath(std::string(VANTREL_ALSA_CONFIG_DIR) + file),
+                                       VANTREL_ALSA_CONFIG_FILE, std::filesystem::copy_options::overwrite_existing);
+            if (isRecording)
+            {
+                // SDL hands ALSA's recording device samples as fast as it takes them, which is at once: SDL's own
+                // disk driver records at a device's pace instead. (Wine's driver keeps time itself.)
+                extra.insert(extra.begin(), {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + kSoundRecording});
+            }
+            return extra;
+        }
+
         static std::vector<std::string> Environment(const char* autoplay, const std::vector<std::string>& extra)
         {
             std::vector<std::string> environment = GetGameEnvironment(autoplay);

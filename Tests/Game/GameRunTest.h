@@ -11,6 +11,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,16 @@ namespace tevrak::test::game
     // writes them;
     // failures are added to the running test.
     void ExpectTheLogOfARunQuitWithEscape(std::vector<std::string> lines, const std::string& description);
+
+    // The lines the back end logs of its audio output: a start on a device, a start that found none, and at the
+    // end of a run that played.
+    struct sAudioLog
+    {
+        std::regex started;
+        std::regex noDevice;
+        std::regex played;
+    };
+    extern const sAudioLog kAudioLog;
 
     class cGameRunTest : public cDesktopTest
     {
@@ -58,5 +70,28 @@ namespace tevrak::test::game
             }
             return {};
         }
+    };
+
+    // A run of the demo in the sound run tests, and what its log says of the sound at start-up: a line of its own
+    // or the back end's audio line that kAudioLog matches, by the name the test gives it.
+    struct sSoundRun
+    {
+        const char* name;
+        eAudioDevice device;
+        bool isSoundOn;
+        const char* startLine;
+    };
+    inline constexpr const char* kSoundStarted = "[sound started]";
+    inline constexpr const char* kNoAudioDevice = "[no audio device]";
+    inline constexpr const char* kSoundOff = "Sound is off in the user settings";
+
+    // A case's name stands for it in the test's name and messages.
+    inline void PrintTo(const sSoundRun& run, std::ostream* const stream)
+    {
+        *stream << run.name;
+    }
+
+    class cGameSoundRunTest : public cGameRunTest, public ::testing::WithParamInterface<sSoundRun>
+    {
     };
 }

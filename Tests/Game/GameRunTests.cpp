@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -159,3 +161,94 @@ TEST_F(cGameRunTest, WithVerticalSyncOnTheDemoPlaysARoundToItsEndAndTheTitleShow
     });
     EXPECT_TRUE(isVsyncReported) << Describe();
 }
+
+namespace
+{
+    constexpr const char* kSoundPlayed = "[sound played]";
+
+    std::vector<std::string> NameAudioLines(std::vector<std::string> lines)
+    {
+        for (std::string& line : lines)
+        {
+            if (std::regex_match(line, kAudioLog.started))
+            {
+                line = kSoundStarted;
+            }
+            else if (std::regex_match(line, kAudioLog.noDevice))
+            {
+                line = kNoAudioDevice;
+            }
+            else if (std::regex_match(line, kAudioLog.played))
+            {
+                line = kSoundPlayed;
+            }
+        }
+        return lines;
+    }
+
+    // Whatever the sample format the device was opened with, silence is all zero bytes.
+    bool IsSoundRecorded()
+    {
+        const std::string recording = ReadWholeFile(kSoundRecording);
+        return std::any_of(recording.begin(), recording.end(), [](const char byte) { return byte != 0; });
+    }
+}
+
+TEST_P(cGameSoundRunTest, TheDemoStartsPlaysAndQuitsAndTheLogSaysWhatBecameOfItsSound)
+{
+    const sSoundRun& run = GetParam();
+    const bool isStarted = run.startLine == kSoundStarted;
+    AddData(TEVRAK_DATA_DIR);
+    if (!run.isSoundOn)
+    {
+        WriteWholeFile("settings.ini", ReadWholeFile("settings.ini") + "sound = false\n");
+    }
+    cGame game({}, "1", {}, run.device);
+    ASSERT_TRUE(game.IsStarted());
+    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
+    ASSERT_TRUE(window) << Describe();
+    ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
+    if (isStarted)
+    {
+        // The demo's first moves are heard.
+        const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
+        while (!IsSoundRecorded() && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_TRUE(IsSoundRecorded()) << "the device played nothing but silence\n" << Describe();
+    }
+    ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
+
+    const std::vector<std::string> lines = NameAudioLines(LogLines());
+    EXPECT_TRUE(ContainsInOrder(lines, {run.startLine, "Vantrel was initialized (demo mode)",
+                                           "The application was successfully initialized", "Vantrel was cleaned up",
+                                           "Closing log file"}))
+        << Describe();
+    for (const std::string audioLine : {kSoundStarted, kNoAudioDevice, kSoundOff})
+    {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), audioLine), audioLine == run.startLine ? 1 : 0)
+            << audioLine << "\n" << Describe();
+    }
+    // Only an output that started tells what it played, once the loop has ended.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kSoundPlayed), isStarted ? 1 : 0) << Describe();
+    if (isStarted)
+    {
+        EXPECT_TRUE(ContainsInOrder(lines, {"The application was successfully initialized", kSoundPlayed,
+                                               "Vantrel was cleaned up"}))
+            << Describe();
+    }
+    else if (run.device == eAudioDevice::Recording)
+    {
+        // The device was there, and it makes its file once it is opened.
+        EXPECT_FALSE(std::filesystem::exists(kSoundRecording)) << "the audio device was opened";
+    }
+}
+
+// The demo with an audio device and without one; each back end may add runs of its own.
+const sSoundRun kAudioDeviceRuns[] = {
+    {"WithAnAudioDevice", eAudioDevice::Recording, true, kSoundStarted},
+    {"WithoutAnAudioDevice", eAudioDevice::None, true, kNoAudioDevice},
+};
+INSTANTIATE_TEST_SUITE_P(AudioDevices, cGameSoundRunTest, ::testing::ValuesIn(kAudioDeviceRuns),
+                         [](const ::testing::TestParamInfo<sSoundRun>& run) { return std::string(run.param.name); });

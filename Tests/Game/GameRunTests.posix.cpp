@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@ using namespace tevrak::test::game;
 
 namespace tevrak::test::game
 {
+    // SDL's buffers are counted late by the time between its device thread's calls, which a busy machine
+    // stretches.
+    const sAudioLog kAudioLog = {
+        std::regex("Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, 480 frames a buffer"),
+        std::regex(
+            R"(SDL failed to open an audio output device \(driver alsa\), so the game plays without sound: .+)"),
+        std::regex(R"(The audio output played [1-9]\d* buffers, \d+ of them late \(underruns\))")};
+
     void ExpectTheLogOfARunQuitWithEscape(std::vector<std::string> lines, const std::string& description)
     {
         EXPECT_TRUE(ContainsInOrder(lines,

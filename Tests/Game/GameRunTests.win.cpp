@@ -21,19 +21,29 @@ using namespace tevrak::test::game;
 
 namespace tevrak::test::game
 {
-    // The whole log of a run with the run tests' settings: the window was closed by the game, not destroyed by
-    // the shut-down, which only removes its class.
+    constexpr const char* kNoAudioDeviceLine =
+        "The system has no audio output device, so the game plays without sound";
+
+    // XAudio2's thread queues each buffer again as it ends, three deep, so the voice's queue never runs short:
+    // a late buffer here is a miscount.
+    const sAudioLog kAudioLog = {
+        std::regex(R"(Sound plays through XAudio2 on ".+": 48000 Hz, 2 channels, 3 buffers of 480 frames)"),
+        std::regex(kNoAudioDeviceLine),
+        std::regex(R"(The audio output played [1-9]\d* buffers, 0 of them late \(underruns\))")};
+
+    // The whole log of a run with the run tests' settings and no audio device: the window was closed by the
+    // game, not destroyed by the shut-down, which only removes its class.
     void ExpectTheLogOfARunQuitWithEscape(std::vector<std::string> lines, const std::string& description)
     {
         std::vector<std::string> expected = {"Opened log file \"tevrak.log\"", "Initialized time",
             "Registered main window class \"Halvi's Vantrel Main Window Class\""};
         expected.insert(expected.end(), kRunTestSettingsLog.begin(), kRunTestSettingsLog.end());
         expected.insert(expected.end(), {"Created main window \"Vantrel -- Direct3D\"",
-            "Set main window resolution to 1280 x 960", "Vantrel was initialized",
+            "Set main window resolution to 1280 x 960", kNoAudioDeviceLine, "Vantrel was initialized",
             "The application was successfully initialized", "Vantrel was cleaned up", "Unregistered main window class",
             "Closing log file"});
-        // Before the game's start-up line: the file this run is recorded in, named by its start time.
-        const auto recording = std::find(expected.begin(), expected.end(), "Vantrel was initialized") - expected.begin();
+        // Before the sound's start: the file this run is recorded in, named by its start time.
+        const auto recording = std::find(expected.begin(), expected.end(), kNoAudioDeviceLine) - expected.begin();
         ASSERT_EQ(lines.size(), expected.size() + 1) << description;
         EXPECT_TRUE(std::regex_match(lines[recording],
             std::regex(R"(Recording this run in "replays/\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.replay")")))
@@ -42,6 +52,11 @@ namespace tevrak::test::game
         EXPECT_EQ(lines, expected) << description;
     }
 }
+
+// A device is there to be opened: the setting alone keeps it closed. (Linux has a case of its own for this.)
+const sSoundRun kSoundOffRun = {"WithSoundOffInTheSettings", eAudioDevice::Recording, false, kSoundOff};
+INSTANTIATE_TEST_SUITE_P(SoundOff, cGameSoundRunTest, ::testing::Values(kSoundOffRun),
+                         [](const ::testing::TestParamInfo<sSoundRun>& run) { return std::string(run.param.name); });
 
 TEST_F(cGameRunTest, WithAMeshMissingTheGameTellsTheUserAndExitsWithOne)
 {
