@@ -95,9 +95,11 @@ namespace tevrak::test::game
                                                         std::vector<std::string> extra)
         {
             const bool isRecording = audioDevice == eAudioDevice::Recording;
-            const char* const file = isRecording ? "/recording-device.conf" : "/no-device.conf";
-            std::filesystem::copy_file(HostPath(std::string(VANTREL_ALSA_CONFIG_DIR) + file),
-                                       VANTREL_ALSA_CONFIG_FILE, std::filesystem::copy_options::overwrite_existing);
+            // Appended, not added: GCC 12's optimiser warns of a bogus overflow in the sum of two strings here.
+            std::string source = VANTREL_ALSA_CONFIG_DIR;
+            source.append(isRecording ? "/recording-device.conf" : "/no-device.conf");
+            std::filesystem::copy_file(HostPath(source), VANTREL_ALSA_CONFIG_FILE,
+                                       std::filesystem::copy_options::overwrite_existing);
             if (isRecording)
             {
                 // SDL hands ALSA's recording device samples as fast as it takes them, which is at once: SDL's own

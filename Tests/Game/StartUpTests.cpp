@@ -312,11 +312,14 @@ namespace tevrak::test
             EXPECT_FLOAT_EQ(game.enemyObject.motionState.position.x, 2.5f);
             EXPECT_EQ(game.CleanUp(), Results::Success);
             EXPECT_EQ(game.CleanUp(), Results::Success);
-            // Before it, the user settings (read once per process) and where this run is recorded.
+            // Before it, the user settings (read once per process), where this run is recorded and what became of
+            // its sound (which depends on the machine's audio).
             const std::vector<std::string> lines = SplitLines(ReadLog());
             ASSERT_GE(lines.size(), 6u) << label;
             const size_t last = lines.size() - 1;  // the log's closing line
-            EXPECT_EQ(lines[last - 4].rfind("Recording this run in \"replays/", 0), 0u) << label;
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end() - 4, [](const std::string& line) {
+                return line.rfind("Recording this run in \"replays/", 0) == 0;
+            })) << label;
             EXPECT_EQ(lines[last - 3], isDemo ? "Vantrel was initialized (demo mode)" : "Vantrel was initialized")
                 << label;
             EXPECT_EQ(lines[last - 2], "Vantrel was cleaned up");
