@@ -175,9 +175,11 @@ check "the run folder appeared with its files" bash -c '
 check "the log in the run folder shows demo mode and a clean end" bash -c '
   grep -qx "Vantrel was initialized (demo mode)" "$1/tevrak.log" && grep -qx "Vantrel was cleaned up" "$1/tevrak.log" &&
     [ "$(tail -n 1 "$1/tevrak.log")" = "Closing log file" ]' _ "$run"
+# Only the sound server's client library, which SDL asks for a sound device, keeps a file of its own in the home
+# (~/.config/pulse), as for any program that plays sound.
 check "nothing was written in the home outside the run folder" test \
-  "$(cd "$fresh_home" && find . -path ./.local/share/vantrel -prune -o -print | sort | tr '\n' ' ')" = \
-  ". ./.local ./.local/share "
+  "$(cd "$fresh_home" && find . -path ./.local/share/vantrel -prune -o -path ./.config/pulse -prune -o -print |
+    grep -vx './.config' | sort | tr '\n' ' ')" = ". ./.local ./.local/share "
 
 printf 'resolutionWidth = 1024\nresolutionHeight = 768\n' >"$run/settings.ini"
 status=0
