@@ -50,14 +50,16 @@ namespace tevrak::test::game
                std::string::npos;
     }
 
-    // Presses Tab in the window until the game's title shows layout B; the window with that title, or none.
+    // Presses Tab in the window until the game's title shows layout B; the window with that title, or none. A press
+    // that went through but whose title is slow to come (two games under Wine on a busy machine) must not be
+    // undone by the next one: each press is given a long while to show.
     inline sDesktopWindow SwapLayout(cDesktop& desktop, const cChildProcess& game, const sDesktopWindow window)
     {
         sDesktopWindow swapped;
         for (int attempt = 0; attempt < 5 && !swapped; ++attempt)
         {
             desktop.PressKey(window, "Tab");
-            swapped = desktop.WaitForWindow(game, ShowsLayoutB, kRetryTime);
+            swapped = desktop.WaitForWindow(game, ShowsLayoutB, 3 * kRetryTime);
         }
         return swapped;
     }
