@@ -18,6 +18,10 @@ namespace tevrak::Application
     // showCommand is the entry function's show command; a back end without one always shows the window.
     void ShowMainWindow(Platform::sWindow* window, int32_t showCommand);
     cResult DestroyMainWindow(Platform::sWindow*& window);
+    // Full screen is the desktop's own: a borderless window over the whole monitor at the monitor's mode, the
+    // mouse pointer hidden while it rests; leaving it gives the window back its size and place. F11 and
+    // Alt+Enter toggle it from the message loop. A failure is logged and leaves the window as it was.
+    cResult SetMainWindowFullScreen(Platform::sWindow* window, bool isFullScreen);
     // Destroys the window if mainWindow is set, then unregisters the class if windowClass is set.
     cResult ReleaseMainWindow(iApplication& application);
 

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "FullScreen.sdl.h"
 #include "LostDisplay.x11.h"
 #include "TerminateSignals.posix.h"
 #include "WindowIcon.sdl.h"
@@ -108,6 +109,13 @@ namespace tevrak::Application
                 Platform::sWindow* handle = AsPlatform(window);
                 DestroyMainWindow(handle);
             }
+        }
+
+        // The main window when it has this id; a window that has gone since takes nothing.
+        SDL_Window* MainWindowOf(const uint32_t windowId)
+        {
+            std::lock_guard lock(s_mutex);
+            return s_state.window != nullptr && s_state.windowId == windowId ? s_state.window : nullptr;
         }
 
         void ApplyTitle(uint32_t windowId)
@@ -265,6 +273,18 @@ namespace tevrak::Application
         SDL_ShowWindow(AsSdl(window));
     }
 
+    cResult SetMainWindowFullScreen(Platform::sWindow* window, const bool isFullScreen)
+    {
+        {
+            std::lock_guard lock(s_mutex);
+            if (!IsMainWindow(AsSdl(window)))
+            {
+                return Results::Failure;
+            }
+        }
+        return SetFullScreen(AsSdl(window), isFullScreen);
+    }
+
     cResult DestroyMainWindow(Platform::sWindow*& window)
     {
         SDL_Window* const sdlWindow = AsSdl(window);
@@ -291,6 +311,7 @@ namespace tevrak::Application
         // Whoever waits for this window's close or title stops waiting now.
         s_changed.notify_all();
 
+        ForgetFullScreen(sdlWindow);
         SDL_HideWindow(sdlWindow);
         if (earlierRetired != nullptr)
         {
@@ -444,6 +465,7 @@ namespace tevrak::Application
             // Every waiting event has been handled: publish the state they left for the loop thread.
             s_keyboardFocus.store(SDL_GetKeyboardFocus());
             PublishWindowInput();
+            HidePointerAtRest();
             return false;
         }
         if (event.type == s_requestEventType.load() && s_requestEventType.load() != 0)
@@ -473,8 +495,9 @@ namespace tevrak::Application
             // An interrupt or terminate signal ends the program as the close button does.
             CloseWindowById(kAnyWindow);
         }
-        else
+        else if (event.type != SDL_KEYDOWN || !TakeFullScreenToggle(event, MainWindowOf(event.key.windowID)))
         {
+            WatchPointer(event);
             HandleWindowInputEvent(event);
         }
         return true;

@@ -57,6 +57,11 @@ namespace tevrak::Application
         resolutionWidth = width;
         resolutionHeight = height;
         ShowMainWindow(window, arguments.showCommand);
+        // A window that can't go full screen still plays: the player sees the game and the log says why.
+        if (bool isFullScreen = false; UserSettings::GetFullScreen(isFullScreen).IsSuccess() && isFullScreen)
+        {
+            SetMainWindowFullScreen(window, true);
+        }
 
         UserOutput::SetMessageBoxOwner(mainWindow.load());
 

@@ -3,6 +3,7 @@
 #include "Context.sdl.h"
 #include "DeviceSteps.h"
 #include "OpenGl.gl.h"
+#include "PictureArea.h"
 #include "cMesh.h"
 #include "cVertexFormat.h"
 
@@ -56,23 +57,44 @@ namespace tevrak::Graphics
         }
 
         // Drawing into the window's own back buffer spares a copy of every frame, which on a software
-        // rasterizer costs about as much as the scene itself. That buffer only serves when it has the
-        // resolution's size and a depth buffer as precise as the one made otherwise.
+        // rasterizer costs about as much as the scene itself. That buffer only serves with a depth buffer as
+        // precise as the one made otherwise.
         bool CanDrawIntoWindow()
         {
-            int drawableWidth = 0;
-            int drawableHeight = 0;
-            Context::GetDrawableSize(drawableWidth, drawableHeight);
-            if (drawableWidth != s_device.width || drawableHeight != s_device.height)
-            {
-                return false;
-            }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             GLint depthBits = 0;
             glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                                   &depthBits);
             OpenGl::ClearErrors();
             return depthBits >= 24;
+        }
+
+        // Where the picture goes in the window's drawable: a window of another shape than the resolution's (full
+        // screen on a wide monitor) shows the scene with black bars beside it.
+        struct sPlacement
+        {
+            sPictureArea area;
+            // OpenGL counts rows from the bottom.
+            GLint bottom = 0;
+            bool hasBars = false;
+        };
+
+        sPlacement PlacePicture()
+        {
+            int width = 0;
+            int height = 0;
+            Context::GetDrawableSize(width, height);
+            sPlacement placement;
+            placement.area = FitPicture(width, height, s_device.width, s_device.height);
+            placement.bottom = height - placement.area.top - placement.area.height;
+            placement.hasBars = placement.area.width != width || placement.area.height != height;
+            return placement;
+        }
+
+        void ClearWindowToBlack()
+        {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
         }
 
         void DeleteRenderbuffer(GLuint& name)
@@ -159,9 +181,27 @@ namespace tevrak::Graphics
             // Clearing obeys the write masks in OpenGL; the last effect may have turned them off.
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthMask(GL_TRUE);
+            bool isScissored = false;
+            if (!s_device.isDrawnOffscreen)
+            {
+                const sPlacement placement = PlacePicture();
+                const sPictureArea& area = placement.area;
+                glViewport(area.left, placement.bottom, area.width, area.height);
+                if (placement.hasBars)
+                {
+                    ClearWindowToBlack();
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(area.left, placement.bottom, area.width, area.height);
+                    isScissored = true;
+                }
+            }
             glClearColor(color.red, color.green, color.blue, 1.0f);
             glClearDepth(1.0);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (isScissored)
+            {
+                glDisable(GL_SCISSOR_TEST);
+            }
         }
 
         void DrawMesh(const cMesh& mesh)
@@ -179,14 +219,18 @@ namespace tevrak::Graphics
                 Context::Present();
                 return true;
             }
-            int drawableWidth = 0;
-            int drawableHeight = 0;
-            Context::GetDrawableSize(drawableWidth, drawableHeight);
-            const bool isSameSize = drawableWidth == s_device.width && drawableHeight == s_device.height;
+            const sPlacement placement = PlacePicture();
+            const sPictureArea& area = placement.area;
+            const bool isSameSize = area.width == s_device.width && area.height == s_device.height;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s_device.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, s_device.width, s_device.height, 0, 0, drawableWidth, drawableHeight,
-                              GL_COLOR_BUFFER_BIT, isSameSize ? GL_NEAREST : GL_LINEAR);
+            if (placement.hasBars)
+            {
+                ClearWindowToBlack();
+            }
+            glBlitFramebuffer(0, 0, s_device.width, s_device.height, area.left, placement.bottom,
+                              area.left + area.width, placement.bottom + area.height, GL_COLOR_BUFFER_BIT,
+                              isSameSize ? GL_NEAREST : GL_LINEAR);
             Context::Present();
             glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);
             return true;

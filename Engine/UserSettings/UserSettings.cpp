@@ -65,6 +65,7 @@ namespace tevrak::UserSettings
             kSound,
             kSoundVolume,
             kVsync,
+            kFullScreen,
         };
 
         // Read, and reported in the log, in this order. A setting has no default here: a getter leaves the
@@ -78,9 +79,10 @@ namespace tevrak::UserSettings
             {"sound", eKind::Switch, "sound", 0, 0},
             {"soundVolume", eKind::OptionalInteger, "sound volume", 0, 100},
             {"vsync", eKind::Switch, "vertical sync", 0, 0},
+            {"fullscreen", eKind::Switch, "full screen", 0, 0},
         };
         constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
-        static_assert(kVsync + 1 == kSettingCount);
+        static_assert(kFullScreen + 1 == kSettingCount);
 
         struct sReading
         {
@@ -549,6 +551,11 @@ namespace tevrak::UserSettings
     cResult GetVsync(bool& isOn)
     {
         return GetSwitch(kVsync, isOn);
+    }
+
+    cResult GetFullScreen(bool& isOn)
+    {
+        return GetSwitch(kFullScreen, isOn);
     }
 
     namespace Internal

@@ -22,6 +22,8 @@ namespace tevrak::UserSettings
     cResult GetSoundVolume(uint16_t& percent);
     // "vsync = true" presents each frame in step with the display; the same rules as recordReplays.
     cResult GetVsync(bool& isOn);
+    // "fullscreen = true" starts the game full screen on its monitor; the same rules as recordReplays.
+    cResult GetFullScreen(bool& isOn);
 
     inline constexpr const char* kFileName = "settings.ini";
 }

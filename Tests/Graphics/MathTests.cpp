@@ -1,4 +1,5 @@
 #include <Graphics/Math.h>
+#include <Graphics/PictureArea.h>
 
 #include <gtest/gtest.h>
 
@@ -163,4 +164,29 @@ TEST(TransformMath, PredictOrientationNormalises)
     state.orientation = {0, 3, 4, 0};
     state.spinSpeed = 0;
     ExpectQuaternionNear(state.PredictOrientation(5), {0, 0.6f, 0.8f, 0});
+}
+
+TEST(PictureMath, TheSceneFillsTheLargestAreaOfItsShapeCentredWithBarsAtTwoSides)
+{
+    const struct
+    {
+        int32_t targetWidth;
+        int32_t targetHeight;
+        sPictureArea area;
+    } cases[] = {
+        {1280, 960, {0, 0, 1280, 960}},     // the window of the scene's own size
+        {1920, 1080, {240, 0, 1440, 1080}},  // a wide monitor: bars left and right
+        {1024, 1280, {0, 256, 1024, 768}},   // a monitor on its side: bars above and below
+        {2560, 1920, {0, 0, 2560, 1920}},    // the same shape, larger
+        {1921, 1080, {240, 0, 1440, 1080}},  // an odd pixel left over goes to the right-hand bar
+        {1, 1, {0, 0, 1, 0}},
+        {0, 600, {0, 0, 0, 600}},
+    };
+    for (const auto& c : cases)
+    {
+        const sPictureArea area = FitPicture(c.targetWidth, c.targetHeight, 1280, 960);
+        EXPECT_TRUE(area == c.area) << c.targetWidth << " x " << c.targetHeight << ": " << area.left << ", "
+                                    << area.top << ", " << area.width << " x " << area.height;
+    }
+    EXPECT_TRUE((FitPicture(800, 600, 0, 0) == sPictureArea{0, 0, 800, 600}));
 }

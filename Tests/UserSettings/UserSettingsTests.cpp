@@ -148,6 +148,7 @@ TEST_F(UserSettingsTest, SwitchesKeepTheCallersValueUnlessTheFileSaysTrueOrFalse
         {"frameData", "frame-data display", &UserSettings::GetFrameData},
         {"sound", "sound", &UserSettings::GetSound},
         {"vsync", "vertical sync", &UserSettings::GetVsync},
+        {"fullscreen", "full screen", &UserSettings::GetFullScreen},
     };
     const cResult ok = Results::Success;
     const cResult bad = Results::InvalidFile;
