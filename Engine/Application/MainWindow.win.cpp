@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "FullScreen.win.h"
 
 #include <Application/StartupArguments.win.h>
 #include <Logging/Logging.h>
@@ -48,6 +49,10 @@ namespace tevrak::Application
 
         LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
+            if (LRESULT answer = 0; TakeFullScreenMessage(window, message, wParam, lParam, answer))
+            {
+                return answer;
+            }
             switch (message)
             {
             case WM_NCCREATE:
@@ -72,6 +77,7 @@ namespace tevrak::Application
             case WM_NCDESTROY:
             {
                 // The last message of the window: its end becomes the application's quit message.
+                ForgetFullScreen(window);
                 if (auto* application = reinterpret_cast<iApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
                 {
                     application->mainWindow.store(nullptr);
@@ -185,6 +191,16 @@ namespace tevrak::Application
     void ShowMainWindow(Platform::sWindow* window, int32_t showCommand)
     {
         ShowWindow(AsHwnd(window), showCommand);
+    }
+
+    cResult SetMainWindowFullScreen(Platform::sWindow* window, const bool isFullScreen)
+    {
+        const HWND hwnd = AsHwnd(window);
+        if (hwnd == nullptr || !IsWindow(hwnd))
+        {
+            return Results::Failure;
+        }
+        return SetFullScreen(hwnd, isFullScreen);
     }
 
     cResult DestroyMainWindow(Platform::sWindow*& window)

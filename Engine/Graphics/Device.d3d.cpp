@@ -2,6 +2,7 @@
 
 #include "DeviceSteps.h"
 #include "Direct3d.d3d.h"
+#include "PictureArea.h"
 #include "cMesh.h"
 #include "cVertexFormat.h"
 
@@ -24,13 +25,28 @@ namespace tevrak::Graphics
             ID3D11DeviceContext* context = nullptr;
             IDXGISwapChain* swapChain = nullptr;
             UINT syncInterval = 0;  // 1: each present waits for the display's next refresh
+            // The picture's size: the scene keeps its aspect whatever the window's shape.
+            int32_t resolutionWidth = 0;
+            int32_t resolutionHeight = 0;
+            // The client size the buffers were last made for, or asked to be: a size that they could not take
+            // is not tried again every frame.
+            UINT followedWidth = 0;
+            UINT followedHeight = 0;
         };
         sDevice s_device;
 
+        // The targets have the window's client size; the picture goes in the area of the resolution's aspect.
         struct sViews
         {
+            ID3D11Texture2D* backBuffer = nullptr;
             ID3D11RenderTargetView* renderTarget = nullptr;
             ID3D11DepthStencilView* depthStencil = nullptr;
+            // Black, the size of the larger of the two bars beside (or above and below) the picture; none when the
+            // picture fills the target.
+            ID3D11Texture2D* bar = nullptr;
+            UINT width = 0;
+            UINT height = 0;
+            sPictureArea area;
         };
         sViews s_views;
 
@@ -65,6 +81,27 @@ namespace tevrak::Graphics
             return Results::Success;
         }
 
+        // The window's full screen is the game's own (F11, Alt+Enter): DXGI's, which takes the display into
+        // another mode on Alt+Enter, stays off.
+        cResult TurnOffDxgiFullScreenKey()
+        {
+            IDXGIFactory* factory = nullptr;
+            HRESULT result =
+                s_device.swapChain->GetParent(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&factory));
+            if (SUCCEEDED(result))
+            {
+                result = factory->MakeWindowAssociation(s_device.mainWindow, DXGI_MWA_NO_ALT_ENTER);
+                factory->Release();
+            }
+            if (FAILED(result))
+            {
+                Logging::WriteError("Direct3D failed to turn off its own full screen on Alt+Enter (HRESULT %#010x)",
+                                    Direct3d::ToCode(result));
+                return Results::Failure;
+            }
+            return Results::Success;
+        }
+
         // With vertical sync, at most one frame waits for the display: a frame is never shown later than the
         // one refresh after it was drawn.
         void LimitQueuedFrames()
@@ -88,19 +125,56 @@ namespace tevrak::Graphics
                                   "frame queued)");
         }
 
-        // The steps that need the two textures; the caller releases them whatever happens here.
-        cResult CreateViewsOf(ID3D11Texture2D*& backBuffer, ID3D11Texture2D*& depthBuffer, const uint16_t width,
-                              const uint16_t height)
+        // The black to copy into the bars: made once for each size of the target.
+        cResult CreateBar()
+        {
+            const sPictureArea& area = s_views.area;
+            const bool isBeside = area.width < static_cast<int32_t>(s_views.width);
+            const bool isAboveAndBelow = area.height < static_cast<int32_t>(s_views.height);
+            if (!isBeside && !isAboveAndBelow)
+            {
+                return Results::Success;
+            }
+            // The second bar is the larger one where the space does not halve evenly.
+            D3D11_TEXTURE2D_DESC description{};
+            description.Width = isBeside ? s_views.width - area.left - area.width : s_views.width;
+            description.Height = isBeside ? s_views.height : s_views.height - area.top - area.height;
+            description.MipLevels = 1;
+            description.ArraySize = 1;
+            description.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+            description.SampleDesc = {1, 0};
+            description.Usage = D3D11_USAGE_DEFAULT;
+            description.BindFlags = D3D11_BIND_RENDER_TARGET;
+            HRESULT result = s_device.device->CreateTexture2D(&description, nullptr, &s_views.bar);
+            ID3D11RenderTargetView* barView = nullptr;
+            if (SUCCEEDED(result))
+            {
+                result = s_device.device->CreateRenderTargetView(s_views.bar, nullptr, &barView);
+            }
+            if (FAILED(result))
+            {
+                Logging::WriteError("Direct3D failed to create the bars beside the picture (HRESULT %#010x)",
+                                    Direct3d::ToCode(result));
+                return Results::Failure;
+            }
+            const FLOAT black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+            s_device.context->ClearRenderTargetView(barView, black);
+            barView->Release();
+            return Results::Success;
+        }
+
+        // The steps that need the depth texture; the caller releases it whatever happens here.
+        cResult CreateViewsOf(ID3D11Texture2D*& depthBuffer, const UINT width, const UINT height)
         {
             HRESULT result = s_device.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
-                                                           reinterpret_cast<void**>(&backBuffer));
+                                                           reinterpret_cast<void**>(&s_views.backBuffer));
             if (FAILED(result))
             {
                 Logging::WriteError("Direct3D failed to get the back buffer from the swap chain (HRESULT %#010x)",
                                     Direct3d::ToCode(result));
                 return Results::Failure;
             }
-            result = s_device.device->CreateRenderTargetView(backBuffer, nullptr, &s_views.renderTarget);
+            result = s_device.device->CreateRenderTargetView(s_views.backBuffer, nullptr, &s_views.renderTarget);
             if (FAILED(result))
             {
                 Logging::WriteError("Direct3D failed to create the render target view (HRESULT %#010x)",
@@ -134,16 +208,108 @@ namespace tevrak::Graphics
                 return Results::Failure;
             }
 
+            s_views.width = width;
+            s_views.height = height;
+            s_views.area = FitPicture(static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                      s_device.resolutionWidth, s_device.resolutionHeight);
+            if (const cResult barResult = CreateBar(); barResult.IsFailure())
+            {
+                return barResult;
+            }
+
             s_device.context->OMSetRenderTargets(1, &s_views.renderTarget, s_views.depthStencil);
             D3D11_VIEWPORT viewport{};
-            viewport.TopLeftX = 0.0f;
-            viewport.TopLeftY = 0.0f;
-            viewport.Width = static_cast<float>(width);
-            viewport.Height = static_cast<float>(height);
+            viewport.TopLeftX = static_cast<float>(s_views.area.left);
+            viewport.TopLeftY = static_cast<float>(s_views.area.top);
+            viewport.Width = static_cast<float>(s_views.area.width);
+            viewport.Height = static_cast<float>(s_views.area.height);
             viewport.MinDepth = 0.0f;
             viewport.MaxDepth = 1.0f;
             s_device.context->RSSetViewports(1, &viewport);
             return Results::Success;
+        }
+
+        cResult CreateViewsAt(const UINT width, const UINT height)
+        {
+            ID3D11Texture2D* depthBuffer = nullptr;
+            const cResult result = CreateViewsOf(depthBuffer, width, height);
+            // The view keeps its resource alive.
+            Direct3d::Release(depthBuffer);
+            return result;
+        }
+
+        // The swap chain's buffers only take a new size once nothing refers to them any more.
+        void ResizeTargets(const UINT width, const UINT height)
+        {
+            s_device.context->OMSetRenderTargets(0, nullptr, nullptr);
+            DeviceSteps::ReleaseViews();
+            const HRESULT result = s_device.swapChain->ResizeBuffers(0, width, height, DXGI_FORMAT_UNKNOWN, 0);
+            if (FAILED(result))
+            {
+                Logging::WriteError("Direct3D failed to resize the swap chain's buffers to %u x %u (HRESULT %#010x)",
+                                    width, height, Direct3d::ToCode(result));
+            }
+            // A refused size leaves the buffers as they were.
+            DXGI_SWAP_CHAIN_DESC description{};
+            const bool isDescribed = SUCCEEDED(s_device.swapChain->GetDesc(&description));
+            const UINT madeWidth = isDescribed ? description.BufferDesc.Width : width;
+            const UINT madeHeight = isDescribed ? description.BufferDesc.Height : height;
+            if (CreateViewsAt(madeWidth, madeHeight).IsFailure())
+            {
+                DeviceSteps::ReleaseViews();
+            }
+            s_device.followedWidth = width;
+            s_device.followedHeight = height;
+        }
+
+        // The window may have changed size since the last frame (full screen, a restored window): the buffers
+        // follow it before anything is drawn. A minimised window has no client area, and the buffers wait.
+        void FollowWindowSize()
+        {
+            RECT client{};
+            if (!GetClientRect(s_device.mainWindow, &client) || client.right <= 0 || client.bottom <= 0)
+            {
+                return;
+            }
+            const auto width = static_cast<UINT>(client.right);
+            const auto height = static_cast<UINT>(client.bottom);
+            if (width != s_device.followedWidth || height != s_device.followedHeight)
+            {
+                ResizeTargets(width, height);
+            }
+        }
+
+        void CopyBar(const UINT left, const UINT top, const UINT width, const UINT height)
+        {
+            if (width == 0 || height == 0)
+            {
+                return;
+            }
+            const D3D11_BOX box{0, 0, 0, width, height, 1};
+            s_device.context->CopySubresourceRegion(s_views.backBuffer, 0, left, top, 0, s_views.bar, 0, &box);
+        }
+
+        void CoverBars()
+        {
+            if (s_views.bar == nullptr)
+            {
+                return;
+            }
+            const sPictureArea& area = s_views.area;
+            const auto left = static_cast<UINT>(area.left);
+            const auto top = static_cast<UINT>(area.top);
+            const auto right = static_cast<UINT>(area.left + area.width);
+            const auto bottom = static_cast<UINT>(area.top + area.height);
+            if (area.width < static_cast<int32_t>(s_views.width))
+            {
+                CopyBar(0, 0, left, s_views.height);
+                CopyBar(right, 0, s_views.width - right, s_views.height);
+            }
+            else
+            {
+                CopyBar(0, 0, s_views.width, top);
+                CopyBar(0, bottom, s_views.width, s_views.height - bottom);
+            }
         }
     }
 
@@ -152,9 +318,15 @@ namespace tevrak::Graphics
         cResult CreateDevice(const sGraphicsParameters& parameters)
         {
             s_device.mainWindow = reinterpret_cast<HWND>(parameters.mainWindow);
+            s_device.resolutionWidth = parameters.resolutionWidth;
+            s_device.resolutionHeight = parameters.resolutionHeight;
             if (const cResult result =
                     CreateDeviceAndSwapChain(parameters.resolutionWidth, parameters.resolutionHeight);
-                result.IsFailure() || !parameters.isVsyncOn)
+                result.IsFailure())
+            {
+                return result;
+            }
+            if (const cResult result = TurnOffDxgiFullScreenKey(); result.IsFailure() || !parameters.isVsyncOn)
             {
                 return result;
             }
@@ -163,27 +335,30 @@ namespace tevrak::Graphics
             return Results::Success;
         }
 
+        // At the resolution's size, as the swap chain was made; the first frame takes the window's size.
         cResult CreateViews(const sGraphicsParameters& parameters)
         {
-            ID3D11Texture2D* backBuffer = nullptr;
-            ID3D11Texture2D* depthBuffer = nullptr;
-            const cResult result =
-                CreateViewsOf(backBuffer, depthBuffer, parameters.resolutionWidth, parameters.resolutionHeight);
-            // The views keep their resources alive.
-            Direct3d::Release(backBuffer);
-            Direct3d::Release(depthBuffer);
-            return result;
+            s_device.followedWidth = parameters.resolutionWidth;
+            s_device.followedHeight = parameters.resolutionHeight;
+            return CreateViewsAt(parameters.resolutionWidth, parameters.resolutionHeight);
         }
 
+        // Views that could not be made again at a new window size are tried once more when the size changes.
         bool IsReadyToDraw()
         {
-            return s_device.context != nullptr && s_views.renderTarget != nullptr && s_views.depthStencil != nullptr;
+            return s_device.context != nullptr && s_device.swapChain != nullptr;
         }
 
         void ClearTarget(const sColor& color)
         {
+            FollowWindowSize();
+            if (s_views.renderTarget == nullptr)
+            {
+                return;
+            }
             const FLOAT clearColor[4] = {color.red, color.green, color.blue, 1.0f};
             s_device.context->ClearRenderTargetView(s_views.renderTarget, clearColor);
+            CoverBars();
             s_device.context->ClearDepthStencilView(s_views.depthStencil, D3D11_CLEAR_DEPTH, 1.0f, 0);
         }
 
@@ -222,6 +397,9 @@ namespace tevrak::Graphics
         {
             Direct3d::Release(s_views.renderTarget);
             Direct3d::Release(s_views.depthStencil);
+            Direct3d::Release(s_views.backBuffer);
+            Direct3d::Release(s_views.bar);
+            s_views = {};
         }
 
         void ReleaseDevice()
@@ -229,8 +407,7 @@ namespace tevrak::Graphics
             Direct3d::Release(s_device.context);
             Direct3d::Release(s_device.device);
             Direct3d::Release(s_device.swapChain);
-            s_device.mainWindow = nullptr;
-            s_device.syncInterval = 0;
+            s_device = {};
         }
     }
 

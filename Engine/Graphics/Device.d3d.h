@@ -8,7 +8,8 @@ namespace tevrak::Graphics::Device
 {
     ID3D11Device* GetDevice();
     ID3D11DeviceContext* GetContext();
-    // Its one buffer has the resolution's size in R8G8B8A8; presenting discards what was drawn into it.
+    // Its one buffer has the size of the window's client area (the resolution's until the first frame) in
+    // R8G8B8A8; presenting discards what was drawn into it.
     IDXGISwapChain* GetSwapChain();
 }
 
