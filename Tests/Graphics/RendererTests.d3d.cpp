@@ -1,8 +1,10 @@
-// What only the Direct3D back end does: the sizes of its device objects and the layout its meshes share.
+// What only the Direct3D back end does: the sizes of its device objects, how they follow the window, and the
+// layout its meshes share.
 
 #include "RendererFixture.h"
 
 #include <Graphics/Device.d3d.h>
+#include <Graphics/PictureArea.h>
 
 using namespace tevrak;
 using namespace tevrak::Graphics;
@@ -59,7 +61,8 @@ TEST(RendererDevice, TheResolutionSizesTargetsAndViewportAndTheConstantBuffersAr
     Logging::CleanUp();
     Platform::sWindow* const window = OpenRendererWindow(64, 48);
     ASSERT_NE(window, nullptr);
-    // The window is smaller than the resolution: the resolution sizes everything drawn.
+    // The window is smaller than the resolution: until the first frame, which takes the window's size, the
+    // resolution sizes everything drawn.
     ASSERT_EQ(Graphics::Initialize({window, 320, 240}), Results::Success) << ReadWholeFile(Logging::kFileName);
     ID3D11DeviceContext* const context = Device::GetContext();
 
@@ -136,4 +139,87 @@ TEST_F(RendererTest, MeshesShareOneDeviceLayoutThatLivesAsLongAsOneOfThem)
     reinterpret_cast<ID3D11InputLayout*>(newLayout)->GetDevice(&device);
     EXPECT_EQ(device, Device::GetDevice());
     Release(device);
+}
+
+// Frames are drawn at the window's size and follow it when it changes, as in and out of full screen: a window of
+// another shape shows the scene in the middle at the resolution's aspect, not stretched, with black bars at two
+// sides; a minimised window keeps the buffers as they were.
+TEST_F(RendererTest, TheFrameFollowsTheWindowsSizeAndKeepsItsAspectWithBlackBars)
+{
+    const HWND hwnd = reinterpret_cast<HWND>(window);
+    constexpr sPixel kBlack{0, 0, 0};
+    // A quad filling the middle of the picture, 0.3 to 0.7 of its width and height.
+    cMesh* const quad = LoadMesh("quad");
+    sRenderObject& object = Place(quad, {0, 0, -1.25f});
+    const auto draw = [&] { DrawFrame(kClearColor, [&] { object.Submit(0); }); };
+    struct sCase
+    {
+        const char* name;
+        int width;
+        int height;
+        sPictureArea picture;
+    };
+    for (const sCase& c : {sCase{"wide, the bars one pixel apart", 193, 64, {64, 0, 64, 64}},
+                           sCase{"tall, the bars one pixel apart", 64, 161, {0, 48, 64, 64}},
+                           sCase{"the resolution's shape, larger", 128, 128, {0, 0, 128, 128}},
+                           sCase{"the resolution's size again", 64, 64, {0, 0, 64, 64}}})
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+        draw();
+
+        DXGI_SWAP_CHAIN_DESC description{};
+        ASSERT_EQ(Device::GetSwapChain()->GetDesc(&description), S_OK);
+        EXPECT_EQ(description.BufferDesc.Width, static_cast<UINT>(c.width));
+        EXPECT_EQ(description.BufferDesc.Height, static_cast<UINT>(c.height));
+        UINT viewportCount = 1;
+        D3D11_VIEWPORT viewport{};
+        Device::GetContext()->RSGetViewports(&viewportCount, &viewport);
+        EXPECT_EQ((sPictureArea{static_cast<int32_t>(viewport.TopLeftX), static_cast<int32_t>(viewport.TopLeftY),
+                                static_cast<int32_t>(viewport.Width), static_cast<int32_t>(viewport.Height)}),
+                  c.picture);
+
+        // In the picture, from its top left, in sixteenths of its size.
+        const auto inPicture = [&](const int x, const int y) {
+            return ReadDrawnPixel(c.picture.left + c.picture.width * x / 16, c.picture.top + c.picture.height * y / 16,
+                                  c.height);
+        };
+        EXPECT_EQ(inPicture(8, 8), kGreen);
+        EXPECT_EQ(inPicture(3, 8), kClearPixel);
+        EXPECT_EQ(inPicture(8, 13), kClearPixel);
+        const int right = c.picture.left + c.picture.width;
+        const int bottom = c.picture.top + c.picture.height;
+        const bool hasBars = c.picture.width != c.width || c.picture.height != c.height;
+        EXPECT_EQ(ReadDrawnPixel(0, 0, c.height), hasBars ? kBlack : kClearPixel);
+        EXPECT_EQ(ReadDrawnPixel(c.width - 1, c.height - 1, c.height), hasBars ? kBlack : kClearPixel);
+        if (c.picture.left > 0)
+        {
+            EXPECT_EQ(ReadDrawnPixel(c.picture.left - 1, c.height / 2, c.height), kBlack);
+            EXPECT_EQ(ReadDrawnPixel(right, c.height / 2, c.height), kBlack);
+            EXPECT_EQ(ReadDrawnPixel(right - 1, c.height / 2, c.height), kClearPixel);
+        }
+        if (c.picture.top > 0)
+        {
+            EXPECT_EQ(ReadDrawnPixel(c.width / 2, c.picture.top - 1, c.height), kBlack);
+            EXPECT_EQ(ReadDrawnPixel(c.width / 2, bottom, c.height), kBlack);
+            EXPECT_EQ(ReadDrawnPixel(c.width / 2, bottom - 1, c.height), kClearPixel);
+        }
+    }
+
+    ShowWindow(hwnd, SW_MINIMIZE);
+    draw();
+    DXGI_SWAP_CHAIN_DESC description{};
+    ASSERT_EQ(Device::GetSwapChain()->GetDesc(&description), S_OK);
+    EXPECT_EQ(description.BufferDesc.Width, 64u);
+    EXPECT_EQ(description.BufferDesc.Height, 64u);
+    ShowWindow(hwnd, SW_RESTORE);
+    // The game's main thread handles the window's messages between frames; Wine shows the restored window then.
+    for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);)
+    {
+        DispatchMessageW(&message);
+    }
+    draw();
+    EXPECT_EQ(PixelAt(32, 32), kGreen);
+    EXPECT_EQ(ReadWholeFile(Logging::kFileName).find("failed"), std::string::npos)
+        << ReadWholeFile(Logging::kFileName);
 }
