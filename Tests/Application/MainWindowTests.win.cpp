@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -74,6 +75,73 @@ namespace
         cScopedWorkingDirectory directory;
         cWindowApplication application;
         Platform::sWindow* window = nullptr;
+    };
+
+    // Left, top, right and bottom on the screen.
+    using sRectangle = std::array<long, 4>;
+
+    sRectangle WindowRect(HWND window)
+    {
+        RECT rectangle{};
+        GetWindowRect(window, &rectangle);
+        return {rectangle.left, rectangle.top, rectangle.right, rectangle.bottom};
+    }
+
+    sRectangle MonitorRect(HWND window)
+    {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& area = monitor.rcMonitor;
+        return {area.left, area.top, area.right, area.bottom};
+    }
+
+    // Handles every message waiting, as the message loop does between frames.
+    void PumpWaitingMessages(sWindowMessage& message)
+    {
+        while (TakeAndDispatchWindowMessage(message))
+        {
+        }
+    }
+
+    // Stands between the window and its procedure to see what the default handling asks of the window: the
+    // window menu's keyboard loop, which also beeps when it finds no item for a character, is taken away.
+    class cMenuWatch
+    {
+    public:
+        explicit cMenuWatch(HWND window) : m_window(window)
+        {
+            s_original = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchingProc)));
+            s_menuCount = 0;
+        }
+        ~cMenuWatch()
+        {
+            if (IsWindow(m_window))
+            {
+                SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_original));
+            }
+        }
+        cMenuWatch(const cMenuWatch&) = delete;
+        cMenuWatch& operator=(const cMenuWatch&) = delete;
+
+        // How often the window menu was asked for from the keyboard.
+        static int GetMenuCount() { return s_menuCount; }
+
+    private:
+        static LRESULT CALLBACK WatchingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU)
+            {
+                ++s_menuCount;
+                return 0;
+            }
+            return CallWindowProcW(s_original, window, message, wParam, lParam);
+        }
+
+        static inline WNDPROC s_original = nullptr;
+        static inline int s_menuCount = 0;
+        HWND m_window;
     };
 
     // A system error text follows the message's colon: something is there, and it ends without a line break.
@@ -217,6 +285,10 @@ TEST_F(MainWindowTest, LoopThreadSetsTheTitleAndClosesTheWindowWhileTheMainThrea
     MakeWindow(320, 240);
     const HWND hwnd = AsHwnd(window);
     sWindowMessage message;
+    // Earlier tests' windows left their quit messages behind; and on a busy machine Wine may take a thread that
+    // has not looked at its messages for a few seconds as hung, which a title request does not wait for.
+    PumpWaitingMessages(message);
+    message = {};
 
     std::atomic<bool> isTitleSent{false};
     cResult titleResult;
@@ -298,4 +370,168 @@ TEST_F(MainWindowTest, RequestsToAWindowThatDoesNotAnswerOrIsGoneReturn)
     EXPECT_EQ(SetMainWindowTitle(gone, "ignored", 20), Results::Failure);
     EXPECT_EQ(CloseMainWindow(gone), Results::Failure);
     EXPECT_EQ(CloseMainWindow(nullptr), Results::Failure);
+}
+
+TEST_F(MainWindowTest, FullScreenCoversTheMonitorAndLeavingItGivesBackTheWindowsFrameSizeAndPlace)
+{
+    MakeWindow(320, 240);
+    const HWND hwnd = AsHwnd(window);
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    const sRectangle windowed = WindowRect(hwnd);
+    const LONG_PTR windowedStyle = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    const LONG_PTR windowedExtendedStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    const sRectangle monitor = MonitorRect(hwnd);
+
+    for (int time = 0; time < 2; ++time)
+    {
+        SCOPED_TRACE(time == 0 ? "first time" : "second time");
+        // Asking twice changes nothing the second time.
+        for (int ask = 0; ask < 2; ++ask)
+        {
+            ASSERT_EQ(SetMainWindowFullScreen(window, true), Results::Success);
+            EXPECT_EQ(WindowRect(hwnd), monitor);
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            EXPECT_EQ(client.right, monitor[2] - monitor[0]);
+            EXPECT_EQ(client.bottom, monitor[3] - monitor[1]);
+            const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+            EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE), WS_POPUP | WS_VISIBLE);
+            EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & (WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE), 0);
+        }
+        for (int ask = 0; ask < 2; ++ask)
+        {
+            ASSERT_EQ(SetMainWindowFullScreen(window, false), Results::Success);
+            EXPECT_EQ(WindowRect(hwnd), windowed);
+            EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE), windowedStyle);
+            EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_EXSTYLE), windowedExtendedStyle);
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            EXPECT_EQ(client.right, 320);
+            EXPECT_EQ(client.bottom, 240);
+        }
+    }
+
+    // The title is the window's in either mode.
+    ASSERT_EQ(SetMainWindowFullScreen(window, true), Results::Success);
+    std::thread titleSender([&] { EXPECT_EQ(SetMainWindowTitle(window, "You 2 - 1 Enemy", 5000), Results::Success); });
+    sWindowMessage message;
+    EXPECT_TRUE(PumpUntil([&] { return WindowText(hwnd) == L"You 2 - 1 Enemy"; }, message));
+    titleSender.join();
+
+    Platform::sWindow* const gone = window;
+    ASSERT_EQ(DestroyMainWindow(window), Results::Success);
+    EXPECT_EQ(SetMainWindowFullScreen(gone, true), Results::Failure);
+    EXPECT_EQ(SetMainWindowFullScreen(nullptr, false), Results::Failure);
+
+    const std::string entered = "Switched the main window to full screen on its " +
+                                std::to_string(monitor[2] - monitor[0]) + " x " +
+                                std::to_string(monitor[3] - monitor[1]) + " display";
+    const std::string left = "Switched the main window back from full screen";
+    const std::vector<std::string> lines = LoggedLines();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end() - 1),
+        (std::vector<std::string>{entered, left, entered, left, entered}));
+}
+
+TEST_F(MainWindowTest, F11AndAltReturnToggleFullScreenOnceAPressWithoutTheWindowMenu)
+{
+    MakeWindow(320, 240);
+    const HWND hwnd = AsHwnd(window);
+    const sRectangle windowed = WindowRect(hwnd);
+    const sRectangle monitor = MonitorRect(hwnd);
+    cMenuWatch menuWatch(hwnd);
+
+    // The key messages of a press and release as the keyboard sends them: Alt held sets bit 29, a key already
+    // down bit 30, a release bit 31.
+    struct sKeyMessage
+    {
+        UINT message;
+        WPARAM key;
+        LPARAM flags;
+    };
+    constexpr LPARAM kAlt = LPARAM{1} << 29;
+    constexpr LPARAM kWasDown = LPARAM{1} << 30;
+    constexpr LPARAM kUp = (LPARAM{1} << 31) | kWasDown;
+    const sKeyMessage altDown{WM_SYSKEYDOWN, VK_MENU, kAlt};
+    const sKeyMessage altUp{WM_KEYUP, VK_MENU, kUp};
+    struct sCase
+    {
+        const char* name;
+        std::vector<sKeyMessage> messages;
+        bool isToggled;
+        int menuCount;
+    };
+    const sCase cases[] = {
+        {"F11", {{WM_KEYDOWN, VK_F11, 0}, {WM_KEYUP, VK_F11, kUp}}, true, 0},
+        {"F11 held: the repeats do nothing",
+         {{WM_KEYDOWN, VK_F11, 0}, {WM_KEYDOWN, VK_F11, kWasDown}, {WM_KEYDOWN, VK_F11, kWasDown},
+          {WM_KEYUP, VK_F11, kUp}},
+         true, 0},
+        {"Alt+Return", {altDown, {WM_SYSKEYDOWN, VK_RETURN, kAlt}, {WM_SYSKEYUP, VK_RETURN, kAlt | kUp}, altUp},
+         true, 0},
+        {"Alt+Return held",
+         {altDown, {WM_SYSKEYDOWN, VK_RETURN, kAlt}, {WM_SYSKEYDOWN, VK_RETURN, kAlt | kWasDown},
+          {WM_SYSKEYUP, VK_RETURN, kAlt | kUp}, altUp},
+         true, 0},
+        {"Alt+F11", {altDown, {WM_SYSKEYDOWN, VK_F11, kAlt}, {WM_SYSKEYUP, VK_F11, kAlt | kUp}, altUp}, true, 0},
+        {"Return", {{WM_KEYDOWN, VK_RETURN, 0}, {WM_KEYUP, VK_RETURN, kUp}}, false, 0},
+        // Alt pressed and released alone still opens the window menu: the watch sees what it should.
+        {"Alt alone", {altDown, altUp}, false, 1},
+    };
+    sWindowMessage message;
+    bool isFullScreen = false;
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int menuCountBefore = cMenuWatch::GetMenuCount();
+        for (const sKeyMessage& each : c.messages)
+        {
+            ASSERT_TRUE(PostMessageW(hwnd, each.message, each.key, each.flags | 1));
+        }
+        PumpWaitingMessages(message);
+        isFullScreen = isFullScreen != c.isToggled;
+        EXPECT_EQ(WindowRect(hwnd), isFullScreen ? monitor : windowed);
+        EXPECT_EQ(cMenuWatch::GetMenuCount() - menuCountBefore, c.menuCount);
+    }
+    EXPECT_FALSE(message.isQuit);
+}
+
+TEST_F(MainWindowTest, ThePointerHidesOnceItRestsOverTheFullScreenWindowAndShowsWhenItMoves)
+{
+    MakeWindow(320, 240);
+    const HWND hwnd = AsHwnd(window);
+    sWindowMessage message;
+    ASSERT_TRUE(PumpUntil([&] { return IsForegroundWindow(window); }, message));
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    const auto movePointer = [] {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = 5;
+        input.mi.dy = 5;
+        input.mi.dwFlags = MOUSEEVENTF_MOVE;
+        return SendInput(1, &input, sizeof(input)) == 1;
+    };
+    const auto pumpFor = [&](const std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        PumpUntil([&] { return std::chrono::steady_clock::now() > end; }, message);
+    };
+
+    // Windowed, the pointer stays, however long it rests over the window.
+    const sRectangle windowed = WindowRect(hwnd);
+    ASSERT_TRUE(SetCursorPos((windowed[0] + windowed[2]) / 2, (windowed[1] + windowed[3]) / 2));
+    ASSERT_TRUE(movePointer());
+    pumpFor(std::chrono::seconds(3));
+    EXPECT_EQ(GetCursor(), arrow);
+
+    ASSERT_EQ(SetMainWindowFullScreen(window, true), Results::Success);
+    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == nullptr; }, message));
+    ASSERT_TRUE(movePointer());
+    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == arrow; }, message));
+    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == nullptr; }, message));
+
+    // Leaving full screen shows it at once.
+    ASSERT_EQ(SetMainWindowFullScreen(window, false), Results::Success);
+    EXPECT_EQ(GetCursor(), arrow);
+    pumpFor(std::chrono::seconds(3));
+    EXPECT_EQ(GetCursor(), arrow);
 }
