@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 namespace tevrak::test
@@ -45,7 +47,7 @@ namespace tevrak::test
                 WORD code;
             } keys[] = {{"Escape", VK_ESCAPE}, {"Return", VK_RETURN}, {"Tab", VK_TAB}, {"Space", VK_SPACE},
                         {"Left", VK_LEFT},     {"Right", VK_RIGHT},   {"Up", VK_UP},   {"Down", VK_DOWN},
-                        {"period", VK_OEM_PERIOD}};
+                        {"period", VK_OEM_PERIOD}, {"F11", VK_F11}};
             for (const auto& each : keys)
             {
                 if (key == each.name)
@@ -54,6 +56,24 @@ namespace tevrak::test
                 }
             }
             return 0;
+        }
+
+        // The virtual keys of a key name, "Alt+" in front holding Alt around the key: pressed in this order and
+        // released the other way round. Empty for a name not known.
+        std::vector<WORD> VirtualKeys(const std::string& key)
+        {
+            constexpr std::string_view kAlt = "Alt+";
+            if (key.starts_with(kAlt))
+            {
+                std::vector<WORD> keys = VirtualKeys(key.substr(kAlt.size()));
+                if (!keys.empty())
+                {
+                    keys.insert(keys.begin(), VK_MENU);
+                }
+                return keys;
+            }
+            const WORD code = VirtualKey(key);
+            return code == 0 ? std::vector<WORD>{} : std::vector<WORD>{code};
         }
     }
 
@@ -192,8 +212,8 @@ namespace tevrak::test
     bool cDesktop::PressKey(const sDesktopWindow window, const std::string& key,
                             const std::chrono::milliseconds holdTime)
     {
-        const WORD code = VirtualKey(key);
-        if (code == 0)
+        const std::vector<WORD> codes = VirtualKeys(key);
+        if (codes.empty())
         {
             return false;
         }
@@ -207,13 +227,21 @@ namespace tevrak::test
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             SetForegroundWindow(handle);
         }
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = code;
-        const bool isDown = SendInput(1, &input, sizeof(input)) == 1;
+        std::vector<INPUT> inputs(codes.size());
+        for (size_t i = 0; i < codes.size(); ++i)
+        {
+            inputs[i].type = INPUT_KEYBOARD;
+            inputs[i].ki.wVk = codes[i];
+        }
+        const auto count = static_cast<UINT>(inputs.size());
+        const bool isDown = SendInput(count, inputs.data(), sizeof(INPUT)) == count;
         std::this_thread::sleep_for(holdTime);
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        const bool isUp = SendInput(1, &input, sizeof(input)) == 1;
+        for (INPUT& input : inputs)
+        {
+            input.ki.dwFlags = KEYEVENTF_KEYUP;
+        }
+        std::reverse(inputs.begin(), inputs.end());
+        const bool isUp = SendInput(count, inputs.data(), sizeof(INPUT)) == count;
         return isDown && isUp;
     }
 
