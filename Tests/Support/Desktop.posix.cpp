@@ -127,10 +127,14 @@ namespace tevrak::test
             return {};
         }
 
-        // xdotool's name of a portable key name: the same, but for the space bar.
+        // xdotool's name of a portable key name: the same, but for the space bar and a key held with Alt.
         std::string KeySymbol(const std::string& key)
         {
-            return key == "Space" ? "space" : key;
+            if (key == "Space")
+            {
+                return "space";
+            }
+            return key.rfind("Alt+", 0) == 0 ? "alt+" + key.substr(4) : key;
         }
     }
 
@@ -191,6 +195,15 @@ namespace tevrak::test
         XGetWindowAttributes(TheDisplay(m_display), window.id, &attributes);
         width = attributes.width;
         height = attributes.height;
+    }
+
+    void cDesktop::GetPlace(const sDesktopWindow window, int& x, int& y)
+    {
+        Display* const display = TheDisplay(m_display);
+        Window child = 0;
+        x = 0;
+        y = 0;
+        XTranslateCoordinates(display, window.id, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     }
 
     void cDesktop::GetIconSize(const sDesktopWindow window, long& width, long& height)
