@@ -85,15 +85,18 @@ namespace tevrak::test
             return name;
         }
 
-        // A top-level window of the process (of any process for 0) whose name passes the test, or 0.
-        Window FindWindow(Display* display, const pid_t pid, const std::function<bool(const std::string&)>& isWanted)
+        // A top-level window of the process (of any process for 0) whose name passes the test, or 0. Under a window
+        // manager a top-level window is a child of the frame the manager put around it.
+        Window FindWindow(Display* display, const pid_t pid, const std::function<bool(const std::string&)>& isWanted,
+                          const Window parentToSearch = 0, const int framesToLookInto = 1)
         {
             Window root = 0;
             Window parent = 0;
             Window* children = nullptr;
             unsigned count = 0;
             Window found = 0;
-            if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+            if (XQueryTree(display, parentToSearch != 0 ? parentToSearch : DefaultRootWindow(display), &root, &parent,
+                           &children, &count) == 0)
             {
                 return 0;
             }
@@ -102,6 +105,10 @@ namespace tevrak::test
                 if ((pid == 0 || GetPid(display, children[i]) == pid) && isWanted(GetName(display, children[i])))
                 {
                     found = children[i];
+                }
+                else if (framesToLookInto > 0)
+                {
+                    found = FindWindow(display, pid, isWanted, children[i], framesToLookInto - 1);
                 }
             }
             if (children != nullptr)
