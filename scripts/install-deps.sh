@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   glslang-tools
   clang-14 libclang-rt-14-dev
-  xvfb xauth xfonts-base x11-utils xdotool imagemagick
+  xvfb xauth xfonts-base x11-utils xdotool imagemagick evilwm
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
   mingw-w64 lld wine wine64
   libasound2

@@ -4,6 +4,7 @@
 // midway or unable to create its file still leaves what it promised.
 
 #include "GameRunTest.h"
+#include "OwnDisplay.posix.h"
 
 #include <Audio/SoundFile.h>
 #include <Support/RunProgram.h>
@@ -261,24 +262,10 @@ TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWrite
 TEST_F(cReplayRunTest, WhenItsDisplayGoesAwayTheGameFinishesItsReplayAndItsLogAndExitsWithOne)
 {
     AddData(TEVRAK_DATA_DIR);
-    // A display of the test's own, on a number the server picks and writes to its standard output.
-    std::filesystem::create_directory("x");
-    std::filesystem::current_path("x");
-    cChildProcess server({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1400x1100x24", "-nolisten", "tcp"});
-    std::filesystem::current_path("..");
-    ASSERT_TRUE(server.IsStarted());
-    std::string display;
-    const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
-    while (display.empty() && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::string number = ReadWholeFile("x/stdout.txt");
-        if (!number.empty() && number.back() == '\n')
-        {
-            display = ":" + number.substr(0, number.size() - 1);
-        }
-    }
+    cOwnDisplay ownDisplay("1400x1100");
+    const std::string display = ownDisplay.GetName();
     ASSERT_NE(display, "") << "Xvfb gave no display number";
+    const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
 
     cGame game({}, "1", {"DISPLAY=" + display});
     ASSERT_TRUE(game.IsStarted());
@@ -292,8 +279,7 @@ TEST_F(cReplayRunTest, WhenItsDisplayGoesAwayTheGameFinishesItsReplayAndItsLogAn
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(isPlaying()) << Describe();
-    server.End();
-    server.WaitForExit();
+    ownDisplay.End();
 
     ASSERT_EQ(game.WaitForExit(kEndTimeLimit), 1) << Describe();
     const std::vector<std::string> lines = LogLines();

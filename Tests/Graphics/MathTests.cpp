@@ -179,7 +179,7 @@ TEST(PictureMath, TheSceneFillsTheLargestAreaOfItsShapeCentredWithBarsAtTwoSides
         {1024, 1280, {0, 256, 1024, 768}},   // a monitor on its side: bars above and below
         {2560, 1920, {0, 0, 2560, 1920}},    // the same shape, larger
         {1921, 1080, {240, 0, 1440, 1080}},  // an odd pixel left over goes to the right-hand bar
-        {1, 1, {0, 0, 1, 0}},
+        {1, 1, {0, 0, 1, 1}},                // too small for a bar
         {0, 600, {0, 0, 0, 600}},
     };
     for (const auto& c : cases)

@@ -33,7 +33,8 @@ namespace tevrak::test
 
     // The desktop the tests run on, watched and worked from outside the programs on it, as a user would: the
     // X display with xdotool on Linux, Wine's desktop through Win32 on Windows. Keys have portable names:
-    // "Escape", "Return", "Tab", "Space", "Left", "Right", "Up", "Down", "period" and the letters "a" to "z".
+    // "Escape", "Return", "Tab", "Space", "Left", "Right", "Up", "Down", "period", "F11", the letters "a" to "z",
+    // and "Alt+Return" for the two held together.
     class cDesktop
     {
     public:
@@ -59,6 +60,8 @@ namespace tevrak::test
         bool IsShown(sDesktopWindow window);
         // The client area, without the frame.
         void GetSize(sDesktopWindow window, int& width, int& height);
+        // Where the client area's top left is on the screen.
+        void GetPlace(sDesktopWindow window, int& x, int& y);
         // The icon that the window offers the desktop; 0 x 0 without one.
         void GetIconSize(sDesktopWindow window, long& width, long& height);
         // What the client area shows now, row by row from the top; empty if it can't be read or is not that size.

@@ -85,15 +85,18 @@ namespace tevrak::test
             return name;
         }
 
-        // A top-level window of the process (of any process for 0) whose name passes the test, or 0.
-        Window FindWindow(Display* display, const pid_t pid, const std::function<bool(const std::string&)>& isWanted)
+        // A top-level window of the process (of any process for 0) whose name passes the test, or 0. Under a window
+        // manager a top-level window is a child of the frame the manager put around it.
+        Window FindWindow(Display* display, const pid_t pid, const std::function<bool(const std::string&)>& isWanted,
+                          const Window parentToSearch = 0, const int framesToLookInto = 1)
         {
             Window root = 0;
             Window parent = 0;
             Window* children = nullptr;
             unsigned count = 0;
             Window found = 0;
-            if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+            if (XQueryTree(display, parentToSearch != 0 ? parentToSearch : DefaultRootWindow(display), &root, &parent,
+                           &children, &count) == 0)
             {
                 return 0;
             }
@@ -102,6 +105,10 @@ namespace tevrak::test
                 if ((pid == 0 || GetPid(display, children[i]) == pid) && isWanted(GetName(display, children[i])))
                 {
                     found = children[i];
+                }
+                else if (framesToLookInto > 0)
+                {
+                    found = FindWindow(display, pid, isWanted, children[i], framesToLookInto - 1);
                 }
             }
             if (children != nullptr)
@@ -127,10 +134,14 @@ namespace tevrak::test
             return {};
         }
 
-        // xdotool's name of a portable key name: the same, but for the space bar.
+        // xdotool's name of a portable key name: the same, but for the space bar and a key held with Alt.
         std::string KeySymbol(const std::string& key)
         {
-            return key == "Space" ? "space" : key;
+            if (key == "Space")
+            {
+                return "space";
+            }
+            return key.rfind("Alt+", 0) == 0 ? "alt+" + key.substr(4) : key;
         }
     }
 
@@ -191,6 +202,15 @@ namespace tevrak::test
         XGetWindowAttributes(TheDisplay(m_display), window.id, &attributes);
         width = attributes.width;
         height = attributes.height;
+    }
+
+    void cDesktop::GetPlace(const sDesktopWindow window, int& x, int& y)
+    {
+        Display* const display = TheDisplay(m_display);
+        Window child = 0;
+        x = 0;
+        y = 0;
+        XTranslateCoordinates(display, window.id, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     }
 
     void cDesktop::GetIconSize(const sDesktopWindow window, long& width, long& height)

@@ -136,6 +136,14 @@ namespace tevrak::test
         height = client.bottom - client.top;
     }
 
+    void cDesktop::GetPlace(const sDesktopWindow window, int& x, int& y)
+    {
+        POINT corner{0, 0};
+        ClientToScreen(HandleOf(window), &corner);
+        x = corner.x;
+        y = corner.y;
+    }
+
     void cDesktop::GetIconSize(const sDesktopWindow window, long& width, long& height)
     {
         width = 0;

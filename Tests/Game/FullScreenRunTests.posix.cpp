@@ -1,0 +1,177 @@
+// Full screen on monitors of other shapes than the game's picture, on a display of the test's own with a window
+// manager, as a desktop has: the keys that toggle it, the bars beside the scene, and the window given back its
+// size and place.
+
+#include "GameRunTest.h"
+#include "OwnDisplay.posix.h"
+
+#include <Graphics/PictureArea.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tevrak::test;
+using namespace tevrak::test::game;
+using namespace tevrak::test::scene;
+
+namespace
+{
+    struct sMonitor
+    {
+        const char* name;
+        int width;
+        int height;
+        bool startsFullScreen;
+    };
+
+    void PrintTo(const sMonitor& monitor, std::ostream* const stream)
+    {
+        *stream << monitor.name;
+    }
+
+    // xdotool and the desktop's own connection go to the display DISPLAY names while the test runs.
+    class cScopedDisplay
+    {
+    public:
+        explicit cScopedDisplay(const std::string& name)
+        {
+            if (const char* const old = std::getenv("DISPLAY"))
+            {
+                m_old = old;
+            }
+            setenv("DISPLAY", name.c_str(), 1);
+        }
+        ~cScopedDisplay() { setenv("DISPLAY", m_old.c_str(), 1); }
+        cScopedDisplay(const cScopedDisplay&) = delete;
+        cScopedDisplay& operator=(const cScopedDisplay&) = delete;
+
+    private:
+        std::string m_old;
+    };
+
+    bool WaitForSize(cDesktop& desktop, const sDesktopWindow window, const int width, const int height)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int shownWidth = 0;
+        int shownHeight = 0;
+        do
+        {
+            desktop.GetSize(window, shownWidth, shownHeight);
+            if (shownWidth == width && shownHeight == height)
+            {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        ADD_FAILURE() << "the window stayed " << shownWidth << " x " << shownHeight << ", not " << width << " x "
+                      << height;
+        return false;
+    }
+
+    // The scene at its own shape in the middle of the window, scaled to fit, and black beside it.
+    void ExpectTheSceneWithBars(cDesktop& desktop, const sDesktopWindow window, const int width, const int height)
+    {
+        const tevrak::Graphics::sPictureArea area = tevrak::Graphics::FitPicture(width, height, kWidth, kHeight);
+        const auto onWindow = [&](const sScreenPoint& point) {
+            return sScreenPoint{area.left + point.x * area.width / kWidth, area.top + point.y * area.height / kHeight};
+        };
+        std::vector<sPixel> picture;
+        const auto pixelAt = [&](const sScreenPoint& point) {
+            return picture[static_cast<size_t>(point.y) * width + point.x];
+        };
+        const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
+        do
+        {
+            picture = desktop.TakePicture(window, width, height);
+            if (!picture.empty() && IsNear(pixelAt(onWindow({6, 6})), kClearPixel))
+            {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        ASSERT_FALSE(picture.empty()) << "no picture of " << width << " x " << height;
+        EXPECT_TRUE(IsNear(pixelAt(onWindow({6, 6})), kClearPixel)) << "the scene's top left corner";
+        EXPECT_TRUE(IsNear(pixelAt(onWindow({kWidth - 7, kHeight / 10})), kClearPixel)) << "its sky";
+        EXPECT_TRUE(IsBluish(pixelAt(onWindow(Project({-2.5f, 0.9f, 0.15f}))))) << "the player";
+        EXPECT_FALSE(IsNear(pixelAt(onWindow({kWidth / 2, kHeight - 20})), kClearPixel)) << "the floor";
+        const sPixel black{0, 0, 0};
+        if (area.left > 0)
+        {
+            EXPECT_EQ(pixelAt({area.left / 2, height / 2}), black) << "the left bar";
+            EXPECT_EQ(pixelAt({width - 1 - area.left / 2, height / 2}), black) << "the right bar";
+        }
+        if (area.top > 0)
+        {
+            EXPECT_EQ(pixelAt({width / 2, area.top / 2}), black) << "the top bar";
+            EXPECT_EQ(pixelAt({width / 2, height - 1 - area.top / 2}), black) << "the bottom bar";
+        }
+    }
+
+    class cFullScreenRunTest : public cGameRunTest, public ::testing::WithParamInterface<sMonitor>
+    {
+    };
+}
+
+TEST_P(cFullScreenRunTest, F11AndAltReturnTakeTheSceneFullScreenWithBarsAndGiveTheWindowBackItsSizeAndPlace)
+{
+    const sMonitor& monitor = GetParam();
+    AddData(TEVRAK_DATA_DIR);
+    if (monitor.startsFullScreen)
+    {
+        WriteWholeFile("settings.ini", ReadWholeFile("settings.ini").append("fullscreen = true\n"));
+    }
+    cOwnDisplay display(std::to_string(monitor.width) + "x" + std::to_string(monitor.height));
+    ASSERT_NE(display.GetName(), "") << "Xvfb gave no display number";
+    ASSERT_TRUE(display.StartWindowManager()) << "the window manager did not start";
+    const cScopedDisplay scopedDisplay(display.GetName());
+    cDesktop screen;
+    ASSERT_TRUE(screen.IsOpen());
+
+    cGame game({}, nullptr, {"DISPLAY=" + display.GetName()});
+    ASSERT_TRUE(game.IsStarted());
+    const sDesktopWindow window = screen.WaitForWindow(game, kStartTitle);
+    ASSERT_TRUE(window) << Describe();
+    int windowX = 0;
+    int windowY = 0;
+    if (!monitor.startsFullScreen)
+    {
+        ASSERT_TRUE(WaitForSize(screen, window, kWidth, kHeight));
+        screen.GetPlace(window, windowX, windowY);
+        ASSERT_TRUE(screen.PressKey(window, "F11"));
+    }
+    ASSERT_TRUE(WaitForSize(screen, window, monitor.width, monitor.height)) << Describe();
+    int x = -1;
+    int y = -1;
+    screen.GetPlace(window, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+
+    ExpectTheSceneWithBars(screen, window, monitor.width, monitor.height);
+
+    ASSERT_TRUE(screen.PressKey(window, monitor.startsFullScreen ? "F11" : "Alt+Return"));
+    ASSERT_TRUE(WaitForSize(screen, window, kWidth, kHeight)) << Describe();
+    if (!monitor.startsFullScreen)
+    {
+        screen.GetPlace(window, x, y);
+        EXPECT_EQ(x, windowX);
+        EXPECT_EQ(y, windowY);
+    }
+    ExpectTheSceneWithBars(screen, window, kWidth, kHeight);
+    ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
+    const std::string fullScreen = "Switched the main window to full screen on its " + std::to_string(monitor.width) +
+                                   " x " + std::to_string(monitor.height) + " display";
+    EXPECT_TRUE(ContainsInOrder(LogLines(), {fullScreen, "Switched the main window back from full screen",
+                                                "Vantrel was cleaned up"}))
+        << Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, cFullScreenRunTest,
+    ::testing::Values(sMonitor{"WideMonitorFromAWindow", 1920, 1080, false},
+                      sMonitor{"MonitorOnItsSideFromTheSetting", 1280, 1600, true}),
+    [](const ::testing::TestParamInfo<sMonitor>& each) { return std::string(each.param.name); });
