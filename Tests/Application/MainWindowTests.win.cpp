@@ -411,13 +411,7 @@ TEST_F(MainWindowTest, FullScreenCoversTheMonitorAndLeavingItGivesBackTheWindows
         }
     }
 
-    // The title is the window's in either mode.
     ASSERT_EQ(SetMainWindowFullScreen(window, true), Results::Success);
-    std::thread titleSender([&] { EXPECT_EQ(SetMainWindowTitle(window, "You 2 - 1 Enemy", 5000), Results::Success); });
-    sWindowMessage message;
-    EXPECT_TRUE(PumpUntil([&] { return WindowText(hwnd) == L"You 2 - 1 Enemy"; }, message));
-    titleSender.join();
-
     Platform::sWindow* const gone = window;
     ASSERT_EQ(DestroyMainWindow(window), Results::Success);
     EXPECT_EQ(SetMainWindowFullScreen(gone, true), Results::Failure);

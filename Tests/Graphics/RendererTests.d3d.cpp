@@ -5,6 +5,7 @@
 
 #include <Graphics/Device.d3d.h>
 #include <Graphics/PictureArea.h>
+#include <Support/AllocationCounter.h>
 
 using namespace tevrak;
 using namespace tevrak::Graphics;
@@ -205,6 +206,18 @@ TEST_F(RendererTest, TheFrameFollowsTheWindowsSizeAndKeepsItsAspectWithBlackBars
             EXPECT_EQ(ReadDrawnPixel(c.width / 2, bottom - 1, c.height), kClearPixel);
         }
     }
+
+    // Once the targets have the window's size, a frame with bars allocates nothing.
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 193, 64, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    draw();
+    cAllocationCount allocations;
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        draw();
+    }
+    EXPECT_EQ(allocations.Stop(), 0u);
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 64, 64, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    draw();
 
     ShowWindow(hwnd, SW_MINIMIZE);
     draw();
