@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset linux-release >/dev/null
 cmake --build --preset linux-release -j "$(nproc)" --target vantrel-frame-bench vantrel_frame_benchmark \
-  vantrel_duel_benchmark tevrak_mixer_benchmark vantrel_game_frame_allocation_tests
+  vantrel_duel_benchmark tevrak_mixer_benchmark vantrel_game_frame_allocation_tests vantrel
 
 build=$PWD/build/linux-release
 report=$PWD/build/bench-report.md
@@ -62,6 +62,21 @@ for name in SimulationStep SimulationStepWithPrinting; do micro Tests/Game/vantr
 for name in MixOneSecondOfEveryVoice MixOneSecondOfEveryVoiceResampled; do
   micro Tests/Audio/tevrak_mixer_benchmark $name
 done
+# What a minute of play costs the machine: the game's demo for a while, uncapped and capped at 60 frames a second,
+# in processor seconds (user and system, all threads) scaled to a minute.
+echo "=== processor time of the demo, uncapped and capped" >&2
+play_seconds=30
+cpu_per_minute() {
+  local folder=$run_dir/cpu-$1
+  rm -rf "$folder" && mkdir -p "$folder" && ln -s "$build/data" "$folder/data" && printf '%s' "$2" >"$folder/settings.ini"
+  (cd "$folder" && TIMEFORMAT='%U %S' && { time VANTREL_AUTOPLAY=1 on_display timeout "$play_seconds" \
+    "$build/Game/vantrel" >/dev/null 2>&1 || true; } 2>"$folder/time.txt")
+  awk -v seconds="$play_seconds" '{ printf "%.1f", ($1 + $2) * 60 / seconds }' "$folder/time.txt"
+}
+cpu_uncapped=$(cpu_per_minute uncapped "")
+cpu_capped=$(cpu_per_minute capped "maxFrameRate = 60
+")
+echo "processor seconds a minute of play: uncapped $cpu_uncapped, capped at 60 $cpu_capped" >&2
 echo "=== allocations while frames run" >&2
 if (cd "$build" && on_display ctest -R FrameAllocation --output-on-failure >&2); then allocations=passed; else
   allocations=FAILED; fi
@@ -122,6 +137,16 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
     echo '```'
     echo
   fi
+  echo "## Processor time a minute of play"
+  echo
+  echo "The demo for $play_seconds s, all threads' user and system time (with a virtual display, its X server's too) scaled to a minute (on a machine with" \
+       "$(nproc) cores a minute holds $(( $(nproc) * 60 )) processor seconds):"
+  echo
+  echo "| frames | processor seconds a minute |"
+  echo "|---|---|"
+  echo "| uncapped | $cpu_uncapped |"
+  echo "| capped at 60 a second (\`maxFrameRate = 60\`) | $cpu_capped |"
+  echo
   echo "## Micro-benchmarks (medians of 3 repetitions)"
   echo
   echo "| benchmark | CPU time |"

@@ -15,7 +15,13 @@ namespace tevrak::Audio
         void Release();
     };
 
-    // Reads the WAV file at path (no larger than kMaxWaveFileSize), checks it and keeps its samples. Logs why it
-    // fails; the sound is then left empty.
+    // Reads the WAV file at path (no larger than kMaxWaveFileSize), checks it and keeps its samples, at the
+    // output's rate (ConvertToOutputRate). Logs why it fails; the sound is then left empty.
     cResult LoadSoundFile(const char* path, sSoundData& sound);
+
+    // A sound of another rate is converted once, as the mixer would read it while playing (each output frame on
+    // the line between the two frames around it, the last fading to silence), to within rounding to whole
+    // samples; mixing then reads it straight through, several times faster. Logs a lack of memory with the
+    // path; the sound is then left as it was.
+    cResult ConvertToOutputRate(const char* path, sSoundData& sound);
 }

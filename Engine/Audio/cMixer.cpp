@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tevrak::Audio
 {
@@ -92,10 +93,29 @@ namespace tevrak::Audio
                 const auto first = static_cast<uint32_t>(position >> 32);
                 const uint32_t count = std::min(frameCount, sound.frameCount - first);
                 const int16_t* const frames = samples + size_t{first} * kChannels;
-                for (uint32_t i = 0; i < count; ++i)
+                if constexpr (kChannels == 2)
                 {
-                    leftBlock[i] += static_cast<float>(frames[i * kChannels]) * left;
-                    rightBlock[i] += static_cast<float>(frames[i * kChannels + kChannels - 1]) * right;
+                    // A stereo frame read as one 32-bit word and split by shifts, which vectorise far better
+                    // than reading every other sample. The left sample is the word's low half on a little-endian
+                    // machine, as every target of this engine is.
+                    for (uint32_t i = 0; i < count; ++i)
+                    {
+                        int32_t frame = 0;
+                        std::memcpy(&frame, frames + size_t{i} * 2, sizeof(frame));
+                        const int32_t leftSample = static_cast<int32_t>(static_cast<uint32_t>(frame) << 16) >> 16;
+                        const int32_t rightSample = frame >> 16;
+                        leftBlock[i] += static_cast<float>(leftSample) * left;
+                        rightBlock[i] += static_cast<float>(rightSample) * right;
+                    }
+                }
+                else
+                {
+                    for (uint32_t i = 0; i < count; ++i)
+                    {
+                        const float sample = frames[i];
+                        leftBlock[i] += sample * left;
+                        rightBlock[i] += sample * right;
+                    }
                 }
                 position += uint64_t{count} << 32;
                 return position < end;

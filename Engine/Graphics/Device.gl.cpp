@@ -58,9 +58,14 @@ namespace tevrak::Graphics
 
         // Drawing into the window's own back buffer spares a copy of every frame, which on a software
         // rasterizer costs about as much as the scene itself. That buffer only serves with a depth buffer as
-        // precise as the one made otherwise.
+        // precise as the one made otherwise. A resolution without pixels is left to the offscreen target, whose
+        // making then fails and says why.
         bool CanDrawIntoWindow()
         {
+            if (s_device.width <= 0 || s_device.height <= 0)
+            {
+                return false;
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             GLint depthBits = 0;
             glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,

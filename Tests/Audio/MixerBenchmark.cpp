@@ -1,5 +1,6 @@
 // The cost of mixing one second of output with every voice busy, as a device's callback would ask for it.
 
+#include <Audio/SoundFile.h>
 #include <Audio/cMixer.h>
 
 #include <benchmark/benchmark.h>
@@ -14,14 +15,21 @@ namespace
     void MixOneSecond(benchmark::State& state, const uint32_t rate, const uint16_t channels)
     {
         using namespace tevrak::Audio;
-        std::vector<int16_t> samples(size_t{channels} * rate * 4);
-        for (size_t i = 0; i < samples.size(); ++i)
+        sSoundData data;
+        data.samples = new int16_t[size_t{channels} * rate * 4];
+        for (size_t i = 0; i < size_t{channels} * rate * 4; ++i)
         {
-            samples[i] = static_cast<int16_t>((i * 7919) % 20000 - 10000);
+            data.samples[i] = static_cast<int16_t>((i * 7919) % 20000 - 10000);
         }
-        const sSound sound = {samples.data(), rate * 4, channels, rate};
+        data.sound = {data.samples, rate * 4, channels, rate};
+        // As loading a file does.
+        if (ConvertToOutputRate("benchmark", data).IsFailure())
+        {
+            state.SkipWithError("no memory for the converted sound");
+            return;
+        }
         cMixer mixer;
-        mixer.SetSounds(&sound, 1);
+        mixer.SetSounds(&data.sound, 1);
         constexpr uint32_t kCallbackFrames = 480;
         std::vector<int16_t> output(kCallbackFrames * kOutputChannelCount);
         for (auto _ : state)
@@ -36,6 +44,7 @@ namespace
             }
             benchmark::DoNotOptimize(output.data());
         }
+        data.Release();
     }
 
     // The game's own sounds: mono at the output's rate.
@@ -45,7 +54,7 @@ namespace
     }
     BENCHMARK(MixOneSecondOfEveryVoice)->Unit(benchmark::kMicrosecond);
 
-    // Stereo at 44.1 kHz, as a player's own file may be: every voice resamples.
+    // Stereo at 44.1 kHz, as a player's own file may be, converted to the output's rate when loaded.
     void MixOneSecondOfEveryVoiceResampled(benchmark::State& state)
     {
         MixOneSecond(state, 44100, 2);

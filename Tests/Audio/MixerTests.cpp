@@ -1,10 +1,13 @@
 #include <Audio/cMixer.h>
+#include <Audio/SoundFile.h>
 #include <Audio/cPlayQueue.h>
 #include <Support/AllocationCounter.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -205,4 +208,43 @@ TEST(PlayQueueTest, RequestsFromAnotherThreadArriveInOrderAndAFullQueueRefuses)
     producer.join();
     EXPECT_TRUE(isInOrder);
     EXPECT_FALSE(queue.Pop(request));
+}
+
+// A player's 44.1 kHz stereo file is converted to the output's rate when loaded: it plays as the mixer would play
+// the file itself, for as long, to within the rounding of the converted samples.
+TEST(MixerTest, ASoundConvertedToTheOutputRatePlaysAsTheMixerPlaysItUnconverted)
+{
+    constexpr uint32_t kFrames = 2000;
+    std::vector<int16_t> samples(2 * kFrames);
+    for (uint32_t i = 0; i < samples.size(); ++i)
+    {
+        samples[i] = static_cast<int16_t>(std::lrint(20000.0 * std::sin(i * 0.013) * (i % 2 == 0 ? 1 : -0.5)));
+    }
+    Audio::sSoundData converted;
+    converted.samples = new int16_t[samples.size()];
+    std::copy(samples.begin(), samples.end(), converted.samples);
+    converted.sound = {converted.samples, kFrames, 2, 44100};
+    ASSERT_EQ(Audio::ConvertToOutputRate("cd.wav", converted), Results::Success);
+    EXPECT_EQ(converted.sound.sampleRate, Audio::kOutputRate);
+    EXPECT_EQ(converted.sound.frameCount, 2177u) << "2000 frames of 44.1 kHz last as long as 2176.9 at 48 kHz";
+
+    const Audio::sSound sounds[] = {{samples.data(), kFrames, 2, 44100}, converted.sound};
+    std::vector<int16_t> played[2];
+    for (uint16_t which = 0; which < 2; ++which)
+    {
+        Audio::cMixer mixer;
+        mixer.SetSounds(sounds, 2);
+        mixer.Play({which, 1.0f, 0.3f});
+        played[which] = MixFrames(mixer, 2200);
+        EXPECT_EQ(mixer.GetPlayingCount(), 0u);
+    }
+    int worst = 0;
+    for (size_t i = 0; i < played[0].size(); ++i)
+    {
+        worst = std::max(worst, std::abs(played[0][i] - played[1][i]));
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_NE(played[1][2 * 1000], 0) << "the sound was heard";
+    EXPECT_EQ(played[1][2 * 2177], 0) << "and ended where the unconverted one ends";
+    converted.Release();
 }

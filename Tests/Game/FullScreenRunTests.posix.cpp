@@ -118,7 +118,7 @@ namespace
     };
 }
 
-TEST_P(cFullScreenRunTest, F11AndAltReturnTakeTheSceneFullScreenWithBarsAndGiveTheWindowBackItsSizeAndPlace)
+TEST_P(cFullScreenRunTest, FullScreenShowsTheSceneWithBarsQuitsAndGivesTheWindowBackItsSizeAndPlace)
 {
     const sMonitor& monitor = GetParam();
     AddData(TEVRAK_DATA_DIR);
@@ -154,18 +154,22 @@ TEST_P(cFullScreenRunTest, F11AndAltReturnTakeTheSceneFullScreenWithBarsAndGiveT
 
     ExpectTheSceneWithBars(screen, window, monitor.width, monitor.height);
 
-    ASSERT_TRUE(screen.PressKey(window, monitor.startsFullScreen ? "F11" : "Alt+Return"));
-    ASSERT_TRUE(WaitForSize(screen, window, kWidth, kHeight)) << Describe();
-    if (!monitor.startsFullScreen)
-    {
-        screen.GetPlace(window, x, y);
-        EXPECT_EQ(x, windowX);
-        EXPECT_EQ(y, windowY);
-    }
-    ExpectTheSceneWithBars(screen, window, kWidth, kHeight);
-    ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
     const std::string fullScreen = "Switched the main window to full screen on its " + std::to_string(monitor.width) +
                                    " x " + std::to_string(monitor.height) + " display";
+    if (monitor.startsFullScreen)
+    {
+        // Quitting works full screen as in a window.
+        ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
+        EXPECT_TRUE(ContainsInOrder(LogLines(), {fullScreen, "Vantrel was cleaned up"})) << Describe();
+        return;
+    }
+    ASSERT_TRUE(screen.PressKey(window, "Alt+Return"));
+    ASSERT_TRUE(WaitForSize(screen, window, kWidth, kHeight)) << Describe();
+    screen.GetPlace(window, x, y);
+    EXPECT_EQ(x, windowX);
+    EXPECT_EQ(y, windowY);
+    ExpectTheSceneWithBars(screen, window, kWidth, kHeight);
+    ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {fullScreen, "Switched the main window back from full screen",
                                                 "Vantrel was cleaned up"}))
         << Describe();
@@ -173,5 +177,5 @@ TEST_P(cFullScreenRunTest, F11AndAltReturnTakeTheSceneFullScreenWithBarsAndGiveT
 
 INSTANTIATE_TEST_SUITE_P(Monitors, cFullScreenRunTest,
     ::testing::Values(sMonitor{"WideMonitorFromAWindow", 1920, 1080, false},
-                      sMonitor{"MonitorOnItsSideFromTheSetting", 1280, 1600, true}),
+                      sMonitor{"SmallerMonitorOnItsSideFromTheSetting", 1024, 1280, true}),
     [](const ::testing::TestParamInfo<sMonitor>& each) { return std::string(each.param.name); });

@@ -111,7 +111,9 @@ namespace tevrak::test
         std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
         // At 60 frames a second: the counted frames then take the frame cap's wait as well, and the test, which
         // lasts as long as the demo's round, keeps no core busy drawing frames nobody counts.
-        WriteWholeFile("settings.ini", "frameData = true\nmaxFrameRate = 60\n");
+        // Full screen too: on a display without a window manager the window keeps its size, but the message
+        // loop's full-screen work runs with every frame.
+        WriteWholeFile("settings.ini", "frameData = true\nmaxFrameRate = 60\nfullscreen = true\n");
         ::setenv("VANTREL_AUTOPLAY", "1", 1);
         // Sound on, through a device that takes a buffer every 10 ms as a sound card would.
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -147,7 +149,8 @@ namespace tevrak::test
                                     {"User settings defined frame-rate cap of 60",
                                      "Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, 480 frames a buffer"}));
         EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
-                                    {"User settings turned the frame-data display on"}));
+                                    {"User settings turned the frame-data display on",
+                                     "Switched the main window to full screen on its 1920 x 1080 display"}));
         EXPECT_GT(game.pausedFrames, 0u);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))
