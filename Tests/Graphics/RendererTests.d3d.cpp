@@ -111,6 +111,29 @@ TEST(RendererDevice, TheResolutionSizesTargetsAndViewportAndTheConstantBuffersAr
     Logging::CleanUp();
 }
 
+// Alt+Enter belongs to the window's own full screen: DXGI's default, which switches the display to the swap
+// chain's mode, is off.
+TEST_F(RendererTest, AltEnterLeavesTheSwapChainWindowed)
+{
+    // What the keyboard sends for Return pressed with Alt held (bit 29).
+    ASSERT_TRUE(PostMessageW(reinterpret_cast<HWND>(window), WM_SYSKEYDOWN, VK_RETURN, (LPARAM{1} << 29) | 1));
+    for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);)
+    {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    DrawFrame(kClearColor);
+
+    BOOL isFullScreen = TRUE;
+    ASSERT_EQ(Device::GetSwapChain()->GetFullscreenState(&isFullScreen, nullptr), S_OK);
+    EXPECT_FALSE(isFullScreen);
+    if (isFullScreen)
+    {
+        // A swap chain must be windowed again before it is released.
+        Device::GetSwapChain()->SetFullscreenState(FALSE, nullptr);
+    }
+}
+
 // Every mesh's vertex format uses one device layout, so that draw calls do not switch layouts; it is held once
 // per format, lives as long as one of them, and a layout made after the last one went is a new one.
 TEST_F(RendererTest, MeshesShareOneDeviceLayoutThatLivesAsLongAsOneOfThem)
