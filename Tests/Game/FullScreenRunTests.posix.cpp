@@ -1,11 +1,10 @@
 // Full screen on monitors of other shapes than the game's picture, on a display of the test's own with a window
-// manager, as a desktop has: the keys that toggle it, the bars beside the scene, and the window given back its
-// size and place.
+// manager, as a desktop has: the keys that toggle it, the bars beside the scene, the title and keys at work in
+// it, the window given back its size and place, and the game ending from it.
 
+#include "FullScreenRun.h"
 #include "GameRunTest.h"
 #include "OwnDisplay.posix.h"
-
-#include <Graphics/PictureArea.h>
 
 #include <gtest/gtest.h>
 
@@ -55,64 +54,6 @@ namespace
         std::string m_old;
     };
 
-    bool WaitForSize(cDesktop& desktop, const sDesktopWindow window, const int width, const int height)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        int shownWidth = 0;
-        int shownHeight = 0;
-        do
-        {
-            desktop.GetSize(window, shownWidth, shownHeight);
-            if (shownWidth == width && shownHeight == height)
-            {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } while (std::chrono::steady_clock::now() < deadline);
-        ADD_FAILURE() << "the window stayed " << shownWidth << " x " << shownHeight << ", not " << width << " x "
-                      << height;
-        return false;
-    }
-
-    // The scene at its own shape in the middle of the window, scaled to fit, and black beside it.
-    void ExpectTheSceneWithBars(cDesktop& desktop, const sDesktopWindow window, const int width, const int height)
-    {
-        const tevrak::Graphics::sPictureArea area = tevrak::Graphics::FitPicture(width, height, kWidth, kHeight);
-        const auto onWindow = [&](const sScreenPoint& point) {
-            return sScreenPoint{area.left + point.x * area.width / kWidth, area.top + point.y * area.height / kHeight};
-        };
-        std::vector<sPixel> picture;
-        const auto pixelAt = [&](const sScreenPoint& point) {
-            return picture[static_cast<size_t>(point.y) * width + point.x];
-        };
-        const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
-        do
-        {
-            picture = desktop.TakePicture(window, width, height);
-            if (!picture.empty() && IsNear(pixelAt(onWindow({6, 6})), kClearPixel))
-            {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } while (std::chrono::steady_clock::now() < deadline);
-        ASSERT_FALSE(picture.empty()) << "no picture of " << width << " x " << height;
-        EXPECT_TRUE(IsNear(pixelAt(onWindow({6, 6})), kClearPixel)) << "the scene's top left corner";
-        EXPECT_TRUE(IsNear(pixelAt(onWindow({kWidth - 7, kHeight / 10})), kClearPixel)) << "its sky";
-        EXPECT_TRUE(IsBluish(pixelAt(onWindow(Project({-2.5f, 0.9f, 0.15f}))))) << "the player";
-        EXPECT_FALSE(IsNear(pixelAt(onWindow({kWidth / 2, kHeight - 20})), kClearPixel)) << "the floor";
-        const sPixel black{0, 0, 0};
-        if (area.left > 0)
-        {
-            EXPECT_EQ(pixelAt({area.left / 2, height / 2}), black) << "the left bar";
-            EXPECT_EQ(pixelAt({width - 1 - area.left / 2, height / 2}), black) << "the right bar";
-        }
-        if (area.top > 0)
-        {
-            EXPECT_EQ(pixelAt({width / 2, area.top / 2}), black) << "the top bar";
-            EXPECT_EQ(pixelAt({width / 2, height - 1 - area.top / 2}), black) << "the bottom bar";
-        }
-    }
-
     class cFullScreenRunTest : public cGameRunTest, public ::testing::WithParamInterface<sMonitor>
     {
     };
@@ -153,6 +94,8 @@ TEST_P(cFullScreenRunTest, FullScreenShowsTheSceneWithBarsQuitsAndGivesTheWindow
     EXPECT_EQ(y, 0);
 
     ExpectTheSceneWithBars(screen, window, monitor.width, monitor.height);
+    // The game's keys and title work as in a window.
+    EXPECT_TRUE(SwapLayout(screen, game, window)) << screen.GetTitle(window);
 
     const std::string fullScreen = "Switched the main window to full screen on its " + std::to_string(monitor.width) +
                                    " x " + std::to_string(monitor.height) + " display";
