@@ -34,6 +34,10 @@ namespace tevrak::Graphics
     // Main thread only: called right after each frame is presented, for frame statistics; null stops it.
     using fFramePresented = void (*)(void* userData);
     void SetFramePresentedObserver(fFramePresented observer, void* userData);
+    // Main thread only: called once each frame is drawn, right before it is presented, with the device ready to
+    // have the frame's pixels read back (what a benchmark of key-to-picture latency looks at); null stops it.
+    using fFrameDrawn = void (*)(void* userData);
+    void SetFrameDrawnObserver(fFrameDrawn observer, void* userData);
 
     // Main thread only: releases the draw calls both buffers still hold and every device object. Always
     // Success; safe after a failed or missing Initialize() and when run twice.
