@@ -122,12 +122,13 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo "| one frame's submission (35 draw calls) < 10 µs | $(median SubmitFrame) | $(meets "$(median SubmitFrame | cut -d' ' -f1)" 10000 "<") |"
   echo "| no heap allocation while frames run (both threads) | test $allocations | $([ "$allocations" = passed ] && echo met || echo "not met") |"
   echo "| one second of sound mixed, every voice busy (the game's sounds) < 1 ms | $(median MixOneSecondOfEveryVoice) | $(meets "$(median MixOneSecondOfEveryVoice | awk '{ print $2 == "ms" ? $1 * 1e6 : $2 == "us" ? $1 * 1e3 : $1 }')" 1000000 "<") |"
-  for row in "uncapped|$latency_uncapped|median|1|16.7" "uncapped|$latency_uncapped|90th percentile|2|25" \
-    "capped at 60|$latency_capped|median|1|25"; do
-    IFS='|' read -r label output figure column limit <<<"$row"
-    measured=$(latency_figure "$output" "$column")
-    echo "| key press to picture, $label, $figure ≤ $limit ms | $measured ms | $(meets "$measured" "$limit" "<=") |"
-  done
+  latency_row() {
+    local measured; measured=$(latency_figure "$2" "$4")
+    echo "| key press to picture, $1, $3 ≤ $5 ms | $measured ms | $(meets "$measured" "$5" "<=") |"
+  }
+  latency_row uncapped "$latency_uncapped" median 1 16.7
+  latency_row uncapped "$latency_uncapped" "90th percentile" 2 25
+  latency_row "capped at 60" "$latency_capped" median 1 25
   if [ -n "$windows_output" ]; then
     windows_ratio=$(echo "$windows_output" | awk '/^engine\/bare ratio/ { print $3 }')
     echo "| engine/bare frames per second ≥ 0.95, Windows build under Wine | $windows_ratio | $(meets "$windows_ratio" 0.95 ">=") |"
