@@ -115,11 +115,15 @@ namespace tevrak::bench
             static_cast<const sObserved*>(userData)->record->OnPresented();
         }
 
-        void Tap(cKeyInjector& keys, const char* const key)
+        cResult Tap(cKeyInjector& keys, const char* const key)
         {
-            keys.SendKey(key, true);
+            if (const cResult result = keys.SendKey(key, true); result.IsFailure())
+            {
+                std::fprintf(stderr, "The key \"%s\" could not be pressed on the display\n", key);
+                return result;
+            }
             std::this_thread::sleep_for(kHoldTime);
-            keys.SendKey(key, false);
+            return keys.SendKey(key, false);
         }
 
         // The presser's thread: focuses the game's window once it shows frames, then presses until enough
@@ -155,7 +159,10 @@ namespace tevrak::bench
                 }
                 if (readiness == eReadiness::RoundOver)
                 {
-                    Tap(keys, kRestartKey);
+                    if (Tap(keys, kRestartKey).IsFailure())
+                    {
+                        return;
+                    }
                     std::this_thread::sleep_for(500ms);
                     continue;
                 }
@@ -164,7 +171,10 @@ namespace tevrak::bench
                 {
                     continue;
                 }
-                Tap(keys, kAttackKey);
+                if (Tap(keys, kAttackKey).IsFailure())
+                {
+                    return;
+                }
                 double latency = 0.0;
                 switch (record.WaitForReaction(kReactionLimit, latency))
                 {
