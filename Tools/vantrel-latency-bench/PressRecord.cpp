@@ -78,7 +78,9 @@ namespace tevrak::bench
     eReadiness cPressRecord::WaitUntilReady()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_isEnded || m_isRoundOver || m_readyFramesInARow >= kReadyFramesInARow; });
+        m_changed.wait(lock, [this] {
+            return m_isEnded || m_isRoundOver || m_readyFramesInARow >= kReadyFramesInARow;
+        });
         return m_isEnded ? eReadiness::Ended : m_isRoundOver ? eReadiness::RoundOver : eReadiness::Ready;
     }
 
