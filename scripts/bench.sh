@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures what a frame costs: builds the release, runs the frame benchmark (the game in demo mode against a
-# bare renderer drawing the same frames) and the micro-benchmarks, checks that running frames allocate
-# nothing, and writes a short markdown report with the figures and the machine they were taken on.
+# bare renderer drawing the same frames), the key-to-picture latency benchmark (the real game, uncapped and capped
+# at 60 frames a second) and the micro-benchmarks, checks that running frames allocate nothing, and writes a
+# short markdown report with the figures and the machine they were taken on.
 # Usage: scripts/bench.sh [--frames N] [--rounds N]   (passed on to vantrel-frame-bench)
 # Without a display the benchmarks run on a virtual one with Mesa's software renderer.
 set -euo pipefail
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset linux-release >/dev/null
-cmake --build --preset linux-release -j "$(nproc)" --target vantrel-frame-bench vantrel_frame_benchmark \
+cmake --build --preset linux-release -j "$(nproc)" --target vantrel-frame-bench vantrel-latency-bench vantrel_frame_benchmark \
   vantrel_duel_benchmark tevrak_mixer_benchmark vantrel_game_frame_allocation_tests vantrel
 
 build=$PWD/build/linux-release
@@ -30,6 +31,24 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "=== frame benchmark (the game against a bare renderer)" >&2
 frame_output=$(cd "$run_dir" && on_display "$build/Tools/vantrel-frame-bench/vantrel-frame-bench" "$@")
 echo "$frame_output"
+# Presses go through the display's test extension into the game's window; a folder of its own for each run, the
+# capped one with the frame-rate cap in its settings.
+latency() {
+  local settings=$2 folder=$run_dir/$1
+  mkdir -p "$folder" && ln -s "$build/data" "$folder/data"
+  [ -z "$settings" ] || printf '%s' "$settings" >"$folder/settings.ini"
+  local before; before=$(cut -d' ' -f1-3 /proc/loadavg)
+  local output; output=$(cd "$folder" && on_display "$build/Tools/vantrel-latency-bench/vantrel-latency-bench")
+  echo "$output"
+  echo "Load average before: $before; after: $(cut -d' ' -f1-3 /proc/loadavg)."
+}
+echo "=== key-to-picture latency, uncapped" >&2
+latency_uncapped=$(latency latency-uncapped "")
+echo "$latency_uncapped"
+echo "=== key-to-picture latency, capped at 60 frames a second" >&2
+latency_capped=$(latency latency-capped "maxFrameRate = 60
+")
+echo "$latency_capped"
 # The Windows build, when one is present, runs the same comparison under Wine against a bare Direct3D 11
 # renderer. It is not built here: that takes long, and Wine is not always installed.
 windows_build=""
@@ -93,7 +112,9 @@ counter() {
 value() { echo "$frame_output" | awk -v label="$1" 'index($0, label) == 1 { print $(NF - 1) }'; }
 ratio=$(echo "$frame_output" | awk '/^engine\/bare ratio/ { print $3 }')
 first_frame=$(value "process start to first presented frame")
-meets() { awk -v a="$1" -v b="$2" -v op="$3" 'BEGIN { ok = op == ">=" ? a >= b : a < b; print ok ? "met" : "not met" }'; }
+# A latency run's median or 90th percentile of press to picture, in milliseconds.
+latency_figure() { echo "$1" | awk -v column="$2" '/^press to picture \(ms\)/ { print $(4 + column) }'; }
+meets() { awk -v a="$1" -v b="$2" -v op="$3" 'BEGIN { ok = op == ">=" ? a >= b : op == "<=" ? a <= b : a < b; print ok ? "met" : "not met" }'; }
 
 if [ -n "${DISPLAY:-}" ]; then display="the session's own ($DISPLAY)"; else
   display="a virtual one (Xvfb) with Mesa's software renderer"; fi
@@ -116,6 +137,13 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo "| one frame's submission (35 draw calls) < 10 µs | $(median SubmitFrame) | $(meets "$(median SubmitFrame | cut -d' ' -f1)" 10000 "<") |"
   echo "| no heap allocation while frames run (both threads) | test $allocations | $([ "$allocations" = passed ] && echo met || echo "not met") |"
   echo "| one second of sound mixed, every voice busy (the game's sounds) < 1 ms | $(median MixOneSecondOfEveryVoice) | $(meets "$(median MixOneSecondOfEveryVoice | awk '{ print $2 == "ms" ? $1 * 1e6 : $2 == "us" ? $1 * 1e3 : $1 }')" 1000000 "<") |"
+  latency_row() {
+    local measured; measured=$(latency_figure "$2" "$4")
+    echo "| key press to picture, $1, $3 ≤ $5 ms | $measured ms | $(meets "$measured" "$5" "<=") |"
+  }
+  latency_row uncapped "$latency_uncapped" median 1 16.7
+  latency_row uncapped "$latency_uncapped" "90th percentile" 2 25
+  latency_row "capped at 60" "$latency_capped" median 1 25
   if [ -n "$windows_output" ]; then
     windows_ratio=$(echo "$windows_output" | awk '/^engine\/bare ratio/ { print $3 }')
     echo "| engine/bare frames per second ≥ 0.95, Windows build under Wine | $windows_ratio | $(meets "$windows_ratio" 0.95 ">=") |"
@@ -125,6 +153,17 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo
   echo '```'
   echo "$frame_output"
+  echo '```'
+  echo
+  echo "## Key press to picture"
+  echo
+  echo "The light attack pressed 60 times through the display's test extension at random moments; each time is from"
+  echo "the press to the first presented frame whose pixels show the attack (read back just before it is presented)."
+  echo
+  echo '```'
+  echo "$latency_uncapped"
+  echo
+  echo "$latency_capped"
   echo '```'
   echo
   if [ -n "$windows_output" ]; then

@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
-  liblua5.4-dev libsdl2-dev libx11-dev libepoxy-dev
+  liblua5.4-dev libsdl2-dev libx11-dev libxtst-dev libepoxy-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   glslang-tools
   clang-14 libclang-rt-14-dev

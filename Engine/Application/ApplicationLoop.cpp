@@ -42,6 +42,25 @@ namespace tevrak::Application
 
         while (!application.isExiting.load())
         {
+            // The renderer is waited for first, so that nothing the frame reads (the keys above all) ages while
+            // the frame before it is drawn.
+            cResult result = renderer.waitUntilSubmittable(kRendererWaitSliceInMilliseconds);
+            while (result == Results::TimeOut && !application.isExiting.load())
+            {
+                result = renderer.waitUntilSubmittable(kRendererWaitSliceInMilliseconds);
+            }
+            if (result.IsFailure())
+            {
+                if (!application.isExiting.load())
+                {
+                    Logging::WriteError("Failed to wait for graphics data for a new frame to be submittable");
+                    UserOutput::ShowMessage(
+                        "Something unexpected went wrong and rendering can't continue (the application will now exit)");
+                    // Nothing else would end the program: the main thread would go on waiting for frames.
+                    CloseMainWindow(application.mainWindow.load());
+                }
+                return;
+            }
             if (capTicks > 0)
             {
                 // The wait comes before the frame reads its input, so what it shows is as fresh as can be. A frame
@@ -72,24 +91,6 @@ namespace tevrak::Application
             if (stepCount > 0)
             {
                 application.OnStepsDone();
-            }
-
-            cResult result = renderer.waitUntilSubmittable(kRendererWaitSliceInMilliseconds);
-            while (result == Results::TimeOut && !application.isExiting.load())
-            {
-                result = renderer.waitUntilSubmittable(kRendererWaitSliceInMilliseconds);
-            }
-            if (result.IsFailure())
-            {
-                if (!application.isExiting.load())
-                {
-                    Logging::WriteError("Failed to wait for graphics data for a new frame to be submittable");
-                    UserOutput::ShowMessage(
-                        "Something unexpected went wrong and rendering can't continue (the application will now exit)");
-                    // Nothing else would end the program: the main thread would go on waiting for frames.
-                    CloseMainWindow(application.mainWindow.load());
-                }
-                return;
             }
 
             const float systemSeconds = Time::ConvertTicksToSeconds(clock.totalTicks);

@@ -11,6 +11,14 @@ namespace tevrak::Graphics
     {
         // Main thread only.
         bool s_isDeviceLost = false;
+        fFrameDrawn s_frameDrawnObserver = nullptr;
+        void* s_frameDrawnUserData = nullptr;
+    }
+
+    void SetFrameDrawnObserver(const fFrameDrawn observer, void* const userData)
+    {
+        s_frameDrawnObserver = observer;
+        s_frameDrawnUserData = userData;
     }
 
     cResult Initialize(const sGraphicsParameters& parameters)
@@ -61,6 +69,10 @@ namespace tevrak::Graphics
                 boundEffect = drawCall.effect;
             }
             DeviceSteps::DrawMesh(*drawCall.mesh);
+        }
+        if (s_frameDrawnObserver != nullptr)
+        {
+            s_frameDrawnObserver(s_frameDrawnUserData);
         }
         s_isDeviceLost = !DeviceSteps::Present();
     }

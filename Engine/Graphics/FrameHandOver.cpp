@@ -16,13 +16,16 @@ namespace tevrak::Graphics
     namespace
     {
         // The render thread waits for a submission in short slices so that window messages (among them the
-        // loop thread's close and title requests) are never kept waiting behind it.
-        constexpr uint32_t kSubmissionWaitSliceInMilliseconds = 10;
+        // loop thread's close and title requests, and the keys a frame capped to a rate reads) are never kept
+        // waiting behind it.
+        constexpr uint32_t kSubmissionWaitSliceInMilliseconds = 1;
 
         // Both buffers start filled with identities, zero times, black and no draw calls, before main runs.
         constinit sRenderData s_renderData[2];
         sRenderData* s_renderDataBeingSubmitted = &s_renderData[0];
         sRenderData* s_renderDataBeingRendered = &s_renderData[1];
+        // Main thread only: the buffer of the frame drawn last, which the next RenderFrame() hands back.
+        bool s_isDrawnBufferHeld = false;
 
         fFramePresented s_framePresentedObserver = nullptr;
         void* s_framePresentedUserData = nullptr;
@@ -38,6 +41,7 @@ namespace tevrak::Graphics
     {
         s_renderDataBeingSubmitted = &s_renderData[0];
         s_renderDataBeingRendered = &s_renderData[1];
+        s_isDrawnBufferHeld = false;
         if (const cResult result = g_processObjects.newRenderDataSubmitted.Create(
                 Concurrency::eResetKind::Automatic, Concurrency::eInitialState::NotSignalled);
             result.IsFailure())
@@ -89,6 +93,22 @@ namespace tevrak::Graphics
 
     cResult RenderFrame()
     {
+        // The buffer drawn last goes back only now, once the caller has handled the window messages that came
+        // while it was drawn: the loop thread reads its next frame's input the moment it has the buffer, and
+        // what the input says then shows in the very next frame presented, waiting behind no other.
+        if (s_isDrawnBufferHeld)
+        {
+            s_isDrawnBufferHeld = false;
+            if (g_processObjects.renderDataCanBeSubmitted.Signal().IsFailure())
+            {
+                Logging::WriteError("Failed to signal that new render data can be submitted");
+                UserOutput::ShowMessage("The renderer failed to signal to the application that new graphics data "
+                                        "can be submitted. The application is probably in a bad state and should "
+                                        "be exited");
+                return Results::Failure;
+            }
+        }
+
         const cResult waitResult = g_processObjects.newRenderDataSubmitted.Wait(kSubmissionWaitSliceInMilliseconds);
         if (waitResult == Results::TimeOut)
         {
@@ -103,15 +123,7 @@ namespace tevrak::Graphics
         }
 
         std::swap(s_renderDataBeingSubmitted, s_renderDataBeingRendered);
-
-        if (g_processObjects.renderDataCanBeSubmitted.Signal().IsFailure())
-        {
-            Logging::WriteError("Failed to signal that new render data can be submitted");
-            UserOutput::ShowMessage("The renderer failed to signal to the application that new graphics data "
-                                    "can be submitted. The application is probably in a bad state and should "
-                                    "be exited");
-            return Results::Failure;
-        }
+        s_isDrawnBufferHeld = true;
 
         sRenderData& renderData = *s_renderDataBeingRendered;
         DrawFrame(renderData);

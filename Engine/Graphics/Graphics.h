@@ -21,8 +21,9 @@ namespace tevrak::Graphics
     // and the render target. Stops at the first failure; CleanUp() undoes whatever was made.
     cResult Initialize(const sGraphicsParameters& parameters);
 
-    // Main thread only. Waits a short slice (10 ms) for a submitted frame; if one came, takes it over, lets
-    // the application thread fill the other buffer, draws and presents it and releases its draw calls.
+    // Main thread only. First hands the buffer of the frame drawn by the previous call back to the application
+    // thread (the caller has handled its window messages in between); then waits a short slice (1 ms) for a
+    // submitted frame and, if one came, takes it over, draws and presents it and releases its draw calls.
     // Success also when nothing was submitted in time (nothing is drawn then): the caller pumps its window
     // messages and calls again. Every submitted frame is drawn exactly once.
     cResult RenderFrame();
@@ -34,6 +35,10 @@ namespace tevrak::Graphics
     // Main thread only: called right after each frame is presented, for frame statistics; null stops it.
     using fFramePresented = void (*)(void* userData);
     void SetFramePresentedObserver(fFramePresented observer, void* userData);
+    // Main thread only: called once each frame is drawn, right before it is presented, with the device ready to
+    // have the frame's pixels read back (what a benchmark of key-to-picture latency looks at); null stops it.
+    using fFrameDrawn = void (*)(void* userData);
+    void SetFrameDrawnObserver(fFrameDrawn observer, void* userData);
 
     // Main thread only: releases the draw calls both buffers still hold and every device object. Always
     // Success; safe after a failed or missing Initialize() and when run twice.

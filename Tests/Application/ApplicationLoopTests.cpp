@@ -290,8 +290,8 @@ TEST_F(ApplicationLoopTest, ExitingWhileTheRendererTakesNoFrameEndsQuietly)
     sFakeRenderer::exitAfterWaits = 2;
     RunWithIterationTimes({1000, 1000});
     EXPECT_EQ(sFakeRenderer::waitCount, 2u);
-    ASSERT_EQ(application.iterations.size(), 1u);
-    EXPECT_FALSE(application.iterations[0].isSubmitted);
+    // The frame never began: it reads its input only once the renderer has a buffer for it.
+    EXPECT_TRUE(application.iterations.empty());
     EXPECT_EQ(sFakeRenderer::signalCount, 0);
     EXPECT_TRUE(shown.texts.empty());
     for (const std::string& line : LogLines())
@@ -304,9 +304,8 @@ TEST_F(ApplicationLoopTest, FailedWaitTellsTheUserAndEndsTheLoop)
 {
     sFakeRenderer::waitAnswers = {Results::Success, Results::Failure};
     RunWithIterationTimes({1000, 1000, 1000});
-    ASSERT_EQ(application.iterations.size(), 2u);
+    ASSERT_EQ(application.iterations.size(), 1u);
     EXPECT_TRUE(application.iterations[0].isSubmitted);
-    EXPECT_FALSE(application.iterations[1].isSubmitted);
     EXPECT_EQ(sFakeRenderer::signalCount, 1);
     EXPECT_EQ(shown.texts,
               (std::vector<std::string>{
@@ -319,7 +318,7 @@ TEST_F(ApplicationLoopTest, FailedWaitAfterExitIsSetSaysNothing)
     sFakeRenderer::waitAnswers = {Results::Failure};
     sFakeRenderer::exitAfterWaits = 1;
     RunWithIterationTimes({1000, 1000});
-    EXPECT_EQ(application.iterations.size(), 1u);
+    EXPECT_TRUE(application.iterations.empty());
     EXPECT_TRUE(shown.texts.empty());
 }
 
@@ -373,6 +372,14 @@ namespace
     {
         return Results::Success;
     }
+
+    // The renderer gives the buffer back once it has drawn the frame before, 7 ms after it was asked for.
+    cSteppedClock* s_drawingClock = nullptr;
+    cResult TakeFrameOnceTheOneBeforeIsDrawn(uint32_t)
+    {
+        s_drawingClock->now += 7000;
+        return Results::Success;
+    }
     void IgnoreTimes(float, float) {}
     cResult SignalAtOnce()
     {
@@ -382,7 +389,7 @@ namespace
     // Runs the loop with the cap until it has taken a frame for each drawing time; gives the clock's readings
     // when each frame took its input.
     std::vector<uint64_t> RunPaced(const uint16_t cap, const std::vector<uint64_t>& drawMicroseconds,
-                                   cSteppedClock& clock)
+                                   cSteppedClock& clock, cResult (*wait)(uint32_t) = TakeFrameAtOnce)
     {
         Time::SetTickSource(&clock);
         EXPECT_EQ(Time::Initialize(), Results::Success);
@@ -390,7 +397,7 @@ namespace
         application.clock = &clock;
         application.maxFrameRate = cap;
         application.drawMicroseconds = drawMicroseconds;
-        RunApplicationLoop(application, {TakeFrameAtOnce, IgnoreTimes, SignalAtOnce});
+        RunApplicationLoop(application, {wait, IgnoreTimes, SignalAtOnce});
         Time::SetTickSource(nullptr);
         return application.inputTicks;
     }
@@ -411,4 +418,15 @@ TEST(ApplicationLoopCapTest, WithoutACapTheLoopNeverSleeps)
     cSteppedClock clock;
     EXPECT_EQ(RunPaced(0, {2000, 2000, 2000}, clock), (std::vector<uint64_t>{1000, 3000, 5000}));
     EXPECT_TRUE(clock.sleptUntil.empty());
+}
+
+// Input read before the wait for the renderer would be as old as the drawing of the frame before it when the frame
+// is drawn; read after it, it is as fresh as the frame can have it.
+TEST(ApplicationLoopPaceTest, AFrameReadsItsInputOnceTheRendererHasABufferForIt)
+{
+    cSteppedClock clock;
+    s_drawingClock = &clock;
+    EXPECT_EQ(RunPaced(0, {0, 0, 0}, clock, TakeFrameOnceTheOneBeforeIsDrawn),
+              (std::vector<uint64_t>{8000, 15000, 22000}));
+    s_drawingClock = nullptr;
 }

@@ -103,6 +103,8 @@ namespace tevrak::test
             }
             ASSERT_EQ(Graphics::SignalSubmissionComplete(), Results::Success);
             ASSERT_EQ(Graphics::RenderFrame(), Results::Success);
+            // As the message loop's next call does: the drawn frame's buffer goes back for the next frame.
+            ASSERT_EQ(Graphics::RenderFrame(), Results::Success);
         }
 
         static void FillFrame(const Graphics::sColor& clearColor)

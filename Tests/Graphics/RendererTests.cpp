@@ -158,6 +158,9 @@ TEST_F(RendererTest, FramesHandOverBetweenTheTwoSides)
     EXPECT_EQ(RenderFrame(), Results::Success);
     EXPECT_EQ(PixelAt(1, 1), kClearPixel);
     EXPECT_NE(&GetRenderDataBeingSubmitted(), firstBuffer);
+    // The drawn frame's buffer comes back with the next call, once the caller has handled its window messages.
+    EXPECT_EQ(WaitUntilSubmittable(0), Results::TimeOut);
+    EXPECT_EQ(RenderFrame(), Results::Success);
     EXPECT_EQ(WaitUntilSubmittable(0), Results::Success);
     EXPECT_EQ(SignalSubmissionComplete(), Results::Success);
     EXPECT_EQ(RenderFrame(), Results::Success);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <Results/Results.h>
+
+namespace tevrak::bench
+{
+    // Presses keys as a keyboard would, through the display's own input path, into the window whose title
+    // starts with a given text. Its own connection to the display: any one thread may use it.
+    class cKeyInjector
+    {
+    public:
+        cKeyInjector() = default;
+        cKeyInjector(const cKeyInjector&) = delete;
+        cKeyInjector& operator=(const cKeyInjector&) = delete;
+        ~cKeyInjector();
+
+        // Connects to the display the game uses. Stops at the first failure, which it prints.
+        cResult Open();
+        // Gives the keyboard to the top-level window whose title starts with titleStart; Failure while there is
+        // none yet.
+        cResult FocusWindow(const char* titleStart);
+        // A key by its name on the keyboard ("j", "r"), down or up; the display has it when this returns.
+        cResult SendKey(const char* keyName, bool isDown);
+
+    private:
+        void* m_display = nullptr;
+    };
+}
