@@ -4,8 +4,9 @@
 
 namespace tevrak::bench
 {
-    // Presses keys as a keyboard would, through the display's own input path, into the window whose title
-    // starts with a given text. Its own connection to the display: any one thread may use it.
+    // Presses keys as a keyboard would, through the system's own input path, into the window whose title
+    // starts with a given text: the X test extension on its own connection to the display, or Windows'
+    // SendInput. Any one thread may use it.
     class cKeyInjector
     {
     public:
@@ -14,7 +15,8 @@ namespace tevrak::bench
         cKeyInjector& operator=(const cKeyInjector&) = delete;
         ~cKeyInjector();
 
-        // Connects to the display the game uses. Stops at the first failure, which it prints.
+        // Connects to the display the game uses, where there is one to connect to. Stops at the first failure,
+        // which it prints.
         cResult Open();
         // Gives the keyboard to the top-level window whose title starts with titleStart; Failure while there is
         // none yet.
@@ -23,6 +25,7 @@ namespace tevrak::bench
         cResult SendKey(const char* keyName, bool isDown);
 
     private:
-        void* m_display = nullptr;
+        // The connection to the X display; under Windows, the window given the keyboard.
+        void* m_system = nullptr;
     };
 }

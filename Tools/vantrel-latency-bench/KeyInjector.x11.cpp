@@ -34,9 +34,9 @@ namespace tevrak::bench
 
     cKeyInjector::~cKeyInjector()
     {
-        if (m_display != nullptr)
+        if (m_system != nullptr)
         {
-            XCloseDisplay(AsX(m_display));
+            XCloseDisplay(AsX(m_system));
         }
     }
 
@@ -48,7 +48,7 @@ namespace tevrak::bench
             std::fprintf(stderr, "The display \"%s\" could not be opened\n", XDisplayName(nullptr));
             return Results::Failure;
         }
-        m_display = display;
+        m_system = display;
         int eventBase = 0;
         int errorBase = 0;
         int major = 0;
@@ -63,7 +63,7 @@ namespace tevrak::bench
 
     cResult cKeyInjector::FocusWindow(const char* const titleStart)
     {
-        Display* const display = AsX(m_display);
+        Display* const display = AsX(m_system);
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
@@ -95,7 +95,7 @@ namespace tevrak::bench
 
     cResult cKeyInjector::SendKey(const char* const keyName, const bool isDown)
     {
-        Display* const display = AsX(m_display);
+        Display* const display = AsX(m_system);
         const KeySym symbol = XStringToKeysym(keyName);
         const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode(display, symbol) : 0;
         if (code == 0 || !XTestFakeKeyEvent(display, code, isDown ? True : False, CurrentTime))
