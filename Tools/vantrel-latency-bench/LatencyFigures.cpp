@@ -43,7 +43,7 @@ namespace tevrak::bench
         {
             std::snprintf(cap, sizeof(cap), "%u frames a second", run.maxFrameRate);
         }
-        std::printf("Key-to-picture latency: %zu presses of the light attack through the display's test extension, "
+        std::printf("Key-to-picture latency: %zu presses of the light attack through the system's own input path, "
                     "%u x %u, frame-rate cap: %s, seed %u\n",
                     run.latencyMilliseconds.size(), run.width, run.height, cap, options.seed);
         std::printf("%-40s %9s %9s %9s\n", "", "median", "p90", "max");

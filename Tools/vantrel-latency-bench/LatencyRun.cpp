@@ -3,6 +3,7 @@
 #include "KeyInjector.h"
 #include "PressRecord.h"
 #include "PressedGame.h"
+#include "StartupArguments.h"
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
@@ -137,7 +138,7 @@ namespace tevrak::bench
         sObserved observed{&record, &game};
         Graphics::SetFrameDrawnObserver(&OnFrameDrawn, &observed);
         Graphics::SetFramePresentedObserver(&OnFramePresented, &observed);
-        const int exitCode = Application::RunApplication(game, {});
+        const int exitCode = Application::RunApplication(game, GetStartupArguments());
         Graphics::SetFrameDrawnObserver(nullptr, nullptr);
         Graphics::SetFramePresentedObserver(nullptr, nullptr);
         record.End();

@@ -1,0 +1,9 @@
+#include "StartupArguments.h"
+
+namespace tevrak::bench
+{
+    Application::sStartupArguments GetStartupArguments()
+    {
+        return {};
+    }
+}
