@@ -31,23 +31,26 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "=== frame benchmark (the game against a bare renderer)" >&2
 frame_output=$(cd "$run_dir" && on_display "$build/Tools/vantrel-frame-bench/vantrel-frame-bench" "$@")
 echo "$frame_output"
-# Presses go through the display's test extension into the game's window; a folder of its own for each run, the
+# Presses go through the system's own input path into the game's window; a folder of its own for each run, the
 # capped one with the frame-rate cap in its settings.
+# Usage: latency FOLDER DATA SETTINGS PROGRAM [ARGUMENT...]
 latency() {
-  local settings=$2 folder=$run_dir/$1
-  mkdir -p "$folder" && ln -s "$build/data" "$folder/data"
+  local folder=$1 data=$2 settings=$3; shift 3
+  mkdir -p "$folder" && ln -s "$data" "$folder/data"
   [ -z "$settings" ] || printf '%s' "$settings" >"$folder/settings.ini"
   local before; before=$(cut -d' ' -f1-3 /proc/loadavg)
-  local output; output=$(cd "$folder" && on_display "$build/Tools/vantrel-latency-bench/vantrel-latency-bench")
+  local output; output=$(cd "$folder" && on_display "$@")
   echo "$output"
   echo "Load average before: $before; after: $(cut -d' ' -f1-3 /proc/loadavg)."
 }
+capped_settings="maxFrameRate = 60
+"
+latency_bench=$build/Tools/vantrel-latency-bench/vantrel-latency-bench
 echo "=== key-to-picture latency, uncapped" >&2
-latency_uncapped=$(latency latency-uncapped "")
+latency_uncapped=$(latency "$run_dir/latency-uncapped" "$build/data" "" "$latency_bench")
 echo "$latency_uncapped"
 echo "=== key-to-picture latency, capped at 60 frames a second" >&2
-latency_capped=$(latency latency-capped "maxFrameRate = 60
-")
+latency_capped=$(latency "$run_dir/latency-capped" "$build/data" "$capped_settings" "$latency_bench")
 echo "$latency_capped"
 # The Windows build, when one is present, runs the same comparison under Wine against a bare Direct3D 11
 # renderer. It is not built here: that takes long, and Wine is not always installed.
@@ -66,6 +69,20 @@ if [ -n "$windows_build" ]; then
   windows_output=$(cd "$windows_run_dir" && on_display "$wine_run" \
     "$windows_build/Tools/vantrel-frame-bench/vantrel-frame-bench.exe" "$@")
   echo "$windows_output"
+fi
+# Its latency benchmark too, when that was built: presses through SendInput, the box read from the back buffer.
+windows_latency_uncapped=""
+windows_latency_capped=""
+windows_latency_bench=$windows_build/Tools/vantrel-latency-bench/vantrel-latency-bench.exe
+if [ -n "$windows_build" ] && [ -f "$windows_latency_bench" ]; then
+  echo "=== key-to-picture latency of the Windows build under Wine, uncapped" >&2
+  windows_latency_uncapped=$(latency "$windows_run_dir/latency-uncapped" "$windows_build/data" "" "$wine_run" \
+    "$windows_latency_bench")
+  echo "$windows_latency_uncapped"
+  echo "=== key-to-picture latency of the Windows build under Wine, capped at 60 frames a second" >&2
+  windows_latency_capped=$(latency "$windows_run_dir/latency-capped" "$windows_build/data" "$capped_settings" \
+    "$wine_run" "$windows_latency_bench")
+  echo "$windows_latency_capped"
 fi
 echo "=== micro-benchmarks" >&2
 # One output file per benchmark: the CSV writer wants the same counters in every row.
@@ -144,6 +161,11 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   latency_row uncapped "$latency_uncapped" median 1 16.7
   latency_row uncapped "$latency_uncapped" "90th percentile" 2 25
   latency_row "capped at 60" "$latency_capped" median 1 25
+  if [ -n "$windows_latency_uncapped" ]; then
+    latency_row "uncapped, Windows build under Wine" "$windows_latency_uncapped" median 1 16.7
+    latency_row "uncapped, Windows build under Wine" "$windows_latency_uncapped" "90th percentile" 2 25
+    latency_row "capped at 60, Windows build under Wine" "$windows_latency_capped" median 1 25
+  fi
   if [ -n "$windows_output" ]; then
     windows_ratio=$(echo "$windows_output" | awk '/^engine\/bare ratio/ { print $3 }')
     echo "| engine/bare frames per second ≥ 0.95, Windows build under Wine | $windows_ratio | $(meets "$windows_ratio" 0.95 ">=") |"
@@ -157,7 +179,7 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo
   echo "## Key press to picture"
   echo
-  echo "The light attack pressed 60 times through the display's test extension at random moments; each time is from"
+  echo "The light attack pressed 60 times through the display's test extension (XTest) at random moments; each time is from"
   echo "the press to the first presented frame whose pixels show the attack (read back just before it is presented)."
   echo
   echo '```'
@@ -173,6 +195,19 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
     echo
     echo '```'
     echo "$windows_output"
+    echo '```'
+    echo
+  fi
+  if [ -n "$windows_latency_uncapped" ]; then
+    echo "## Key press to picture, the Windows build under Wine"
+    echo
+    echo "The same presses through SendInput into the game's window; the box is read from the Direct3D 11 back buffer"
+    echo "just before it is presented."
+    echo
+    echo '```'
+    echo "$windows_latency_uncapped"
+    echo
+    echo "$windows_latency_capped"
     echo '```'
     echo
   fi
