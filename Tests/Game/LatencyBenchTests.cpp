@@ -1,5 +1,5 @@
 // The latency benchmark is no test of speed, but it must keep working: its presses reach the game through the
-// display, the attack they start is found in the frames presented, and the figures are printed.
+// system's input path, the attack they start is found in the frames presented, and the figures are printed.
 
 #include <Support/RunProgram.h>
 #include <Support/TestSupport.h>
@@ -15,7 +15,8 @@ namespace tevrak::test
     TEST(LatencyBench, EveryPressIsSeenInTheGamesFramesAndTheFiguresArePrinted)
     {
         cScopedWorkingDirectory directory;
-        std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
+        // A copy: Wine cannot link to a folder.
+        std::filesystem::copy(TEVRAK_DATA_DIR, "data", std::filesystem::copy_options::recursive);
         const sProgramRun run = RunProgram(VANTREL_LATENCY_BENCH_PATH, {"--presses", "3"});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         // The rows come in this order, each starting with its label.
