@@ -21,7 +21,7 @@ namespace tevrak::bench
         // Gives the keyboard to the top-level window whose title starts with titleStart; Failure while there is
         // none yet.
         cResult FocusWindow(const char* titleStart);
-        // A key by its name on the keyboard ("j", "r"), down or up; the display has it when this returns.
+        // A key by its name on the keyboard ("j", "r"), down or up; the system has it when this returns.
         cResult SendKey(const char* keyName, bool isDown);
 
     private:

@@ -29,7 +29,7 @@ namespace tevrak::bench
             wchar_t title[256] = {};
             const int length = GetWindowTextW(window, title, static_cast<int>(std::size(title)));
             const size_t startLength = std::strlen(titleStart);
-            if (length < 0 || static_cast<size_t>(length) < startLength)
+            if (static_cast<size_t>(length) < startLength)
             {
                 return false;
             }
