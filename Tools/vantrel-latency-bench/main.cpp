@@ -46,7 +46,7 @@ int main(const int argc, char** const argv)
     if (!ParseArguments(argc, argv, options))
     {
         std::fprintf(stderr, "usage: vantrel-latency-bench [--presses N] [--seed N]\n"
-                             "Run it from a folder that holds the built data/, on a display (an X one, also under Wine).\n");
+                             "Run it from a folder that holds the built data/, on a display (X, or Wine's).\n");
         return 2;
     }
     tevrak::bench::sLatencyRun run;
