@@ -48,11 +48,19 @@ namespace tevrak::test::game
         const auto pixelAt = [&](const sScreenPoint& point) {
             return picture[static_cast<size_t>(point.y) * width + point.x];
         };
+        // A frame drawn before the window took its new size may still show for a while: the picture counts once
+        // its scene's corner and the middle of each bar show.
+        const sPixel black{0, 0, 0};
+        const auto isDrawnAtThisSize = [&] {
+            return IsNear(pixelAt(onWindow({6, 6})), kClearPixel) &&
+                   (area.left == 0 || pixelAt({area.left / 2, height / 2}) == black) &&
+                   (area.top == 0 || pixelAt({width / 2, area.top / 2}) == black);
+        };
         const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
         do
         {
             picture = desktop.TakePicture(window, width, height);
-            if (!picture.empty() && IsNear(pixelAt(onWindow({6, 6})), kClearPixel))
+            if (!picture.empty() && isDrawnAtThisSize())
             {
                 break;
             }
@@ -64,7 +72,6 @@ namespace tevrak::test::game
         // The fighters move as the duel goes on; the player's first health pip stays until a round is lost.
         EXPECT_TRUE(IsGreenish(pixelAt(onWindow(Project({-4.5f, 4.15f, 0.0f}))))) << "the player's health";
         EXPECT_FALSE(IsNear(pixelAt(onWindow({kWidth / 2, kHeight - 20})), kClearPixel)) << "the floor";
-        const sPixel black{0, 0, 0};
         if (area.left > 0)
         {
             EXPECT_EQ(pixelAt({area.left / 2, height / 2}), black) << "the left bar";

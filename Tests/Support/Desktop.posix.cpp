@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include <X11/Xatom.h>
@@ -230,11 +232,25 @@ namespace tevrak::test
             return pixels;
         }
         pixels.reserve(static_cast<size_t>(width) * height);
+        // A picture read pixel by pixel through Xlib takes seconds in an instrumented build, long enough for the
+        // duel on screen to move on; the usual 32-bit, little-endian layout is read straight from its rows.
+        const bool isPlain32 = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
         for (int y = 0; y < height; ++y)
         {
+            const char* const row = image->data + static_cast<size_t>(y) * image->bytes_per_line;
             for (int x = 0; x < width; ++x)
             {
-                const unsigned long value = XGetPixel(image, x, y);
+                unsigned long value = 0;
+                if (isPlain32)
+                {
+                    uint32_t word = 0;
+                    std::memcpy(&word, row + static_cast<size_t>(x) * 4, sizeof(word));
+                    value = word;
+                }
+                else
+                {
+                    value = XGetPixel(image, x, y);
+                }
                 pixels.push_back({Channel(value, image->red_mask), Channel(value, image->green_mask),
                                   Channel(value, image->blue_mask)});
             }
