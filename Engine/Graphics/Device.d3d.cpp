@@ -8,6 +8,8 @@
 
 #include <Logging/Logging.h>
 
+#include <dxgi1_3.h>
+
 #include <atomic>
 
 namespace tevrak::Graphics
@@ -18,6 +20,10 @@ namespace tevrak::Graphics
 
         constexpr UINT kVertexStride = cMesh::kVertexSize;
 
+        // A display that stops answering (a driver fault) must not stop the frames: after this long without
+        // an answer a frame is drawn anyway.
+        constexpr uint32_t kDisplayAnswerLimitInMilliseconds = 100;
+
         struct sDevice
         {
             HWND mainWindow = nullptr;
@@ -25,6 +31,13 @@ namespace tevrak::Graphics
             ID3D11DeviceContext* context = nullptr;
             IDXGISwapChain* swapChain = nullptr;
             UINT syncInterval = 0;  // 1: each present waits for the display's next refresh
+            // With vertical sync: the flip model swap chain's flags, and its object that is signalled when the
+            // display can take the next frame.
+            UINT swapChainFlags = 0;
+            HANDLE frameLatencyWaitable = nullptr;
+            // The display's answer has been taken for the frame to be drawn next.
+            bool isDisplayReady = false;
+            uint32_t millisecondsWithoutAnswer = 0;
             // The picture's size: the scene keeps its aspect whatever the window's shape.
             int32_t resolutionWidth = 0;
             int32_t resolutionHeight = 0;
@@ -50,7 +63,7 @@ namespace tevrak::Graphics
         };
         sViews s_views;
 
-        cResult CreateDeviceAndSwapChain(const uint16_t width, const uint16_t height)
+        DXGI_SWAP_CHAIN_DESC DescribeSwapChain(const uint16_t width, const uint16_t height)
         {
             DXGI_SWAP_CHAIN_DESC description{};
             description.BufferDesc.Width = width;
@@ -66,12 +79,47 @@ namespace tevrak::Graphics
             description.Windowed = TRUE;
             description.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
             description.Flags = 0;
+            return description;
+        }
 
+        HRESULT CreateDeviceAndSwapChainFrom(const DXGI_SWAP_CHAIN_DESC& description)
+        {
             D3D_FEATURE_LEVEL featureLevel{};
-            const HRESULT result = D3D11CreateDeviceAndSwapChain(
-                nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_SINGLETHREADED, nullptr, 0,
-                D3D11_SDK_VERSION, &description, &s_device.swapChain, &s_device.device, &featureLevel,
-                &s_device.context);
+            return D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr,
+                                                 D3D11_CREATE_DEVICE_SINGLETHREADED, nullptr, 0, D3D11_SDK_VERSION,
+                                                 &description, &s_device.swapChain, &s_device.device,
+                                                 &featureLevel, &s_device.context);
+        }
+
+        // With vertical sync the swap chain is a flip model one whose waitable object tells when the display can
+        // take a frame, so that a frame's input is read as late as the display allows. A system that can't make
+        // one (before Windows 10) gets the usual swap chain, which still presents in step with the display.
+        cResult CreateDeviceAndSwapChain(const uint16_t width, const uint16_t height, const bool isVsyncOn)
+        {
+            DXGI_SWAP_CHAIN_DESC description = DescribeSwapChain(width, height);
+            HRESULT result = E_FAIL;
+            if (isVsyncOn)
+            {
+                DXGI_SWAP_CHAIN_DESC flipDescription = description;
+                flipDescription.BufferCount = 2;
+                flipDescription.SwapEffect = DXGI_SWAP_EFFECT_FLIP_DISCARD;
+                flipDescription.Flags = DXGI_SWAP_CHAIN_FLAG_FRAME_LATENCY_WAITABLE_OBJECT;
+                result = CreateDeviceAndSwapChainFrom(flipDescription);
+                if (SUCCEEDED(result))
+                {
+                    s_device.swapChainFlags = flipDescription.Flags;
+                }
+                else
+                {
+                    Logging::WriteMessage("Direct3D can't make a flip model swap chain (HRESULT %#010x), so the "
+                                          "game's usual one presents in step with the display",
+                                          Direct3d::ToCode(result));
+                }
+            }
+            if (FAILED(result))
+            {
+                result = CreateDeviceAndSwapChainFrom(description);
+            }
             if (FAILED(result))
             {
                 Logging::WriteError("Direct3D failed to create a Direct3D11 device with HRESULT %#010x",
@@ -102,10 +150,44 @@ namespace tevrak::Graphics
             return Results::Success;
         }
 
+        // At most one frame waits for the display, and the flip model's waitable object says when it can take
+        // the next one; null where the swap chain can't give one.
+        HANDLE TakeFrameLatencyWaitable()
+        {
+            if ((s_device.swapChainFlags & DXGI_SWAP_CHAIN_FLAG_FRAME_LATENCY_WAITABLE_OBJECT) == 0)
+            {
+                return nullptr;
+            }
+            IDXGISwapChain2* swapChain = nullptr;
+            HRESULT result = s_device.swapChain->QueryInterface(__uuidof(IDXGISwapChain2),
+                                                                reinterpret_cast<void**>(&swapChain));
+            HANDLE waitable = nullptr;
+            if (SUCCEEDED(result))
+            {
+                result = swapChain->SetMaximumFrameLatency(1);
+                waitable = SUCCEEDED(result) ? swapChain->GetFrameLatencyWaitableObject() : nullptr;
+                swapChain->Release();
+            }
+            if (waitable == nullptr)
+            {
+                Logging::WriteMessage("Direct3D's swap chain can't say when the display takes a frame (HRESULT "
+                                      "%#010x)",
+                                      Direct3d::ToCode(FAILED(result) ? result : E_NOTIMPL));
+            }
+            return waitable;
+        }
+
         // With vertical sync, at most one frame waits for the display: a frame is never shown later than the
         // one refresh after it was drawn.
         void LimitQueuedFrames()
         {
+            s_device.frameLatencyWaitable = TakeFrameLatencyWaitable();
+            if (s_device.frameLatencyWaitable != nullptr)
+            {
+                Logging::WriteMessage("Frames are presented in step with the display (vertical sync, at most one "
+                                      "frame queued, each drawn once the display can take it)");
+                return;
+            }
             IDXGIDevice1* dxgiDevice = nullptr;
             HRESULT result =
                 s_device.device->QueryInterface(__uuidof(IDXGIDevice1), reinterpret_cast<void**>(&dxgiDevice));
@@ -243,7 +325,8 @@ namespace tevrak::Graphics
         {
             s_device.context->OMSetRenderTargets(0, nullptr, nullptr);
             DeviceSteps::ReleaseViews();
-            const HRESULT result = s_device.swapChain->ResizeBuffers(0, width, height, DXGI_FORMAT_UNKNOWN, 0);
+            const HRESULT result = s_device.swapChain->ResizeBuffers(0, width, height, DXGI_FORMAT_UNKNOWN,
+                                                                      s_device.swapChainFlags);
             if (FAILED(result))
             {
                 Logging::WriteError("Direct3D failed to resize the swap chain's buffers to %u x %u (HRESULT %#010x)",
@@ -320,8 +403,8 @@ namespace tevrak::Graphics
             s_device.mainWindow = reinterpret_cast<HWND>(parameters.mainWindow);
             s_device.resolutionWidth = parameters.resolutionWidth;
             s_device.resolutionHeight = parameters.resolutionHeight;
-            if (const cResult result =
-                    CreateDeviceAndSwapChain(parameters.resolutionWidth, parameters.resolutionHeight);
+            if (const cResult result = CreateDeviceAndSwapChain(parameters.resolutionWidth,
+                                                                parameters.resolutionHeight, parameters.isVsyncOn);
                 result.IsFailure())
             {
                 return result;
@@ -343,6 +426,24 @@ namespace tevrak::Graphics
             return CreateViewsAt(parameters.resolutionWidth, parameters.resolutionHeight);
         }
 
+        bool WaitForDisplay(const uint32_t timeLimitInMilliseconds)
+        {
+            if (s_device.frameLatencyWaitable == nullptr || s_device.isDisplayReady)
+            {
+                return true;
+            }
+            if (WaitForSingleObjectEx(s_device.frameLatencyWaitable, timeLimitInMilliseconds, TRUE) ==
+                    WAIT_OBJECT_0 ||
+                s_device.millisecondsWithoutAnswer >= kDisplayAnswerLimitInMilliseconds)
+            {
+                s_device.isDisplayReady = true;
+                s_device.millisecondsWithoutAnswer = 0;
+                return true;
+            }
+            s_device.millisecondsWithoutAnswer += timeLimitInMilliseconds;
+            return false;
+        }
+
         // Views that could not be made again at a new window size are tried once more when the size changes.
         bool IsReadyToDraw()
         {
@@ -356,6 +457,8 @@ namespace tevrak::Graphics
             {
                 return;
             }
+            // A flip model swap chain's present unbinds the back buffer.
+            s_device.context->OMSetRenderTargets(1, &s_views.renderTarget, s_views.depthStencil);
             const FLOAT clearColor[4] = {color.red, color.green, color.blue, 1.0f};
             s_device.context->ClearRenderTargetView(s_views.renderTarget, clearColor);
             CoverBars();
@@ -378,6 +481,7 @@ namespace tevrak::Graphics
         bool Present()
         {
             HRESULT result = s_device.swapChain->Present(s_device.syncInterval, 0);
+            s_device.isDisplayReady = false;
             if (s_isDeviceRemovalFaked.load())
             {
                 result = DXGI_ERROR_DEVICE_REMOVED;
@@ -407,6 +511,10 @@ namespace tevrak::Graphics
             Direct3d::Release(s_device.context);
             Direct3d::Release(s_device.device);
             Direct3d::Release(s_device.swapChain);
+            if (s_device.frameLatencyWaitable != nullptr)
+            {
+                CloseHandle(s_device.frameLatencyWaitable);
+            }
             s_device = {};
         }
     }

@@ -215,6 +215,12 @@ namespace tevrak::Graphics
             glDrawElements(GL_TRIANGLES, mesh.GetIndexCount(), GL_UNSIGNED_SHORT, nullptr);
         }
 
+        // With vertical sync the swap itself waits for the display.
+        bool WaitForDisplay(uint32_t)
+        {
+            return true;
+        }
+
         // The context lives as long as the window: a lost display ends the window, not the device.
         bool Present()
         {

@@ -1,5 +1,6 @@
 #include "FrameHandOver.h"
 
+#include "DeviceSteps.h"
 #include "Graphics.h"
 #include "ProcessObjects.h"
 #include "cEffect.h"
@@ -93,6 +94,11 @@ namespace tevrak::Graphics
 
     cResult RenderFrame()
     {
+        // Where the display says when it can take a frame, the loop thread reads its input only then.
+        if (!DeviceSteps::WaitForDisplay(kSubmissionWaitSliceInMilliseconds))
+        {
+            return Results::Success;
+        }
         // The buffer drawn last goes back only now, once the caller has handled the window messages that came
         // while it was drawn: the loop thread reads its next frame's input the moment it has the buffer, and
         // what the input says then shows in the very next frame presented, waiting behind no other.
