@@ -210,12 +210,15 @@ TEST_F(cReplayRunTest, ADemoRunIsRecordedAsTheDemoAndReplaysExactly)
 // places them at the step's exact time, and the driver's pace drifts from the wall clock by several percent on a
 // busy machine: so the two are compared by where each sound starts, aligned at the first, each gap from one start
 // to the next agreeing within 100 ms plus 10 % (a frame, a buffer and the drift, with room for the frames a
-// swamped machine delays). The script's sounds stand apart, so no two starts can be taken for one another.
+// swamped machine delays). The script's sounds stand apart, so no two starts can be taken for one another, and
+// the first comes a second in, after the first frames, which the game's start can hold back (the player walks
+// away meanwhile, so the enemy reaches it no sooner).
 TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWritesForTheSameSteps)
 {
     AddData(TEVRAK_DATA_DIR);
-    WriteWholeFile("s.script", "20 Jump Pressed\n75 LightAttack Pressed\n130 Dodge Pressed\n190 HeavyAttack Pressed\n");
-    const sProgramRun track = RunSim({"--script", "s.script", "--frames", "240", "--record", "watch.replay",
+    WriteWholeFile("s.script", "0-60 MoveLeft Held\n60 Jump Pressed\n120 Dodge Pressed\n170 HeavyAttack Pressed\n"
+                               "225 LightAttack Pressed\n");
+    const sProgramRun track = RunSim({"--script", "s.script", "--frames", "260", "--record", "watch.replay",
                                       "--wav", "track.wav"});
     ASSERT_EQ(track.exitCode, 0) << track.errors;
 
@@ -224,15 +227,19 @@ TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWrite
     ASSERT_TRUE(game.IsStarted());
     const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
     ASSERT_TRUE(window) << Describe();
-    const std::string end = "The replay ended after 240 steps: the final state matches the recorded one";
+    // The log is written in blocks, so the capture tells when the 4.3 s replay is over and its last sounds have
+    // rung out: once it holds 7 s of sound, as the driver's pace lags the steps' on a busy machine.
+    constexpr std::uintmax_t kCapturedBytes = 7 * 48000 * 2 * sizeof(int16_t);
     const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
-    while (!ContainsInOrder(LogLines(), {end}) && std::chrono::steady_clock::now() < deadline)
+    std::error_code error;
+    while ((!std::filesystem::exists(capturePath, error) ||
+            std::filesystem::file_size(capturePath, error) < kCapturedBytes) &&
+           std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    // The last sounds ring out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
+    const std::string end = "The replay ended after 260 steps: the final state matches the recorded one";
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, "
                                              "480 frames a buffer",
                                              "Vantrel was initialized", end}))
@@ -248,7 +255,7 @@ TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWrite
     const std::vector<int> heard = FindSoundStarts(playedSamples.data(), playedSamples.size() / 2);
 
     const std::string starts = Starts("track", expected) + Starts("game", heard);
-    ASSERT_GE(expected.size(), 5u) << "a jump and its landing, two swings and a dodge\n" << starts;
+    ASSERT_GE(expected.size(), 5u) << "a jump and its landing, a dodge and two swings\n" << starts;
     ASSERT_EQ(heard.size(), expected.size()) << starts;
     for (size_t i = 1; i < expected.size(); ++i)
     {
