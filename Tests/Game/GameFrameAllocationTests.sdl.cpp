@@ -112,8 +112,8 @@ namespace tevrak::test
         // At 60 frames a second: the counted frames then take the frame cap's wait as well, and the test, which
         // lasts as long as the demo's round, keeps no core busy drawing frames nobody counts.
         // Full screen too: on a display without a window manager the window keeps its size, but the message
-        // loop's full-screen work runs with every frame.
-        WriteWholeFile("settings.ini", "frameData = true\nmaxFrameRate = 60\nfullscreen = true\n");
+        // loop's full-screen work runs with every frame. Vertical sync is asked for as well.
+        WriteWholeFile("settings.ini", "frameData = true\nmaxFrameRate = 60\nfullscreen = true\nvsync = true\n");
         ::setenv("VANTREL_AUTOPLAY", "1", 1);
         // Sound on, through a device that takes a buffer every 10 ms as a sound card would.
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -150,6 +150,7 @@ namespace tevrak::test
                                      "Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, 480 frames a buffer"}));
         EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                     {"User settings turned the frame-data display on",
+                                     "User settings turned the vertical sync on",
                                      "Switched the main window to full screen on its 1920 x 1080 display"}));
         EXPECT_GT(game.pausedFrames, 0u);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
