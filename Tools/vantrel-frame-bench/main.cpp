@@ -6,6 +6,7 @@
 #include "Runs.h"
 
 #include <ProgramRunner/RunProgram.h>
+#include <Tools/CountArgument.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 namespace
 {
     using namespace tevrak::bench;
+    using tevrak::Tools::ReadCount;
 
     constexpr const char* kFrameLogPath = "frame-bench.frames";
 
@@ -26,18 +28,6 @@ namespace
         enum class eMode { Compare, Engine, Bare } mode = eMode::Compare;
         std::string frameLogPath;  // the engine child records into it, the bare child reads it
     };
-
-    bool ReadCount(const char* const text, const uint32_t low, const uint32_t high, uint32_t& value)
-    {
-        char* end = nullptr;
-        const unsigned long long number = std::strtoull(text, &end, 10);
-        if (end == text || *end != '\0' || number < low || number > high)
-        {
-            return false;
-        }
-        value = static_cast<uint32_t>(number);
-        return true;
-    }
 
     bool ParseArguments(const int argc, char** const argv, sArguments& arguments)
     {

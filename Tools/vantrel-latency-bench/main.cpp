@@ -5,23 +5,15 @@
 #include "LatencyFigures.h"
 #include "LatencyRun.h"
 
+#include <Tools/CountArgument.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace
 {
-    bool ReadCount(const char* const text, const uint32_t low, const uint32_t high, uint32_t& value)
-    {
-        char* end = nullptr;
-        const unsigned long long number = std::strtoull(text, &end, 10);
-        if (end == text || *end != '\0' || number < low || number > high)
-        {
-            return false;
-        }
-        value = static_cast<uint32_t>(number);
-        return true;
-    }
+    using tevrak::Tools::ReadCount;
 
     bool ParseArguments(const int argc, char** const argv, tevrak::bench::sLatencyOptions& options)
     {
