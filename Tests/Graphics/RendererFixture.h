@@ -41,7 +41,7 @@ namespace tevrak::test
             std::filesystem::copy(TEVRAK_TEST_DATA_DIR, "data", std::filesystem::copy_options::recursive);
             window = OpenRendererWindow(kSize, kSize);
             ASSERT_NE(window, nullptr);
-            ASSERT_EQ(Graphics::Initialize({window, kSize, kSize}), Results::Success);
+            ASSERT_EQ(Graphics::Initialize({window, kSize, kSize, isVsyncOn}), Results::Success);
             effect = new Graphics::cEffect();
             ASSERT_EQ(effect->Load(), Results::Success);
         }
@@ -135,6 +135,8 @@ namespace tevrak::test
         static constexpr Graphics::sColor kClearColor{0.2f, 0.4f, 0.6f};
         static constexpr sPixel kClearPixel{51, 102, 153};
 
+        // Set before SetUp, by a suite that draws with vertical sync.
+        bool isVsyncOn = false;
         cScopedWorkingDirectory directory;
         Platform::sWindow* window = nullptr;
         Graphics::cEffect* effect = nullptr;

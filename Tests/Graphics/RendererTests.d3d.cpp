@@ -165,11 +165,28 @@ TEST_F(RendererTest, MeshesShareOneDeviceLayoutThatLivesAsLongAsOneOfThem)
     Release(device);
 }
 
+namespace
+{
+    // Each swap chain the device makes: the usual one, and with vertical sync a flip model one.
+    class RendererSwapChainTest : public cRendererTest, public ::testing::WithParamInterface<bool>
+    {
+    protected:
+        RendererSwapChainTest()
+        {
+            isVsyncOn = GetParam();
+        }
+    };
+}
+
 // Frames are drawn at the window's size and follow it when it changes, as in and out of full screen: a window of
 // another shape shows the scene in the middle at the resolution's aspect, not stretched, with black bars at two
 // sides; a minimised window keeps the buffers as they were.
-TEST_F(RendererTest, TheFrameFollowsTheWindowsSizeAndKeepsItsAspectWithBlackBars)
+TEST_P(RendererSwapChainTest, TheFrameFollowsTheWindowsSizeAndKeepsItsAspectWithBlackBars)
 {
+    DXGI_SWAP_CHAIN_DESC made{};
+    ASSERT_EQ(Device::GetSwapChain()->GetDesc(&made), S_OK);
+    EXPECT_EQ(made.SwapEffect, isVsyncOn ? DXGI_SWAP_EFFECT_FLIP_DISCARD : DXGI_SWAP_EFFECT_DISCARD);
+
     const HWND hwnd = reinterpret_cast<HWND>(window);
     constexpr sPixel kBlack{0, 0, 0};
     // A quad filling the middle of the picture, 0.3 to 0.7 of its width and height.
@@ -259,3 +276,8 @@ TEST_F(RendererTest, TheFrameFollowsTheWindowsSizeAndKeepsItsAspectWithBlackBars
     EXPECT_EQ(ReadWholeFile(Logging::kFileName).find("failed"), std::string::npos)
         << ReadWholeFile(Logging::kFileName);
 }
+
+INSTANTIATE_TEST_SUITE_P(SwapChains, RendererSwapChainTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& swapChain) {
+                             return swapChain.param ? "FlipModelWithVerticalSync" : "Usual";
+                         });
