@@ -239,7 +239,8 @@ TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWrite
     ASSERT_TRUE(window) << Describe();
     // The log is written in blocks, so the capture tells when the 5 s replay is over and its last sounds have
     // rung out: once it holds 7.5 s of sound, as the driver's pace lags the steps' on a busy machine.
-    constexpr std::uintmax_t kCapturedBytes = 15 * 24000 * 2 * sizeof(int16_t);
+    constexpr std::uintmax_t kCapturedFrames = 48000 * 15 / 2;
+    constexpr std::uintmax_t kCapturedBytes = kCapturedFrames * 2 * sizeof(int16_t);
     const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
     std::error_code error;
     while ((!std::filesystem::exists(capturePath, error) ||
