@@ -2,6 +2,7 @@
 #include "FullScreen.win.h"
 
 #include <Application/StartupArguments.win.h>
+#include <Input/KeySnapshot.win.h>
 #include <Logging/Logging.h>
 #include <Platform/Text.h>
 
@@ -49,6 +50,8 @@ namespace tevrak::Application
 
         LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
+            // Kept for the loop thread, which reads the keys' states only once a frame.
+            Input::CountKeyMessage(message, wParam, lParam);
             if (LRESULT answer = 0; TakeFullScreenMessage(window, message, wParam, lParam, answer))
             {
                 return answer;

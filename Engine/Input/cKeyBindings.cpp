@@ -61,7 +61,8 @@ namespace tevrak::Input
         Update(isWindowInForeground, {});
     }
 
-    void cKeyBindings::Update(bool isWindowInForeground, std::span<const int32_t> heldActionIds)
+    void cKeyBindings::Update(bool isWindowInForeground, std::span<const int32_t> heldActionIds,
+                              std::span<const int32_t> tappedActionIds)
     {
         if (m_isUpdating)
         {
@@ -71,27 +72,7 @@ namespace tevrak::Input
         m_hasUpdated = true;
         sUpdatingGuard guard{m_isUpdating};
 
-        for (unsigned key = 0; key < kKeyCount; ++key)
-        {
-            bool isDown = false;
-            if (!isWindowInForeground)
-            {
-                m_mustReleaseKey[key] = true;
-            }
-            else
-            {
-                const bool isPhysicallyDown = m_keyStates->IsKeyDown(static_cast<eKey>(key));
-                if (m_mustReleaseKey[key])
-                {
-                    m_mustReleaseKey[key] = isPhysicallyDown;
-                }
-                else
-                {
-                    isDown = isPhysicallyDown;
-                }
-            }
-            m_isKeyDown[key] = isDown;
-        }
+        SampleKeys(isWindowInForeground);
 
         for (auto& action : m_actions)
         {
@@ -103,43 +84,119 @@ namespace tevrak::Input
 
         for (auto& action : m_actions)
         {
-            bool isActive = false;
-            if (!action.waitsForRelease)
+            Dispatch(action, heldActionIds, tappedActionIds);
+        }
+    }
+
+    void cKeyBindings::SampleKeys(bool isWindowInForeground)
+    {
+        // Taken in the background too, so that no press made there counts once the window is back.
+        const sKeyPresses presses = m_keyStates->TakePresses();
+        for (unsigned key = 0; key < kKeyCount; ++key)
+        {
+            bool isDown = false;
+            uint8_t unseenPresses = 0;
+            if (!isWindowInForeground)
             {
-                for (const auto combo : action.keys)
+                m_mustReleaseKey[key] = true;
+                m_pressAheadLooks[key] = 0;
+            }
+            else
+            {
+                const bool isPhysicallyDown = m_keyStates->IsKeyDown(static_cast<eKey>(key));
+                if (m_mustReleaseKey[key])
                 {
-                    if (IsComboActive(combo))
+                    // Its presses too wait for the release: the press that brought it down is one of them.
+                    m_mustReleaseKey[key] = isPhysicallyDown;
+                    m_pressAheadLooks[key] = 0;
+                }
+                else
+                {
+                    isDown = isPhysicallyDown;
+                    unseenPresses = presses.counts[key];
+                    if (isDown && !m_isKeyDown[key])
                     {
-                        isActive = true;
-                        break;
+                        m_pressAheadLooks[key] = 2;
+                    }
+                    if (m_pressAheadLooks[key] > 0 && unseenPresses > 0)
+                    {
+                        --unseenPresses;
+                        m_pressAheadLooks[key] = 0;
+                    }
+                    else if (m_pressAheadLooks[key] > 0)
+                    {
+                        --m_pressAheadLooks[key];
                     }
                 }
             }
-            if (!isActive)
+            m_isKeyDown[key] = isDown;
+            m_unseenPresses[key] = unseenPresses;
+            m_wasKeyDown[key] = isDown || unseenPresses > 0;
+        }
+    }
+
+    void cKeyBindings::Dispatch(sAction& action, std::span<const int32_t> heldActionIds,
+                                std::span<const int32_t> tappedActionIds)
+    {
+        bool isActive = false;
+        // Active through a key that was down all along (or the other device): presses of its other keys
+        // change nothing, as they never did when the states showed them.
+        bool isHeldByUnpressedKey = false;
+        unsigned unseenPresses = 0;
+        if (!action.waitsForRelease)
+        {
+            for (const auto combo : action.keys)
             {
-                isActive = std::find(heldActionIds.begin(), heldActionIds.end(), action.id) != heldActionIds.end();
-            }
-            const bool wasActive = action.isActive;
-            action.isActive = isActive;
-            if (action.callback == nullptr)
-            {
-                continue;
-            }
-            if (isActive)
-            {
-                if (!wasActive && (action.eventMask & EventBit(eEvent::Pressed)) != 0)
+                if (IsComboActive(combo))
                 {
-                    action.callback(action.id, eEvent::Pressed, action.userData);
+                    isActive = true;
+                    isHeldByUnpressedKey |= m_unseenPresses[static_cast<uint8_t>(combo.key)] == 0;
                 }
-                if ((action.eventMask & EventBit(eEvent::Held)) != 0)
-                {
-                    action.callback(action.id, eEvent::Held, action.userData);
-                }
+                unseenPresses = std::max(unseenPresses, CountUnseenPresses(combo));
             }
-            else if (wasActive && (action.eventMask & EventBit(eEvent::Released)) != 0)
+        }
+        if (std::find(heldActionIds.begin(), heldActionIds.end(), action.id) != heldActionIds.end())
+        {
+            isActive = true;
+            isHeldByUnpressedKey = true;
+        }
+        if (std::find(tappedActionIds.begin(), tappedActionIds.end(), action.id) != tappedActionIds.end())
+        {
+            unseenPresses = std::max(unseenPresses, 1u);
+        }
+
+        const bool wasActive = action.isActive;
+        action.isActive = isActive;
+        if (action.callback == nullptr)
+        {
+            return;
+        }
+        // The unseen presses are whole taps, except that a press holding an action that was already active
+        // began a new hold after a release.
+        const bool isNewHold = isActive && (!wasActive || (unseenPresses > 0 && !isHeldByUnpressedKey));
+        const unsigned tapCount = isActive && wasActive ? (isNewHold ? unseenPresses - 1 : 0) : unseenPresses;
+        const auto report = [&action](eEvent event) {
+            if ((action.eventMask & EventBit(event)) != 0)
             {
-                action.callback(action.id, eEvent::Released, action.userData);
+                action.callback(action.id, event, action.userData);
             }
+        };
+        if (wasActive && (!isActive || isNewHold || tapCount > 0))
+        {
+            report(eEvent::Released);
+        }
+        for (unsigned tap = 0; tap < tapCount; ++tap)
+        {
+            report(eEvent::Pressed);
+            report(eEvent::Released);
+        }
+        if (isActive)
+        {
+            if (isNewHold)
+            {
+                report(eEvent::Pressed);
+            }
+            report(eEvent::Held);
         }
     }
 
@@ -219,20 +276,17 @@ namespace tevrak::Input
         return false;
     }
 
-    bool cKeyBindings::AreModifiersDown(eModifier modifiers) const
+    bool cKeyBindings::AreModifiersDown(eModifier modifiers, const bool* keyDown)
     {
         const auto bits = static_cast<uint8_t>(modifiers);
-        return ((bits & static_cast<uint8_t>(eModifier::Control)) == 0 || IsDown(eKey::Control)) &&
-               ((bits & static_cast<uint8_t>(eModifier::Shift)) == 0 || IsDown(eKey::Shift)) &&
-               ((bits & static_cast<uint8_t>(eModifier::Alt)) == 0 || IsDown(eKey::Alt));
+        const auto isDown = [keyDown](eKey key) { return keyDown[static_cast<uint8_t>(key)]; };
+        return ((bits & static_cast<uint8_t>(eModifier::Control)) == 0 || isDown(eKey::Control)) &&
+               ((bits & static_cast<uint8_t>(eModifier::Shift)) == 0 || isDown(eKey::Shift)) &&
+               ((bits & static_cast<uint8_t>(eModifier::Alt)) == 0 || isDown(eKey::Alt));
     }
 
-    bool cKeyBindings::IsComboActive(sKeyCombo combo) const
+    bool cKeyBindings::IsShadowed(sKeyCombo combo, const bool* keyDown) const
     {
-        if (!IsDown(combo.key) || !AreModifiersDown(combo.modifiers))
-        {
-            return false;
-        }
         // A held combination with more modifiers on the same key takes the key for itself: Control+R held
         // must not also fire the action bound to R.
         const unsigned modifierCount = CountModifiers(combo.modifiers);
@@ -245,12 +299,28 @@ namespace tevrak::Input
             for (const auto other : action.keys)
             {
                 if (other.key == combo.key && CountModifiers(other.modifiers) > modifierCount &&
-                    AreModifiersDown(other.modifiers))
+                    AreModifiersDown(other.modifiers, keyDown))
                 {
-                    return false;
+                    return true;
                 }
             }
         }
-        return true;
+        return false;
+    }
+
+    bool cKeyBindings::IsComboActive(sKeyCombo combo) const
+    {
+        return IsDown(combo.key) && AreModifiersDown(combo.modifiers, m_isKeyDown) && !IsShadowed(combo, m_isKeyDown);
+    }
+
+    unsigned cKeyBindings::CountUnseenPresses(sKeyCombo combo) const
+    {
+        // A modifier pressed and released with the key counts as held with it.
+        const unsigned count = m_unseenPresses[static_cast<uint8_t>(combo.key)];
+        if (count == 0 || !AreModifiersDown(combo.modifiers, m_wasKeyDown) || IsShadowed(combo, m_wasKeyDown))
+        {
+            return 0;
+        }
+        return count;
     }
 }

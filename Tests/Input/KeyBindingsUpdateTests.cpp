@@ -175,6 +175,105 @@ TEST_F(KeyBindingsUpdate, RebindingWhileKeysAreHeldWaitsUntilTheyAreAllReleased)
     EXPECT_EQ(Update(), (Events{{0, Pressed}, {0, Held}}));
 }
 
+// Presses the states did not show, as the back ends hand them over between two looks.
+TEST_F(KeyBindingsUpdate, PressesBetweenTwoUpdatesEachReportAPressAndHeldFollowsTheStates)
+{
+    struct sLook
+    {
+        std::vector<eKey> pressed;  // one press each since the last look
+        std::vector<eKey> down;     // the states at this look
+        Events expected;
+    };
+    struct sCase
+    {
+        const char* name;
+        std::vector<sLook> looks;
+    };
+    const sCase cases[] = {
+        {"a tap inside one look", {{{eKey::J}, {}, {{1, Pressed}, {1, Released}}}, {{}, {}, {}}}},
+        {"two taps inside one look",
+         {{{eKey::J, eKey::J}, {}, {{1, Pressed}, {1, Released}, {1, Pressed}, {1, Released}}}}},
+        {"a tap then a press still held", {{{eKey::J, eKey::J}, {eKey::J}, {{1, Pressed}, {1, Released},
+                                                                             {1, Pressed}, {1, Held}}}}},
+        {"a press held across looks",
+         {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{}, {eKey::J}, {{1, Held}}}, {{}, {}, {{1, Released}}}}},
+        {"a state that shows the press before it is handed over",
+         {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{eKey::J}, {eKey::J}, {{1, Held}}}}},
+        {"a press handed over only after its release",
+         {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{eKey::J}, {}, {{1, Released}}}}},
+        {"a press never handed over takes no later tap's place",
+         {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{}, {}, {{1, Released}}},
+          {{eKey::J}, {}, {{1, Pressed}, {1, Released}}}}},
+        {"released and pressed again between two looks",
+         {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}},
+          {{eKey::J}, {eKey::J}, {{1, Released}, {1, Pressed}, {1, Held}}}}},
+        {"released and tapped between two looks",
+         {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{eKey::J}, {}, {{1, Released}, {1, Pressed},
+                                                                            {1, Released}}}}},
+        {"another key of an action held all along", {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}},
+                                                     {{eKey::MouseLeft}, {eKey::J}, {{1, Held}}}}},
+        {"a tap of a walking key walks no step", {{{eKey::A}, {}, {{2, Pressed}, {2, Released}}}}},
+        {"a tap with its modifier held", {{{eKey::R}, {eKey::Control}, {{3, Pressed}, {3, Released}}}}},
+        {"a tap with its modifier tapped too", {{{eKey::Control, eKey::R}, {}, {{3, Pressed}, {3, Released}}}}},
+        {"a modifier tapped after the key's look", {{{}, {eKey::R}, {{4, Pressed}, {4, Held}}},
+                                                    {{eKey::Control}, {eKey::R}, {{4, Held}}}}},
+    };
+    Register("Light", 1, {{eKey::J}, {eKey::MouseLeft}});
+    Register("Walk", 2, {{eKey::A}});
+    Register("ControlR", 3, {{eKey::R, eModifier::Control}});
+    Register("R", 4, {{eKey::R}});
+    for (const sCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        for (size_t look = 0; look < testCase.looks.size(); ++look)
+        {
+            const sLook& step = testCase.looks[look];
+            for (const eKey key : step.pressed)
+            {
+                keys.CountPresses({key});
+            }
+            keys.isDown = {};
+            for (const eKey key : step.down)
+            {
+                keys.Press({key});
+            }
+            EXPECT_EQ(Update(), step.expected) << "look " << look;
+        }
+        keys.isDown = {};
+        Update();
+    }
+}
+
+TEST_F(KeyBindingsUpdate, PressesWaitLikeTheStatesForKeysHeldAcrossARebindOrTheBackground)
+{
+    Register("Light", 1, {{eKey::J}});
+    keys.CountPresses({eKey::Z});
+    keys.Press({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    // Held across the swap to a layout that binds it: the action waits, whatever presses come meanwhile.
+    ASSERT_EQ(bindings.RebindAction(1, std::vector<sKeyCombo>{{eKey::Z}}), Results::Success);
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    keys.Release({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Released}})) << "released once, its next tap counts";
+
+    // A press made while the window is behind another never counts, nor does one of a key held on return.
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(false), Events{});
+    EXPECT_EQ(Update(), Events{});
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(false), Events{});
+    keys.CountPresses({eKey::Z});
+    keys.Press({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    keys.Release({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Released}}));
+}
+
 TEST_F(KeyBindingsUpdate, InvalidRebindsFailAndKeepTheOldKeys)
 {
     Register("Jump", 5, {{eKey::Space}});
