@@ -1,7 +1,8 @@
 // Real input under Windows: keys and buttons sent with SendInput to a window of the test's own reach the key
-// bindings through the system's key states.
+// bindings through the system's key states and the presses its messages report.
 #include "InputTestSupport.h"
 
+#include <Input/KeySnapshot.win.h>
 #include <Input/cKeyBindings.h>
 #include <Input/iKeyStateSource.h>
 
@@ -29,7 +30,7 @@ namespace
         cForegroundWindow()
         {
             WNDCLASSW windowClass{};
-            windowClass.lpfnWndProc = &DefWindowProcW;
+            windowClass.lpfnWndProc = &WindowProc;
             windowClass.hInstance = GetModuleHandleW(nullptr);
             windowClass.lpszClassName = kClassName;
             RegisterClassW(&windowClass);
@@ -37,6 +38,8 @@ namespace
                                        320, 240, nullptr, nullptr, windowClass.hInstance, nullptr);
             SetForegroundWindow(m_window);
             SetFocus(m_window);
+            // Clicks go to the window under the pointer.
+            SetCursorPos(160, 120);
             PumpMessages();
         }
         ~cForegroundWindow()
@@ -60,6 +63,13 @@ namespace
         }
 
     private:
+        // As the game's window procedure does, the presses are counted before the default handling.
+        static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            Input::CountKeyMessage(message, wParam, lParam);
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+
         static constexpr const wchar_t* kClassName = L"Tevrak key press test window";
         HWND m_window = nullptr;
     };
@@ -85,6 +95,34 @@ namespace
     bool Send(INPUT input)
     {
         return SendInput(1, &input, sizeof(input)) == 1;
+    }
+
+    // Sends F2 (a key the game has no use for) as a marker after what was sent, and handles the window's
+    // messages until the marker's release has come: every message before it has been handled then.
+    bool HandlesAll()
+    {
+        if (!Send(KeyInput(VK_F2, true)) || !Send(KeyInput(VK_F2, false)))
+        {
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kGenerousWait;
+        bool isF2Seen = false;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            {
+                isF2Seen |= message.message == WM_KEYUP && message.wParam == VK_F2;
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            if (isF2Seen)
+            {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
 
     // Input reaches the system's state asynchronously; the window's messages are handled meanwhile.
@@ -158,4 +196,74 @@ TEST(KeyPresses, TheKeyBindingsOfTheGameSeeARealPressAndRelease)
     ASSERT_TRUE(BecomesDown(eKey::Control, false));
     bindings.Update(true);
     EXPECT_EQ(log.Take(), (std::vector<test::tEvent>{{6, eEvent::Released}}));
+}
+
+// What the game's actions report from one frame's look to the next, when keys go down and up between looks.
+TEST(KeyPresses, EveryPressBetweenTwoLooksReachesTheActionsAndHeldFollowsTheKeys)
+{
+    cForegroundWindow window;
+    ASSERT_NE(window.Handle(), nullptr);
+    struct sLook
+    {
+        std::vector<INPUT> input;  // sent before the look
+        bool isRebound = false;    // LightAttack moves to Z just before the look
+        std::vector<test::tEvent> expected;
+    };
+    struct sCase
+    {
+        const char* name;
+        std::vector<sLook> looks;
+    };
+    const INPUT jDown = KeyInput('J', true);
+    const INPUT jUp = KeyInput('J', false);
+    const INPUT zDown = KeyInput('Z', true);
+    const INPUT zUp = KeyInput('Z', false);
+    const sCase cases[] = {
+        {"a tap inside one frame", {{{jDown, jUp}, false, {{2, eEvent::Pressed}, {2, eEvent::Released}}}, {{}, false, {}}}},
+        {"two taps inside one frame",
+         {{{jDown, jUp, jDown, jUp}, false,
+           {{2, eEvent::Pressed}, {2, eEvent::Released}, {2, eEvent::Pressed}, {2, eEvent::Released}}}}},
+        {"a press held across frames",
+         {{{jDown}, false, {{2, eEvent::Pressed}, {2, eEvent::Held}}}, {{}, false, {{2, eEvent::Held}}},
+          {{jUp}, false, {{2, eEvent::Released}}}}},
+        {"a click inside one frame",
+         {{{MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)}, false,
+           {{2, eEvent::Pressed}, {2, eEvent::Released}}}}},
+        {"a walking key tapped walks no frame",
+         {{{KeyInput('A', true), KeyInput('A', false)}, false, {{0, eEvent::Pressed}, {0, eEvent::Released}}}}},
+        {"a press while a rebind holds the key",
+         {{{zDown}, false, {}}, {{zDown}, true, {}}, {{zUp}, false, {}},
+          {{zDown, zUp}, false, {{2, eEvent::Pressed}, {2, eEvent::Released}}}}},
+    };
+    for (const sCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        Input::cKeyBindings bindings;
+        test::sEventLog log;
+        const std::vector<std::pair<int32_t, std::vector<Input::sKeyCombo>>> actions = {
+            {0, {{eKey::A}}}, {2, {{eKey::J}, {eKey::MouseLeft}}}};
+        for (const auto& [id, keys] : actions)
+        {
+            ASSERT_EQ(bindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
+                      Results::Success);
+            ASSERT_EQ(bindings.RebindAction(id, keys), Results::Success);
+        }
+        cForegroundWindow::PumpMessages();
+        bindings.Update(true);
+        for (size_t look = 0; look < testCase.looks.size(); ++look)
+        {
+            const sLook& step = testCase.looks[look];
+            for (const INPUT& input : step.input)
+            {
+                ASSERT_TRUE(Send(input));
+            }
+            ASSERT_TRUE(HandlesAll());
+            if (step.isRebound)
+            {
+                ASSERT_EQ(bindings.RebindAction(2, std::vector<Input::sKeyCombo>{{eKey::Z}}), Results::Success);
+            }
+            bindings.Update(true);
+            EXPECT_EQ(log.Take(), step.expected) << "look " << look;
+        }
+    }
 }
