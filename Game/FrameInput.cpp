@@ -25,7 +25,7 @@ namespace tevrak
         const bool isInForeground = window != nullptr && services.IsForegroundWindow(window);
         // Either device holding an action holds it: the key bindings merge the gamepad's actions with their keys.
         gamepadBindings.Update(isInForeground, m_gamepad->Sample());
-        keyBindings.Update(isInForeground, gamepadBindings.GetHeldActions());
+        keyBindings.Update(isInForeground, gamepadBindings.GetHeldActions(), gamepadBindings.GetTappedActions());
 
         if (isQuitRequested)
         {

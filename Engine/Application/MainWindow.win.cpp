@@ -2,6 +2,7 @@
 #include "FullScreen.win.h"
 
 #include <Application/StartupArguments.win.h>
+#include <Input/Gamepad.win.h>
 #include <Input/KeySnapshot.win.h>
 #include <Logging/Logging.h>
 #include <Platform/Text.h>
@@ -301,6 +302,7 @@ namespace tevrak::Application
         MSG record{};
         if (!PeekMessageW(&record, nullptr, 0, 0, PM_REMOVE))
         {
+            Input::PollSystemGamepad();
             return false;
         }
         TranslateMessage(&record);

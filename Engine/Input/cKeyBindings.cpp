@@ -155,14 +155,16 @@ namespace tevrak::Input
                 unseenPresses = std::max(unseenPresses, CountUnseenPresses(combo));
             }
         }
+        const bool isTapped =
+            std::find(tappedActionIds.begin(), tappedActionIds.end(), action.id) != tappedActionIds.end();
+        if (isTapped)
+        {
+            unseenPresses = std::max(unseenPresses, 1u);
+        }
         if (std::find(heldActionIds.begin(), heldActionIds.end(), action.id) != heldActionIds.end())
         {
             isActive = true;
-            isHeldByUnpressedKey = true;
-        }
-        if (std::find(tappedActionIds.begin(), tappedActionIds.end(), action.id) != tappedActionIds.end())
-        {
-            unseenPresses = std::max(unseenPresses, 1u);
+            isHeldByUnpressedKey |= !isTapped;
         }
 
         const bool wasActive = action.isActive;
