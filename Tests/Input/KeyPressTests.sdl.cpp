@@ -1,24 +1,21 @@
 // Real input on the X display: keys and buttons sent through XTest to an SDL window of the test's own reach the
 // key bindings through the back end's events and snapshot, however briefly they are down.
-#include "InputTestSupport.h"
+#include "KeyPressScenario.h"
 
 #include <Input/KeySnapshot.sdl.h>
-#include <Input/cKeyBindings.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 using namespace tevrak;
 using Input::eKey;
-using test::Held;
-using test::Pressed;
-using test::Released;
-using test::tEvent;
 
 namespace
 {
@@ -67,12 +64,30 @@ namespace
         SDL_Window* m_window = nullptr;
     };
 
-    // Sends the xdotool commands, then F2 (a key the game has no use for) as a marker, and handles the window's
-    // events as the game's message pump does until the marker's release has come: every event before it has
-    // been handled by then. Then publishes the snapshot, as the pump does once no event waits.
-    bool SendAndPump(const std::string& commands)
+    // xdotool's name of a key or button the scenario uses.
+    std::string XdotoolStroke(const test::sStroke& stroke)
     {
-        const std::string command = "xdotool " + commands + " key F2";
+        if (stroke.key == eKey::MouseLeft)
+        {
+            return stroke.isDown ? "mousedown 1" : "mouseup 1";
+        }
+        const char* const names[] = {"a", "j", "z"};
+        const eKey keys[] = {eKey::A, eKey::J, eKey::Z};
+        const auto found = std::find(std::begin(keys), std::end(keys), stroke.key);
+        return std::string(stroke.isDown ? "keydown " : "keyup ") + names[found - std::begin(keys)];
+    }
+
+    // Sends the strokes through xdotool, then F2 (a key the game has no use for) as a marker, and handles the
+    // window's events as the game's message pump does until the marker's release has come: every event before
+    // it has been handled by then. Then publishes the snapshot, as the pump does once no event waits.
+    bool SendAndPump(const std::vector<test::sStroke>& strokes)
+    {
+        std::string command = "xdotool";
+        for (const test::sStroke& stroke : strokes)
+        {
+            command += " " + XdotoolStroke(stroke);
+        }
+        command += " key F2";
         if (std::system(command.c_str()) != 0)
         {
             return false;
@@ -94,59 +109,9 @@ namespace
     }
 }
 
-// What the game's actions report from one frame's look to the next, when keys go down and up between looks.
 TEST(KeyPresses, EveryPressBetweenTwoLooksReachesTheActionsAndHeldFollowsTheKeys)
 {
     cFocusedWindow window;
     ASSERT_TRUE(window.HasFocus());
-    struct sLook
-    {
-        std::string input;        // xdotool's commands before the look
-        bool isRebound = false;   // LightAttack moves to Z just before the look
-        std::vector<tEvent> expected;
-    };
-    struct sCase
-    {
-        const char* name;
-        std::vector<sLook> looks;
-    };
-    const sCase cases[] = {
-        {"a tap inside one frame", {{"keydown j keyup j", false, {{2, Pressed}, {2, Released}}}, {"", false, {}}}},
-        {"two taps inside one frame",
-         {{"keydown j keyup j keydown j keyup j", false, {{2, Pressed}, {2, Released}, {2, Pressed}, {2, Released}}}}},
-        {"a press held across frames",
-         {{"keydown j", false, {{2, Pressed}, {2, Held}}}, {"", false, {{2, Held}}}, {"keyup j", false, {{2, Released}}}}},
-        {"a click inside one frame", {{"mousedown 1 mouseup 1", false, {{2, Pressed}, {2, Released}}}}},
-        {"a walking key tapped walks no frame", {{"keydown a keyup a", false, {{0, Pressed}, {0, Released}}}}},
-        {"a press while a rebind holds the key",
-         {{"keydown z", false, {}}, {"keydown z", true, {}}, {"keyup z", false, {}},
-          {"keydown z keyup z", false, {{2, Pressed}, {2, Released}}}}},
-    };
-    for (const sCase& testCase : cases)
-    {
-        SCOPED_TRACE(testCase.name);
-        Input::cKeyBindings bindings;
-        test::sEventLog log;
-        const std::vector<std::pair<int32_t, std::vector<Input::sKeyCombo>>> actions = {
-            {0, {{eKey::A}}}, {2, {{eKey::J}, {eKey::MouseLeft}}}};
-        for (const auto& [id, keys] : actions)
-        {
-            ASSERT_EQ(bindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
-                      Results::Success);
-            ASSERT_EQ(bindings.RebindAction(id, keys), Results::Success);
-        }
-        ASSERT_TRUE(SendAndPump(""));
-        bindings.Update(true);
-        for (size_t look = 0; look < testCase.looks.size(); ++look)
-        {
-            const sLook& step = testCase.looks[look];
-            ASSERT_TRUE(SendAndPump(step.input)) << step.input;
-            if (step.isRebound)
-            {
-                ASSERT_EQ(bindings.RebindAction(2, std::vector<Input::sKeyCombo>{{eKey::Z}}), Results::Success);
-            }
-            bindings.Update(true);
-            EXPECT_EQ(log.Take(), step.expected) << "look " << look << " after " << step.input;
-        }
-    }
+    test::ExpectEveryPressBetweenTwoLooksToReachTheActions(&SendAndPump);
 }

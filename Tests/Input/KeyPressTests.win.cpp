@@ -1,6 +1,7 @@
 // Real input under Windows: keys and buttons sent with SendInput to a window of the test's own reach the key
 // bindings through the system's key states and the presses its messages report.
 #include "InputTestSupport.h"
+#include "KeyPressScenario.h"
 
 #include <Input/KeySnapshot.win.h>
 #include <Input/cKeyBindings.h>
@@ -198,72 +199,21 @@ TEST(KeyPresses, TheKeyBindingsOfTheGameSeeARealPressAndRelease)
     EXPECT_EQ(log.Take(), (std::vector<test::tEvent>{{6, eEvent::Released}}));
 }
 
-// What the game's actions report from one frame's look to the next, when keys go down and up between looks.
 TEST(KeyPresses, EveryPressBetweenTwoLooksReachesTheActionsAndHeldFollowsTheKeys)
 {
     cForegroundWindow window;
     ASSERT_NE(window.Handle(), nullptr);
-    struct sLook
-    {
-        std::vector<INPUT> input;  // sent before the look
-        bool isRebound = false;    // LightAttack moves to Z just before the look
-        std::vector<test::tEvent> expected;
-    };
-    struct sCase
-    {
-        const char* name;
-        std::vector<sLook> looks;
-    };
-    const INPUT jDown = KeyInput('J', true);
-    const INPUT jUp = KeyInput('J', false);
-    const INPUT zDown = KeyInput('Z', true);
-    const INPUT zUp = KeyInput('Z', false);
-    const sCase cases[] = {
-        {"a tap inside one frame", {{{jDown, jUp}, false, {{2, eEvent::Pressed}, {2, eEvent::Released}}}, {{}, false, {}}}},
-        {"two taps inside one frame",
-         {{{jDown, jUp, jDown, jUp}, false,
-           {{2, eEvent::Pressed}, {2, eEvent::Released}, {2, eEvent::Pressed}, {2, eEvent::Released}}}}},
-        {"a press held across frames",
-         {{{jDown}, false, {{2, eEvent::Pressed}, {2, eEvent::Held}}}, {{}, false, {{2, eEvent::Held}}},
-          {{jUp}, false, {{2, eEvent::Released}}}}},
-        {"a click inside one frame",
-         {{{MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)}, false,
-           {{2, eEvent::Pressed}, {2, eEvent::Released}}}}},
-        {"a walking key tapped walks no frame",
-         {{{KeyInput('A', true), KeyInput('A', false)}, false, {{0, eEvent::Pressed}, {0, eEvent::Released}}}}},
-        {"a press while a rebind holds the key",
-         {{{zDown}, false, {}}, {{zDown}, true, {}}, {{zUp}, false, {}},
-          {{zDown, zUp}, false, {{2, eEvent::Pressed}, {2, eEvent::Released}}}}},
-    };
-    for (const sCase& testCase : cases)
-    {
-        SCOPED_TRACE(testCase.name);
-        Input::cKeyBindings bindings;
-        test::sEventLog log;
-        const std::vector<std::pair<int32_t, std::vector<Input::sKeyCombo>>> actions = {
-            {0, {{eKey::A}}}, {2, {{eKey::J}, {eKey::MouseLeft}}}};
-        for (const auto& [id, keys] : actions)
+    test::ExpectEveryPressBetweenTwoLooksToReachTheActions([](const std::vector<test::sStroke>& strokes) {
+        for (const test::sStroke& stroke : strokes)
         {
-            ASSERT_EQ(bindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
-                      Results::Success);
-            ASSERT_EQ(bindings.RebindAction(id, keys), Results::Success);
-        }
-        cForegroundWindow::PumpMessages();
-        bindings.Update(true);
-        for (size_t look = 0; look < testCase.looks.size(); ++look)
-        {
-            const sLook& step = testCase.looks[look];
-            for (const INPUT& input : step.input)
+            const INPUT input = stroke.key == eKey::MouseLeft
+                                    ? MouseInput(stroke.isDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP)
+                                    : KeyInput(Input::GetVirtualKeyCode(stroke.key), stroke.isDown);
+            if (!Send(input))
             {
-                ASSERT_TRUE(Send(input));
+                return false;
             }
-            ASSERT_TRUE(HandlesAll());
-            if (step.isRebound)
-            {
-                ASSERT_EQ(bindings.RebindAction(2, std::vector<Input::sKeyCombo>{{eKey::Z}}), Results::Success);
-            }
-            bindings.Update(true);
-            EXPECT_EQ(log.Take(), step.expected) << "look " << look;
         }
-    }
+        return HandlesAll();
+    });
 }
