@@ -95,11 +95,13 @@ namespace tevrak::Input
         for (unsigned key = 0; key < kKeyCount; ++key)
         {
             bool isDown = false;
+            bool isPressShown = false;
             uint8_t unseenPresses = 0;
             if (!isWindowInForeground)
             {
                 m_mustReleaseKey[key] = true;
                 m_pressAheadLooks[key] = 0;
+                m_stateBehindLooks[key] = 0;
             }
             else
             {
@@ -109,29 +111,52 @@ namespace tevrak::Input
                     // Its presses too wait for the release: the press that brought it down is one of them.
                     m_mustReleaseKey[key] = isPhysicallyDown;
                     m_pressAheadLooks[key] = 0;
+                    m_stateBehindLooks[key] = 0;
                 }
                 else
                 {
                     isDown = isPhysicallyDown;
                     unseenPresses = presses.counts[key];
-                    if (isDown && !m_isKeyDown[key])
-                    {
-                        m_pressAheadLooks[key] = 2;
-                    }
-                    if (m_pressAheadLooks[key] > 0 && unseenPresses > 0)
-                    {
-                        --unseenPresses;
-                        m_pressAheadLooks[key] = 0;
-                    }
-                    else if (m_pressAheadLooks[key] > 0)
-                    {
-                        --m_pressAheadLooks[key];
-                    }
+                    TellPressesFromStates(key, isDown, isPressShown, unseenPresses);
                 }
             }
             m_isKeyDown[key] = isDown;
+            m_isPressShown[key] = isPressShown;
             m_unseenPresses[key] = unseenPresses;
             m_wasKeyDown[key] = isDown || unseenPresses > 0;
+        }
+    }
+
+    void cKeyBindings::TellPressesFromStates(unsigned key, bool isDown, bool& isPressShown, uint8_t& unseenPresses)
+    {
+        if (isDown && !m_isKeyDown[key])
+        {
+            if (m_stateBehindLooks[key] > 0)
+            {
+                m_stateBehindLooks[key] = 0;
+            }
+            else
+            {
+                isPressShown = true;
+                m_pressAheadLooks[key] = 2;
+            }
+        }
+        if (m_pressAheadLooks[key] > 0 && unseenPresses > 0)
+        {
+            --unseenPresses;
+            m_pressAheadLooks[key] = 0;
+        }
+        else if (m_pressAheadLooks[key] > 0)
+        {
+            --m_pressAheadLooks[key];
+        }
+        if (unseenPresses > 0 && !isDown)
+        {
+            m_stateBehindLooks[key] = 2;
+        }
+        else if (m_stateBehindLooks[key] > 0)
+        {
+            --m_stateBehindLooks[key];
         }
     }
 
@@ -142,6 +167,7 @@ namespace tevrak::Input
         // Active through a key that was down all along (or the other device): presses of its other keys
         // change nothing, as they never did when the states showed them.
         bool isHeldByUnpressedKey = false;
+        bool isPressShown = false;
         unsigned unseenPresses = 0;
         if (!action.waitsForRelease)
         {
@@ -149,8 +175,10 @@ namespace tevrak::Input
             {
                 if (IsComboActive(combo))
                 {
+                    const auto key = static_cast<uint8_t>(combo.key);
                     isActive = true;
-                    isHeldByUnpressedKey |= m_unseenPresses[static_cast<uint8_t>(combo.key)] == 0;
+                    isHeldByUnpressedKey |= m_unseenPresses[key] == 0 && !m_isPressShown[key];
+                    isPressShown |= m_isPressShown[key];
                 }
                 unseenPresses = std::max(unseenPresses, CountUnseenPresses(combo));
             }
@@ -163,42 +191,57 @@ namespace tevrak::Input
         }
         if (std::find(heldActionIds.begin(), heldActionIds.end(), action.id) != heldActionIds.end())
         {
+            // The other device's states never lag its presses: holding a pending press, it was pressed anew.
             isActive = true;
-            isHeldByUnpressedKey |= !isTapped;
+            isPressShown |= action.isPressPending;
+            isHeldByUnpressedKey |= !isTapped && !action.isPressPending;
         }
 
-        const bool wasActive = action.isActive;
-        action.isActive = isActive;
-        if (action.callback == nullptr)
+        // Whether the last event reported left the action pressed. A press whose key is up already (or whose
+        // state lags) is pending: it is released at the next Update, unless its state holds it by then.
+        bool isPressed = action.isActive;
+        const bool wasPending = action.isPressPending;
+        if (isPressed && isActive && isHeldByUnpressedKey)
         {
-            return;
+            unseenPresses = 0;
+            isPressShown = false;
         }
-        // The unseen presses are whole taps, except that a press holding an action that was already active
-        // began a new hold after a release.
-        const bool isNewHold = isActive && (!wasActive || (unseenPresses > 0 && !isHeldByUnpressedKey));
-        const unsigned tapCount = isActive && wasActive ? (isNewHold ? unseenPresses - 1 : 0) : unseenPresses;
+        // Stored before any callback, which may end the Update by an exception.
+        action.isActive = isActive || unseenPresses > 0;
+        action.isPressPending = !isActive && unseenPresses > 0;
         const auto report = [&action](eEvent event) {
-            if ((action.eventMask & EventBit(event)) != 0)
+            if (action.callback != nullptr && (action.eventMask & EventBit(event)) != 0)
             {
                 action.callback(action.id, event, action.userData);
             }
         };
-        if (wasActive && (!isActive || isNewHold || tapCount > 0))
+        for (unsigned press = 0; press < unseenPresses; ++press)
         {
-            report(eEvent::Released);
-        }
-        for (unsigned tap = 0; tap < tapCount; ++tap)
-        {
+            if (isPressed)
+            {
+                report(eEvent::Released);
+            }
             report(eEvent::Pressed);
-            report(eEvent::Released);
+            isPressed = true;
         }
         if (isActive)
         {
-            if (isNewHold)
+            // The states' own press is a new one after those they did not show or a pending one; after a hold
+            // by another key or device it is not.
+            if (isPressed && isPressShown && (unseenPresses > 0 || wasPending))
+            {
+                report(eEvent::Released);
+                isPressed = false;
+            }
+            if (!isPressed)
             {
                 report(eEvent::Pressed);
             }
             report(eEvent::Held);
+        }
+        else if (isPressed && unseenPresses == 0)
+        {
+            report(eEvent::Released);
         }
     }
 

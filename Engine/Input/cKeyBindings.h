@@ -37,9 +37,9 @@ namespace tevrak::Input
 
         // Samples the keys (only while the window is in the foreground) and calls each action's callback
         // with its Pressed, Held and Released events. A press the key states did not show (a key pressed and
-        // released since the last Update, or released and pressed again) still reports Pressed, then Released
-        // unless the key is down now; Held follows only the states. Does nothing when called from inside a
-        // callback. Allocates nothing.
+        // released since the last Update, or released and pressed again) still reports Pressed, each after the
+        // Released of the press before; Held follows only the states, and the Released of a press whose key is
+        // up comes at the next Update. Does nothing when called from inside a callback. Allocates nothing.
         void Update(bool isWindowInForeground);
         // The same, with the actions that another device (a gamepad) holds now also counting as active: an
         // action is active while either its keys or the other device hold it. The tapped actions are those the
@@ -66,11 +66,13 @@ namespace tevrak::Input
             void* userData = nullptr;
             uint8_t eventMask = kAllEventBits;
             bool waitsForRelease = false;  // stays inactive until none of its keys is down
+            bool isPressPending = false;   // pressed by a press its states did not hold: released next
         };
 
         bool IsDown(eKey key) const { return m_isKeyDown[static_cast<uint8_t>(key)]; }
         bool IsAnyKeyDown(std::span<const sKeyCombo> keys) const;
         void SampleKeys(bool isWindowInForeground);
+        void TellPressesFromStates(unsigned key, bool isDown, bool& isPressShown, uint8_t& unseenPresses);
         void Dispatch(sAction& action, std::span<const int32_t> heldActionIds,
                       std::span<const int32_t> tappedActionIds);
         // keyDown is m_isKeyDown for the states now, m_wasKeyDown for the presses since the last Update.
@@ -87,12 +89,17 @@ namespace tevrak::Input
         bool m_hasUpdated = false;
         bool m_isKeyDown[kKeyCount] = {};
         bool m_mustReleaseKey[kKeyCount] = {};
-        // Of the last Update: the presses the states did not show, and whether the key was down at any moment.
+        // Of the last Update: the presses the states did not show, whether the states showed a press of their
+        // own (the key came down), and whether the key was down at any moment.
         uint8_t m_unseenPresses[kKeyCount] = {};
+        bool m_isPressShown[kKeyCount] = {};
         bool m_wasKeyDown[kKeyCount] = {};
-        // The states showed the key's press before the source handed it over: a press handed over in this
-        // many more Updates is the one already seen. The back ends hand a press over by the next look at the
-        // latest; one never handed over must not take the place of a later tap.
+        // The source's states and presses may each come a little before the other. The states showed the key's
+        // press before it was handed over: a press handed over in this many more Updates is that one. A press
+        // was handed over while the states showed the key up: the key coming down in this many more Updates is
+        // that press's state catching up. Both end, so that a tap is never taken for the other half of a later
+        // press.
         uint8_t m_pressAheadLooks[kKeyCount] = {};
+        uint8_t m_stateBehindLooks[kKeyCount] = {};
     };
 }

@@ -159,11 +159,10 @@ TEST_F(GamepadWithKeys, APressTheStatesDidNotShowStillReportsOnePressAndHeldFoll
     const uint16_t a = Bit(eGamepadControl::A);
     const uint16_t left = Bit(eGamepadControl::DPadLeft);
     pad.pressedButtons = static_cast<uint16_t>(a | left);
-    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Pressed}, {kMoveLeft, Released}, {kJump, Pressed}}))
-        << "pressed and released between two frames";
+    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Pressed}, {kJump, Pressed}})) << "pressed and released between two frames";
     pad.buttons = a;
     pad.pressedButtons = a;
-    EXPECT_EQ(Frame(), (Events{{kJump, Pressed}})) << "a press the states show is that one press";
+    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Released}, {kJump, Pressed}})) << "a press the states show is that one";
     pad.pressedButtons = a;
     EXPECT_EQ(Frame(), (Events{{kJump, Pressed}})) << "released and pressed again";
     EXPECT_EQ(Frame(), Events{});
@@ -180,7 +179,8 @@ TEST_F(GamepadWithKeys, APressTheStatesDidNotShowStillReportsOnePressAndHeldFoll
     pad.pressedButtons = left;
     EXPECT_EQ(Frame(), Events{});
     pad.pressedButtons = left;
-    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Pressed}, {kMoveLeft, Released}}));
+    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Pressed}}));
+    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Released}}));
 }
 
 TEST_F(GamepadWithKeys, InTheBackgroundNothingIsHeldAndAButtonHeldOnReturnWaitsForItsRelease)

@@ -190,9 +190,10 @@ TEST_F(KeyBindingsUpdate, PressesBetweenTwoUpdatesEachReportAPressAndHeldFollows
         std::vector<sLook> looks;
     };
     const sCase cases[] = {
-        {"a tap inside one look", {{{eKey::J}, {}, {{1, Pressed}, {1, Released}}}, {{}, {}, {}}}},
+        // A press whose key is up already is released at the next look.
+        {"a tap inside one look", {{{eKey::J}, {}, {{1, Pressed}}}, {{}, {}, {{1, Released}}}, {{}, {}, {}}}},
         {"two taps inside one look",
-         {{{eKey::J, eKey::J}, {}, {{1, Pressed}, {1, Released}, {1, Pressed}, {1, Released}}}}},
+         {{{eKey::J, eKey::J}, {}, {{1, Pressed}, {1, Released}, {1, Pressed}}}, {{}, {}, {{1, Released}}}}},
         {"a tap then a press still held", {{{eKey::J, eKey::J}, {eKey::J}, {{1, Pressed}, {1, Released},
                                                                              {1, Pressed}, {1, Held}}}}},
         {"a press held across looks",
@@ -202,19 +203,22 @@ TEST_F(KeyBindingsUpdate, PressesBetweenTwoUpdatesEachReportAPressAndHeldFollows
         {"a press handed over only after its release",
          {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{eKey::J}, {}, {{1, Released}}}}},
         {"a press never handed over takes no later tap's place",
-         {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{}, {}, {{1, Released}}},
-          {{eKey::J}, {}, {{1, Pressed}, {1, Released}}}}},
+         {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{}, {}, {{1, Released}}}, {{eKey::J}, {}, {{1, Pressed}}}}},
+        {"a state that comes a look after its press",
+         {{{eKey::J}, {}, {{1, Pressed}}}, {{}, {eKey::J}, {{1, Held}}}, {{}, {}, {{1, Released}}}}},
+        {"a tap, then a press held", {{{eKey::J}, {}, {{1, Pressed}}},
+                                      {{eKey::J}, {eKey::J}, {{1, Released}, {1, Pressed}, {1, Held}}}}},
         {"released and pressed again between two looks",
          {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}},
           {{eKey::J}, {eKey::J}, {{1, Released}, {1, Pressed}, {1, Held}}}}},
         {"released and tapped between two looks",
-         {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{eKey::J}, {}, {{1, Released}, {1, Pressed},
-                                                                            {1, Released}}}}},
+         {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{eKey::J}, {}, {{1, Released}, {1, Pressed}}},
+          {{}, {}, {{1, Released}}}}},
         {"another key of an action held all along", {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}},
                                                      {{eKey::MouseLeft}, {eKey::J}, {{1, Held}}}}},
-        {"a tap of a walking key walks no step", {{{eKey::A}, {}, {{2, Pressed}, {2, Released}}}}},
-        {"a tap with its modifier held", {{{eKey::R}, {eKey::Control}, {{3, Pressed}, {3, Released}}}}},
-        {"a tap with its modifier tapped too", {{{eKey::Control, eKey::R}, {}, {{3, Pressed}, {3, Released}}}}},
+        {"a tap of a walking key walks no step", {{{eKey::A}, {}, {{2, Pressed}}}, {{}, {}, {{2, Released}}}}},
+        {"a tap with its modifier held", {{{eKey::R}, {eKey::Control}, {{3, Pressed}}}}},
+        {"a tap with its modifier tapped too", {{{eKey::Control, eKey::R}, {}, {{3, Pressed}}}}},
         {"a modifier tapped after the key's look", {{{}, {eKey::R}, {{4, Pressed}, {4, Held}}},
                                                     {{eKey::Control}, {eKey::R}, {{4, Held}}}}},
     };
@@ -257,11 +261,11 @@ TEST_F(KeyBindingsUpdate, PressesWaitLikeTheStatesForKeysHeldAcrossARebindOrTheB
     keys.Release({eKey::Z});
     EXPECT_EQ(Update(), Events{});
     keys.CountPresses({eKey::Z});
-    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Released}})) << "released once, its next tap counts";
+    EXPECT_EQ(Update(), (Events{{1, Pressed}})) << "released once, its next tap counts";
 
     // A press made while the window is behind another never counts, nor does one of a key held on return.
     keys.CountPresses({eKey::Z});
-    EXPECT_EQ(Update(false), Events{});
+    EXPECT_EQ(Update(false), (Events{{1, Released}}));
     EXPECT_EQ(Update(), Events{});
     keys.CountPresses({eKey::Z});
     EXPECT_EQ(Update(false), Events{});
@@ -271,7 +275,7 @@ TEST_F(KeyBindingsUpdate, PressesWaitLikeTheStatesForKeysHeldAcrossARebindOrTheB
     keys.Release({eKey::Z});
     EXPECT_EQ(Update(), Events{});
     keys.CountPresses({eKey::Z});
-    EXPECT_EQ(Update(), (Events{{1, Pressed}, {1, Released}}));
+    EXPECT_EQ(Update(), (Events{{1, Pressed}}));
 }
 
 TEST_F(KeyBindingsUpdate, InvalidRebindsFailAndKeepTheOldKeys)

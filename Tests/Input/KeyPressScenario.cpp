@@ -37,18 +37,19 @@ namespace tevrak::test
         const sStroke zDown = Down(eKey::Z);
         const sStroke zUp = Up(eKey::Z);
         const sCase cases[] = {
-            {"a tap inside one frame", {{{jDown, jUp}, false, {{2, Pressed}, {2, Released}}}, {{}, false, {}}}},
+            // A press whose key is up already is released at the next look.
+            {"a tap inside one frame", {{{jDown, jUp}, false, {{2, Pressed}}}, {{}, false, {{2, Released}}}}},
             {"two taps inside one frame",
-             {{{jDown, jUp, jDown, jUp}, false, {{2, Pressed}, {2, Released}, {2, Pressed}, {2, Released}}}}},
+             {{{jDown, jUp, jDown, jUp}, false, {{2, Pressed}, {2, Released}, {2, Pressed}}}}},
             {"a press held across frames",
              {{{jDown}, false, {{2, Pressed}, {2, Held}}}, {{}, false, {{2, Held}}}, {{jUp}, false, {{2, Released}}}}},
             {"a click inside one frame",
-             {{{Down(eKey::MouseLeft), Up(eKey::MouseLeft)}, false, {{2, Pressed}, {2, Released}}}}},
+             {{{Down(eKey::MouseLeft), Up(eKey::MouseLeft)}, false, {{2, Pressed}}}}},
             {"a walking key tapped walks no frame",
-             {{{Down(eKey::A), Up(eKey::A)}, false, {{0, Pressed}, {0, Released}}}}},
+             {{{Down(eKey::A), Up(eKey::A)}, false, {{0, Pressed}}}, {{}, false, {{0, Released}}}}},
             {"a press while a rebind holds the key",
              {{{zDown}, false, {}}, {{zDown}, true, {}}, {{zUp}, false, {}},
-              {{zDown, zUp}, false, {{2, Pressed}, {2, Released}}}}},
+              {{zDown, zUp}, false, {{2, Pressed}}}}},
         };
         const std::vector<std::pair<int32_t, std::vector<Input::sKeyCombo>>> actions = {
             {0, {{eKey::A}}}, {2, {{eKey::J}, {eKey::MouseLeft}}}};

@@ -210,8 +210,8 @@ TEST_F(XInputGamepad, AButtonThePollsSawGoDownBetweenTwoFramesIsPressedOnce)
     poll({0});
     EXPECT_EQ(frame(), std::vector<test::tEvent>{});
     poll({x, 0, 0});
-    EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Pressed}, {2, Released}})) << "pressed and released";
-    EXPECT_EQ(frame(), std::vector<test::tEvent>{}) << "taken once";
+    EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Pressed}})) << "pressed and released";
+    EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Released}})) << "taken once";
     poll({x});
     EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Pressed}, {2, Held}}));
     poll({x, x});
