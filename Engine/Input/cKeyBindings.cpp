@@ -96,12 +96,13 @@ namespace tevrak::Input
         {
             bool isDown = false;
             bool isPressShown = false;
+            bool isCatchingUp = false;
             uint8_t unseenPresses = 0;
             if (!isWindowInForeground)
             {
                 m_mustReleaseKey[key] = true;
                 m_pressAheadLooks[key] = 0;
-                m_stateBehindLooks[key] = 0;
+                m_isStateBehind[key] = false;
             }
             else
             {
@@ -111,29 +112,32 @@ namespace tevrak::Input
                     // Its presses too wait for the release: the press that brought it down is one of them.
                     m_mustReleaseKey[key] = isPhysicallyDown;
                     m_pressAheadLooks[key] = 0;
-                    m_stateBehindLooks[key] = 0;
+                    m_isStateBehind[key] = false;
                 }
                 else
                 {
                     isDown = isPhysicallyDown;
                     unseenPresses = presses.counts[key];
-                    TellPressesFromStates(key, isDown, isPressShown, unseenPresses);
+                    TellPressesFromStates(key, isDown, isPressShown, isCatchingUp, unseenPresses);
                 }
             }
             m_isKeyDown[key] = isDown;
             m_isPressShown[key] = isPressShown;
+            m_isCatchingUp[key] = isCatchingUp;
             m_unseenPresses[key] = unseenPresses;
             m_wasKeyDown[key] = isDown || unseenPresses > 0;
         }
     }
 
-    void cKeyBindings::TellPressesFromStates(unsigned key, bool isDown, bool& isPressShown, uint8_t& unseenPresses)
+    void cKeyBindings::TellPressesFromStates(unsigned key, bool isDown, bool& isPressShown, bool& isCatchingUp,
+                                             uint8_t& unseenPresses)
     {
         if (isDown && !m_isKeyDown[key])
         {
-            if (m_stateBehindLooks[key] > 0)
+            if (m_isStateBehind[key])
             {
-                m_stateBehindLooks[key] = 0;
+                m_isStateBehind[key] = false;
+                isCatchingUp = true;
             }
             else
             {
@@ -152,11 +156,7 @@ namespace tevrak::Input
         }
         if (unseenPresses > 0 && !isDown)
         {
-            m_stateBehindLooks[key] = 2;
-        }
-        else if (m_stateBehindLooks[key] > 0)
-        {
-            --m_stateBehindLooks[key];
+            m_isStateBehind[key] = true;
         }
     }
 
@@ -168,6 +168,8 @@ namespace tevrak::Input
         // change nothing, as they never did when the states showed them.
         bool isHeldByUnpressedKey = false;
         bool isPressShown = false;
+        // Active only through keys whose states are catching up with presses already reported.
+        bool isHeldOnlyByCatchingUp = true;
         unsigned unseenPresses = 0;
         if (!action.waitsForRelease)
         {
@@ -179,6 +181,7 @@ namespace tevrak::Input
                     isActive = true;
                     isHeldByUnpressedKey |= m_unseenPresses[key] == 0 && !m_isPressShown[key];
                     isPressShown |= m_isPressShown[key];
+                    isHeldOnlyByCatchingUp &= m_isCatchingUp[key];
                 }
                 unseenPresses = std::max(unseenPresses, CountUnseenPresses(combo));
             }
@@ -195,6 +198,7 @@ namespace tevrak::Input
             isActive = true;
             isPressShown |= action.isPressPending;
             isHeldByUnpressedKey |= !isTapped && !action.isPressPending;
+            isHeldOnlyByCatchingUp = false;
         }
 
         // Whether the last event reported left the action pressed. A press whose key is up already (or whose
@@ -233,7 +237,7 @@ namespace tevrak::Input
                 report(eEvent::Released);
                 isPressed = false;
             }
-            if (!isPressed)
+            if (!isPressed && !(isHeldOnlyByCatchingUp && unseenPresses == 0))
             {
                 report(eEvent::Pressed);
             }

@@ -72,7 +72,8 @@ namespace tevrak::Input
         bool IsDown(eKey key) const { return m_isKeyDown[static_cast<uint8_t>(key)]; }
         bool IsAnyKeyDown(std::span<const sKeyCombo> keys) const;
         void SampleKeys(bool isWindowInForeground);
-        void TellPressesFromStates(unsigned key, bool isDown, bool& isPressShown, uint8_t& unseenPresses);
+        void TellPressesFromStates(unsigned key, bool isDown, bool& isPressShown, bool& isCatchingUp,
+                                   uint8_t& unseenPresses);
         void Dispatch(sAction& action, std::span<const int32_t> heldActionIds,
                       std::span<const int32_t> tappedActionIds);
         // keyDown is m_isKeyDown for the states now, m_wasKeyDown for the presses since the last Update.
@@ -90,16 +91,18 @@ namespace tevrak::Input
         bool m_isKeyDown[kKeyCount] = {};
         bool m_mustReleaseKey[kKeyCount] = {};
         // Of the last Update: the presses the states did not show, whether the states showed a press of their
-        // own (the key came down), and whether the key was down at any moment.
+        // own (the key came down), whether the key came down only as its state caught up with a press already
+        // taken, and whether the key was down at any moment.
         uint8_t m_unseenPresses[kKeyCount] = {};
         bool m_isPressShown[kKeyCount] = {};
+        bool m_isCatchingUp[kKeyCount] = {};
         bool m_wasKeyDown[kKeyCount] = {};
-        // The source's states and presses may each come a little before the other. The states showed the key's
-        // press before it was handed over: a press handed over in this many more Updates is that one. A press
-        // was handed over while the states showed the key up: the key coming down in this many more Updates is
-        // that press's state catching up. Both end, so that a tap is never taken for the other half of a later
-        // press.
+        // The source's states and presses may each come before the other. The states showed the key's press
+        // before it was handed over: a press handed over in this many more Updates is that one (the back ends
+        // hand it over by the next look, and one never handed over must not take a later tap's place). A
+        // press was handed over while the states showed the key up: the key's next coming down is that press's
+        // state catching up, however late (Wine's key states can lag its messages by several frames).
         uint8_t m_pressAheadLooks[kKeyCount] = {};
-        uint8_t m_stateBehindLooks[kKeyCount] = {};
+        bool m_isStateBehind[kKeyCount] = {};
     };
 }

@@ -206,6 +206,9 @@ TEST_F(KeyBindingsUpdate, PressesBetweenTwoUpdatesEachReportAPressAndHeldFollows
          {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{}, {}, {{1, Released}}}, {{eKey::J}, {}, {{1, Pressed}}}}},
         {"a state that comes a look after its press",
          {{{eKey::J}, {}, {{1, Pressed}}}, {{}, {eKey::J}, {{1, Held}}}, {{}, {}, {{1, Released}}}}},
+        {"a state that comes looks after its press",
+         {{{eKey::J}, {}, {{1, Pressed}}}, {{}, {}, {{1, Released}}}, {{}, {}, {}}, {{}, {eKey::J}, {{1, Held}}},
+          {{}, {}, {{1, Released}}}, {{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}}}},
         {"a tap, then a press held", {{{eKey::J}, {}, {{1, Pressed}}},
                                       {{eKey::J}, {eKey::J}, {{1, Released}, {1, Pressed}, {1, Held}}}}},
         {"released and pressed again between two looks",
@@ -222,29 +225,36 @@ TEST_F(KeyBindingsUpdate, PressesBetweenTwoUpdatesEachReportAPressAndHeldFollows
         {"a modifier tapped after the key's look", {{{}, {eKey::R}, {{4, Pressed}, {4, Held}}},
                                                     {{eKey::Control}, {eKey::R}, {{4, Held}}}}},
     };
-    Register("Light", 1, {{eKey::J}, {eKey::MouseLeft}});
-    Register("Walk", 2, {{eKey::A}});
-    Register("ControlR", 3, {{eKey::R, eModifier::Control}});
-    Register("R", 4, {{eKey::R}});
     for (const sCase& testCase : cases)
     {
         SCOPED_TRACE(testCase.name);
+        test::cFakeKeyStates caseKeys;
+        Input::cKeyBindings caseBindings{caseKeys};
+        const std::pair<int32_t, std::vector<sKeyCombo>> actions[] = {{1, {{eKey::J}, {eKey::MouseLeft}}},
+                                                                      {2, {{eKey::A}}},
+                                                                      {3, {{eKey::R, eModifier::Control}}},
+                                                                      {4, {{eKey::R}}}};
+        for (const auto& [id, combos] : actions)
+        {
+            ASSERT_EQ(caseBindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
+                      Results::Success);
+            ASSERT_EQ(caseBindings.RebindAction(id, combos), Results::Success);
+        }
         for (size_t look = 0; look < testCase.looks.size(); ++look)
         {
             const sLook& step = testCase.looks[look];
             for (const eKey key : step.pressed)
             {
-                keys.CountPresses({key});
+                caseKeys.CountPresses({key});
             }
-            keys.isDown = {};
+            caseKeys.isDown = {};
             for (const eKey key : step.down)
             {
-                keys.Press({key});
+                caseKeys.Press({key});
             }
-            EXPECT_EQ(Update(), step.expected) << "look " << look;
+            caseBindings.Update(true);
+            EXPECT_EQ(log.Take(), step.expected) << "look " << look;
         }
-        keys.isDown = {};
-        Update();
     }
 }
 
