@@ -78,14 +78,14 @@ namespace tevrak
     void cVantrel::UpdateTitle()
     {
         const cDuel& duel = m_duelScreen.GetSession().GetDuel();
-        const char* const result = duel.enemy.state == eEnemyState::Dead      ? "  YOU WIN! (R: next round)"
-                                   : duel.player.state == ePlayerState::Dead ? "  YOU LOSE (R: try again)"
+        const char* const result = duel.state.enemy.state == eEnemyState::Dead      ? "  YOU WIN! (R: next round)"
+                                   : duel.state.player.state == ePlayerState::Dead ? "  YOU LOSE (R: try again)"
                                                                              : "";
         const char* const layout = m_isLayoutB ? "Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump"
                                                : "Layout A: A/D move, J light, K heavy, L dodge, Space jump";
         std::snprintf(m_titleText, sizeof(m_titleText),
                       "Vantrel  |  You %d - %d Enemy%s  |  %s  |  Tab: swap layout  R: restart",
-                      duel.playerRoundWins, duel.enemyRoundWins, result, layout);
+                      duel.state.playerRoundWins, duel.state.enemyRoundWins, result, layout);
 
         // Until the text is delivered the title stays dirty and is rebuilt from the values of a later frame.
         const sWindowServices& services = *m_windowServices;

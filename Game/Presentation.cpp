@@ -100,43 +100,43 @@ namespace tevrak
     void cDuelView::PlaceFighters(const cDuel& duel)
     {
         sDuelScene& scene = m_scene;
-        float height = duel.player.jumpHeight + kFighterHeight;
+        float height = duel.state.player.jumpHeight + kFighterHeight;
         sQuaternion turn;
-        switch (duel.player.state)
+        switch (duel.state.player.state)
         {
         case ePlayerState::Dead:
             turn = TurnAboutZ(kDeadTurn);
             height = kDeadHeight;
             break;
         case ePlayerState::HeavyAttack:
-            turn = TurnAboutZ(duel.player.lunge * kHeavyLeanPerLunge);
+            turn = TurnAboutZ(duel.state.player.lunge * kHeavyLeanPerLunge);
             break;
         case ePlayerState::Jump:
-            turn = TurnAboutZ(Duel::Smoothstep(duel.player.stateTime / kJumpTurnTime) * 360.0f);
+            turn = TurnAboutZ(Duel::Smoothstep(duel.state.player.stateTime / kJumpTurnTime) * 360.0f);
             break;
         default:
             break;
         }
-        const float playerX = duel.player.x + duel.player.lunge;
+        const float playerX = duel.state.player.x + duel.state.player.lunge;
         scene.playerObject.motionState.position = {playerX, height, 0.0f};
         scene.playerObject.motionState.orientation = turn;
         scene.playerShadowObject.motionState.position = {playerX, 0.0f, 0.0f};
 
         height = kFighterHeight;
         sQuaternion tilt;
-        if (duel.enemy.state == eEnemyState::Dead)
+        if (duel.state.enemy.state == eEnemyState::Dead)
         {
             tilt = TurnAboutZ(-kDeadTurn);
             height = kDeadHeight;
         }
-        else if (duel.enemy.state == eEnemyState::Hurt)
+        else if (duel.state.enemy.state == eEnemyState::Hurt)
         {
             // A recoil that straightens out; a heavy hit throws it back further and for longer.
-            const float duration = duel.enemy.stateFlag ? 0.6f : 0.25f;
-            const float angle = duel.enemy.stateFlag ? -25.0f : -10.0f;
-            tilt = TurnAboutZ((1.0f - Duel::Smoothstep(duel.enemy.stateTime / duration)) * angle);
+            const float duration = duel.state.enemy.stateFlag ? 0.6f : 0.25f;
+            const float angle = duel.state.enemy.stateFlag ? -25.0f : -10.0f;
+            tilt = TurnAboutZ((1.0f - Duel::Smoothstep(duel.state.enemy.stateTime / duration)) * angle);
         }
-        const float enemyX = duel.enemy.x + duel.enemy.lunge;
+        const float enemyX = duel.state.enemy.x + duel.state.enemy.lunge;
         scene.enemyObject.motionState.position = {enemyX, height, 0.0f};
         scene.enemyObject.motionState.orientation = Multiply(tilt, EnemyFacing());
         scene.enemyShadowObject.motionState.position = {enemyX, 0.0f, 0.0f};
@@ -146,25 +146,25 @@ namespace tevrak
     {
         const cDuel& duel = session.GetDuel();
         sDuelScene& scene = m_scene;
-        ShowMesh(scene.playerObject, PlayerMesh(duel.player));
-        ShowMesh(scene.enemyObject, EnemyMesh(duel.enemy));
+        ShowMesh(scene.playerObject, PlayerMesh(duel.state.player));
+        ShowMesh(scene.enemyObject, EnemyMesh(duel.state.enemy));
         PlaceFighters(duel);
 
-        scene.sparkObject.motionState.position = {duel.sparkX, duel.sparkY, kSparkDepth};
-        const float half = duel.clock * kSparkSpinSpeed * 0.5f;
+        scene.sparkObject.motionState.position = {duel.state.sparkX, duel.state.sparkY, kSparkDepth};
+        const float half = duel.state.clock * kSparkSpinSpeed * 0.5f;
         const float axis = kSparkAxisComponent * std::sin(half);
         scene.sparkObject.motionState.orientation = {std::cos(half), axis, axis, axis};
 
         for (int32_t i = 0; i < 5; ++i)
         {
-            ShowMesh(scene.playerPipObjects[i], i < duel.player.health ? Scene::PipPlayer : Scene::PipEmpty);
+            ShowMesh(scene.playerPipObjects[i], i < duel.state.player.health ? Scene::PipPlayer : Scene::PipEmpty);
         }
         for (int32_t i = 0; i < 12; ++i)
         {
-            ShowMesh(scene.enemyPipObjects[i], i < duel.enemy.health ? Scene::PipEnemy : Scene::PipEmpty);
+            ShowMesh(scene.enemyPipObjects[i], i < duel.state.enemy.health ? Scene::PipEnemy : Scene::PipEmpty);
         }
 
-        const auto& queue = duel.inputBuffer.GetQueue();
+        const auto& queue = duel.state.queue;
         scene.visibleSlotIconCount = std::min<uint64_t>(queue.size(), 4);
         for (uint64_t i = 0; i < scene.visibleSlotIconCount; ++i)
         {
@@ -199,7 +199,7 @@ namespace tevrak
         scene.enemyShadowObject.Submit(0.0f);
         scene.playerObject.Submit(0.0f);
         scene.enemyObject.Submit(0.0f);
-        if (session.GetDuel().sparkTime > 0.0f)
+        if (session.GetDuel().state.sparkTime > 0.0f)
         {
             scene.sparkObject.Submit(0.0f);
         }

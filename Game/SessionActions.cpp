@@ -19,8 +19,8 @@ namespace tevrak
     void cDuelSession::BeginFrameInput()
     {
         // Set again by this frame's Held events (and later by the demo player).
-        m_duel.isMoveLeftHeld = false;
-        m_duel.isMoveRightHeld = false;
+        m_duel.state.isMoveLeftHeld = false;
+        m_duel.state.isMoveRightHeld = false;
     }
 
     eScreenRequest cDuelSession::OnAction(const eAction action, const Input::eEvent event)

@@ -4,9 +4,9 @@ namespace tevrak
 {
     void cDuelScreen::Step(const float periodSeconds)
     {
-        if (m_session.Step(periodSeconds))
+        if (sStepOutcome outcome; m_session.Step(periodSeconds, outcome))
         {
-            m_sounds.Play(m_session.GetDuel());
+            m_sounds.Play(m_session.GetDuel().state, outcome);
             m_view.Update(m_session);
         }
     }

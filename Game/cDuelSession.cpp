@@ -49,7 +49,7 @@ namespace tevrak
         m_replayFile.Close();
     }
 
-    bool cDuelSession::Step(const float periodSeconds)
+    bool cDuelSession::Step(const float periodSeconds, sStepOutcome& outcome)
     {
         if (m_isPaused && !std::exchange(m_isFrameStepRequested, false))
         {
@@ -65,7 +65,9 @@ namespace tevrak
             return false;
         }
         m_replayRecorder.RecordStepStart(m_duel);
-        m_duel.Step(periodSeconds);
+        outcome = m_duel.Step(periodSeconds);
+        LogDuelEvents(outcome);
+        m_hasScoreChanged |= outcome.hasScoreChanged;
         m_replayRecorder.RecordStepEnd(m_duel);
         if (m_isPlayingReplay)
         {
@@ -76,7 +78,7 @@ namespace tevrak
 
     bool cDuelSession::TakeScoreChange()
     {
-        return std::exchange(m_duel.hasScoreChanged, false);
+        return std::exchange(m_hasScoreChanged, false);
     }
 
     void cDuelSession::StartRecording()

@@ -43,11 +43,12 @@ namespace tevrak
         // and quit get through; while paused, presses of the duel's actions are dropped, except a restart, which
         // also ends the pause. A press is recorded before it reaches the duel.
         eScreenRequest OnAction(eAction action, Input::eEvent event);
-        // One step of the duel, recorded; while a replay plays, its events for the step are delivered first,
-        // and once its last step has run no further step changes the duel. While paused nothing happens, unless
-        // a frame step was asked for: then this one step runs. True when the duel stepped.
-        bool Step(float periodSeconds);
-        // Whether the score or a round's result may have changed since this was last asked.
+        // One step of the duel, recorded, its events logged; while a replay plays, its events for the step are
+        // delivered first, and once its last step has run no further step changes the duel. While paused
+        // nothing happens, unless a frame step was asked for: then this one step runs. True when the duel
+        // stepped, with what else the step did in outcome.
+        bool Step(float periodSeconds, sStepOutcome& outcome);
+        // Whether a step since this was last asked may have changed the score or a round's result.
         bool TakeScoreChange();
 
         void ShowFrameData(const bool isShown) { m_isFrameDataShown = isShown; }
@@ -78,6 +79,7 @@ namespace tevrak
         // Watching a replay, the file's events drive the duel; otherwise the run may be recorded.
         bool m_isPlayingReplay = false;
         bool m_isReplayEndReported = false;
+        bool m_hasScoreChanged = false;  // by a step, for the title
         cReplayPlayer m_replayPlayer;
         cReplayRecorder m_replayRecorder;
         cReplayFile m_replayFile;

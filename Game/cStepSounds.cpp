@@ -5,10 +5,10 @@
 
 namespace tevrak
 {
-    void cStepSounds::Play(const cDuel& duel)
+    void cStepSounds::Play(const sDuelState& state, const sStepOutcome& outcome)
     {
         Audio::sPlayRequest requests[kDuelSoundCount];
-        const uint32_t count = GetDuelSoundRequests(duel, requests);
+        const uint32_t count = GetDuelSoundRequests(state, outcome, requests);
         for (uint32_t i = 0; i < count; ++i)
         {
             m_output.Play(requests[i]);

@@ -1,5 +1,7 @@
 #include "AudioOutput.h"
 
+#include "AlsaMessages.posix.h"
+
 #include <Logging/Logging.h>
 #include <Platform/LoadedLibraries.posix.h>
 
@@ -55,6 +57,7 @@ namespace tevrak::Audio
         {
             return Results::Success;
         }
+        SilenceAlsaMessages();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         {
             Logging::WriteMessage("SDL failed to start its audio, so the game plays without sound: %s",

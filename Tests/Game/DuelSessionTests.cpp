@@ -24,8 +24,8 @@ namespace tevrak::test
             {
                 const cDuel& duel = session.GetDuel();
                 std::string recorded;
-                const std::pair<bool, const char*> flags[] = {{duel.isMoveLeftHeld, "left "},
-                    {duel.isMoveRightHeld, "right "}, {duel.isRestartRequested, "restart "},
+                const std::pair<bool, const char*> flags[] = {{duel.state.isMoveLeftHeld, "left "},
+                    {duel.state.isMoveRightHeld, "right "}, {duel.state.isRestartRequested, "restart "},
                     {request == eScreenRequest::SwapLayout, "swap "}, {request == eScreenRequest::Quit, "quit "},
                     {session.IsPaused(), "pause "}, {session.IsFrameStepRequested(), "step "},
                     {session.IsFrameDataShown(), "frameData "}};
@@ -94,10 +94,10 @@ namespace tevrak::test
         EXPECT_EQ(duel.jumpInput, 2);
         EXPECT_EQ(Press(eAction::Dodge), eScreenRequest::None);
         EXPECT_EQ(Recorded(session, eScreenRequest::None), "");
-        duel.player.state = ePlayerState::LightAttack;
-        duel.player.isHitResolved = true;
+        duel.state.player.state = ePlayerState::LightAttack;
+        duel.state.player.isHitResolved = true;
         Step();
-        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack);
+        EXPECT_EQ(duel.state.player.state, ePlayerState::LightAttack);
         const std::string log = ReadLog();
         int count = 0;
         for (const std::string& line : SplitLines(log))

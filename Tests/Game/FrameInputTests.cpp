@@ -123,13 +123,13 @@ namespace tevrak::test
             {"lost", ePlayerState::Dead, eEnemyState::Strike, true, Title(3, 12, "  YOU LOSE (R: try again)", kLayoutB)},
             {"in progress", ePlayerState::Jump, eEnemyState::Hurt, false, Title(3, 12, "", kLayoutA)},
         };
-        duel.playerRoundWins = 3;
-        duel.enemyRoundWins = 12;
+        duel.state.playerRoundWins = 3;
+        duel.state.enemyRoundWins = 12;
         for (const sCase& c : cases)
         {
             s_fake.calls.clear();
-            duel.player.state = c.player;
-            duel.enemy.state = c.enemy;
+            duel.state.player.state = c.player;
+            duel.state.enemy.state = c.enemy;
             if (game.IsLayoutB() != c.isLayoutB)
             {
                 game.SwapKeyLayout();
@@ -151,7 +151,7 @@ namespace tevrak::test
 
         // The score changed meanwhile without any new hit marking the title: the retry shows it, on the game's
         // own window even while another copy's window is in front.
-        duel.playerRoundWins = 1;
+        duel.state.playerRoundWins = 1;
         game.mainWindow.store(kWindow);
         s_fake.foreground = kOtherWindow;
         s_fake.acceptsTitle = true;
@@ -166,34 +166,34 @@ namespace tevrak::test
         keys.Set(eKey::A, true);
         keys.Set(eKey::C, true);
         game.OnFrameInput();
-        EXPECT_FALSE(duel.isMoveLeftHeld);
-        EXPECT_TRUE(duel.inputBuffer.GetQueue().empty());
+        EXPECT_FALSE(duel.state.isMoveLeftHeld);
+        EXPECT_TRUE(duel.state.queue.empty());
 
         // Back in front with the keys still down: nothing until they have been released.
         s_fake.foreground = kWindow;
         game.OnFrameInput();
-        EXPECT_FALSE(duel.isMoveLeftHeld);
-        EXPECT_TRUE(duel.inputBuffer.GetQueue().empty());
+        EXPECT_FALSE(duel.state.isMoveLeftHeld);
+        EXPECT_TRUE(duel.state.queue.empty());
         keys.Set(eKey::A, false);
         keys.Set(eKey::C, false);
         game.OnFrameInput();
         keys.Set(eKey::A, true);
         keys.Set(eKey::C, true);
         game.OnFrameInput();
-        EXPECT_TRUE(duel.isMoveLeftHeld);
-        EXPECT_EQ(duel.inputBuffer.GetQueue().size(), 1u);
+        EXPECT_TRUE(duel.state.isMoveLeftHeld);
+        EXPECT_EQ(duel.state.queue.size(), 1u);
 
         // Held movement is cleared at the start of every frame's input, so a window that goes to the back
         // stops the walk: here another copy of the game comes to the front with a window of the same class.
         s_fake.foreground = kOtherWindow;
         game.OnFrameInput();
-        EXPECT_FALSE(duel.isMoveLeftHeld);
+        EXPECT_FALSE(duel.state.isMoveLeftHeld);
 
         // Without a main window at all nothing counts either.
         game.mainWindow.store(nullptr);
         s_fake.foreground = kWindow;
         game.OnFrameInput();
-        EXPECT_FALSE(duel.isMoveLeftHeld);
+        EXPECT_FALSE(duel.state.isMoveLeftHeld);
     }
 
     TEST_F(cFrameInputTest, QuitClosesTheWindowFirstThenSwapsAndEndsTheLoop)
@@ -233,14 +233,14 @@ namespace tevrak::test
 
     TEST_F(cFrameInputTest, ARestartPressedInAFrameIsTakenByThatFramesFirstStep)
     {
-        duel.player.health = 1;
-        duel.enemy.state = eEnemyState::Dead;
+        duel.state.player.health = 1;
+        duel.state.enemy.state = eEnemyState::Dead;
         game.SwapKeyLayout();
         Tap(eKey::G);
-        EXPECT_TRUE(duel.isRestartRequested);
+        EXPECT_TRUE(duel.state.isRestartRequested);
         game.OnSimulationStep(kPeriod);
-        EXPECT_EQ(duel.player.health, 5);
-        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle);
+        EXPECT_EQ(duel.state.player.health, 5);
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Idle);
         EXPECT_TRUE(game.IsLayoutB()) << "a new round keeps the layout";
     }
 }

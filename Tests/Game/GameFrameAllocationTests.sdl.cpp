@@ -79,11 +79,11 @@ namespace tevrak::test
                 }
                 // A round has ended and the demo has started the next one.
                 const cDuel& duel = GetDuelScreen().GetSession().GetDuel();
-                const bool isNextRoundOn = duel.playerRoundWins + duel.enemyRoundWins > 0 &&
-                                           duel.player.state != ePlayerState::Dead &&
-                                           duel.enemy.state != eEnemyState::Dead;
+                const bool isNextRoundOn = duel.state.playerRoundWins + duel.state.enemyRoundWins > 0 &&
+                                           duel.state.player.state != ePlayerState::Dead &&
+                                           duel.state.enemy.state != eEnemyState::Dead;
                 if ((isNextRoundOn && frameCount >= kWarmUpFrames + kLeastCountedFrames) ||
-                    duel.clock > kSimulatedTimeLimit)
+                    duel.state.clock > kSimulatedTimeLimit)
                 {
                     allocationCount = count->Stop();
                     countedFrames = frameCount - kWarmUpFrames;
@@ -160,7 +160,7 @@ namespace tevrak::test
 
         EXPECT_GE(game.countedFrames, kLeastCountedFrames);
         const cDuel& duel = game.GetDuelScreen().GetSession().GetDuel();
-        EXPECT_GT(duel.playerRoundWins + duel.enemyRoundWins, 0) << "a whole round was counted";
+        EXPECT_GT(duel.state.playerRoundWins + duel.state.enemyRoundWins, 0) << "a whole round was counted";
         EXPECT_EQ(game.allocationCount, 0u) << "over " << game.countedFrames << " frames";
 
         // What the counted frames delivered was recorded.

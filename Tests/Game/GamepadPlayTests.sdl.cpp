@@ -121,11 +121,11 @@ namespace tevrak::test
                 }
                 Input::RefreshGamepadSnapshot();
 
-                duel.inputBuffer.Clear();
-                duel.isRestartRequested = false;
+                duel.state.queue.Clear();
+                duel.state.isRestartRequested = false;
                 game.OnFrameInput();
-                sFrame frame{duel.isMoveLeftHeld, duel.isMoveRightHeld, {}, duel.isRestartRequested};
-                for (const auto& entry : duel.inputBuffer.GetQueue())
+                sFrame frame{duel.state.isMoveLeftHeld, duel.state.isMoveRightHeld, {}, duel.state.isRestartRequested};
+                for (const auto& entry : duel.state.queue)
                 {
                     frame.buffered.emplace_back(duel.inputBuffer.GetInputName(entry.input));
                 }

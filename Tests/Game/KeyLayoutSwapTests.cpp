@@ -33,8 +33,8 @@ namespace tevrak::test
             {
                 game.OnFrameInput();
                 std::string recorded;
-                const std::pair<bool, const char*> flags[] = {{duel.isMoveLeftHeld, "left "},
-                    {duel.isMoveRightHeld, "right "}, {duel.isRestartRequested, "restart "}};
+                const std::pair<bool, const char*> flags[] = {{duel.state.isMoveLeftHeld, "left "},
+                    {duel.state.isMoveRightHeld, "right "}, {duel.state.isRestartRequested, "restart "}};
                 for (const auto& [isSet, name] : flags)
                 {
                     if (isSet)
@@ -46,8 +46,8 @@ namespace tevrak::test
                 {
                     recorded += name + " ";
                 }
-                duel.isRestartRequested = false;
-                duel.inputBuffer.Clear();
+                duel.state.isRestartRequested = false;
+                duel.state.queue.Clear();
                 return recorded;
             }
         };
@@ -121,7 +121,7 @@ namespace tevrak::test
 
         keys.Set(eKey::Left, true);
         game.GetKeyBindings().Update(true);
-        EXPECT_TRUE(game.GetDuelScreen().GetSession().GetDuel().isMoveLeftHeld)
+        EXPECT_TRUE(game.GetDuelScreen().GetSession().GetDuel().state.isMoveLeftHeld)
             << "the rows before the failure keep their new keys";
 
         const std::vector<std::string> lines = SplitLines(ReadLog());

@@ -125,9 +125,9 @@ namespace tevrak::test
         };
         for (const sPlayerCase& c : playerCases)
         {
-            duel.player.state = c.state;
-            duel.player.stateTime = c.stateTime;
-            duel.player.hurtFlashTime = c.hurtFlashTime;
+            duel.state.player.state = c.state;
+            duel.state.player.stateTime = c.stateTime;
+            duel.state.player.hurtFlashTime = c.hurtFlashTime;
             screen.UpdateView();
             EXPECT_EQ(MeshOf(scene.playerObject), c.mesh)
                 << GetStateName(c.state) << " at " << c.stateTime << ", flash " << c.hurtFlashTime;
@@ -148,12 +148,12 @@ namespace tevrak::test
             {eEnemyState::Strike, 0.05f, 0.0f, 18}, {eEnemyState::Dead, 0.0f, 0.0f, 20},
             {eEnemyState::Dead, 0.0f, 0.1f, 19}, {eEnemyState::Windup, 0.16f, 0.1f, 19},
         };
-        duel.enemy.windupDuration = 0.6f;
+        duel.state.enemy.windupDuration = 0.6f;
         for (const sEnemyCase& c : enemyCases)
         {
-            duel.enemy.state = c.state;
-            duel.enemy.stateTime = c.stateTime;
-            duel.enemy.hurtFlashTime = c.hurtFlashTime;
+            duel.state.enemy.state = c.state;
+            duel.state.enemy.stateTime = c.stateTime;
+            duel.state.enemy.hurtFlashTime = c.hurtFlashTime;
             screen.UpdateView();
             EXPECT_EQ(MeshOf(scene.enemyObject), c.mesh)
                 << GetStateName(c.state) << " at " << c.stateTime << ", flash " << c.hurtFlashTime;
@@ -162,13 +162,13 @@ namespace tevrak::test
 
     TEST_F(cPresentationTest, TheWindupBlinkComesFasterTowardTheStrike)
     {
-        duel.enemy.state = eEnemyState::Windup;
-        duel.enemy.windupDuration = 0.65f;
+        duel.state.enemy.state = eEnemyState::Windup;
+        duel.state.enemy.windupDuration = 0.65f;
         int blinks[3] = {};
         bool wasOn = false;
         for (int i = 0; i < 650; ++i)
         {
-            duel.enemy.stateTime = static_cast<float>(i) * 0.001f;
+            duel.state.enemy.stateTime = static_cast<float>(i) * 0.001f;
             screen.UpdateView();
             const bool isOn = MeshOf(scene.enemyObject) == Scene::EnemyStanding;
             blinks[i * 3 / 650] += isOn && !wasOn ? 1 : 0;
@@ -186,10 +186,10 @@ namespace tevrak::test
         const float cos75 = std::cos(75.0f * kRadiansPerDegree);
 
         // Standing: upright, the player facing +x, the enemy turned round to face it.
-        duel.player.x = -1.0f;
-        duel.player.lunge = 0.25f;
-        duel.enemy.x = 2.0f;
-        duel.enemy.lunge = -0.5f;
+        duel.state.player.x = -1.0f;
+        duel.state.player.lunge = 0.25f;
+        duel.state.enemy.x = 2.0f;
+        duel.state.enemy.lunge = -0.5f;
         screen.UpdateView();
         ExpectNear(scene.playerObject.motionState.position, {-0.75f, 0.75f, 0.0f}, "player");
         ExpectNear(scene.playerShadowObject.motionState.position, {-0.75f, 0.0f, 0.0f}, "player's shadow");
@@ -211,7 +211,7 @@ namespace tevrak::test
         const float sin12 = std::sin(12.0f * kRadiansPerDegree);
         const float sin25 = std::sin(25.0f * kRadiansPerDegree);
         const float sin10 = std::sin(10.0f * kRadiansPerDegree);
-        duel.player.lunge = 0.8f;
+        duel.state.player.lunge = 0.8f;
         const sCase cases[] = {
             // The dead lie tipped back, the player to the left and the enemy to the right.
             {"dead", ePlayerState::Dead, eEnemyState::Dead, 0.0f, {-sin75, cos75, 0}, {sin75, cos75, 0}},
@@ -225,34 +225,34 @@ namespace tevrak::test
         };
         for (const sCase& c : cases)
         {
-            duel.player.state = c.player;
-            duel.player.stateTime = c.stateTime;
-            duel.enemy.state = c.enemy;
-            duel.enemy.stateTime = c.stateTime;
-            duel.enemy.stateFlag = true;
+            duel.state.player.state = c.player;
+            duel.state.player.stateTime = c.stateTime;
+            duel.state.enemy.state = c.enemy;
+            duel.state.enemy.stateTime = c.stateTime;
+            duel.state.enemy.stateFlag = true;
             screen.UpdateView();
             ExpectNear(Turn(TransformOf(scene.playerObject), {0, 1, 0}), c.playerUp, std::string(c.name) + " player");
             ExpectNear(Turn(TransformOf(scene.enemyObject), {0, 1, 0}), c.enemyUp, std::string(c.name) + " enemy");
         }
         // The dead lie lower; a jumping player is lifted by its jump height.
-        duel.player.state = ePlayerState::Dead;
-        duel.enemy.state = eEnemyState::Dead;
+        duel.state.player.state = ePlayerState::Dead;
+        duel.state.enemy.state = eEnemyState::Dead;
         screen.UpdateView();
         EXPECT_FLOAT_EQ(scene.playerObject.motionState.position.y, 0.55f);
         EXPECT_FLOAT_EQ(scene.enemyObject.motionState.position.y, 0.55f);
-        duel.player.state = ePlayerState::Jump;
-        duel.player.jumpHeight = 1.0f;
+        duel.state.player.state = ePlayerState::Jump;
+        duel.state.player.jumpHeight = 1.0f;
         screen.UpdateView();
         EXPECT_FLOAT_EQ(scene.playerObject.motionState.position.y, 1.75f);
         EXPECT_FLOAT_EQ(scene.playerShadowObject.motionState.position.y, 0.0f);
 
         // A light hit's recoil is smaller and shorter.
-        duel.enemy.state = eEnemyState::Hurt;
-        duel.enemy.stateFlag = false;
+        duel.state.enemy.state = eEnemyState::Hurt;
+        duel.state.enemy.stateFlag = false;
         for (const auto& [time, up] : {std::pair{0.0f, sVector{sin10, std::cos(10.0f * kRadiansPerDegree), 0}},
                  std::pair{0.25f, sVector{0, 1, 0}}})
         {
-            duel.enemy.stateTime = time;
+            duel.state.enemy.stateTime = time;
             screen.UpdateView();
             ExpectNear(Turn(TransformOf(scene.enemyObject), {0, 1, 0}), up, "light recoil");
         }
@@ -260,9 +260,9 @@ namespace tevrak::test
 
     TEST_F(cPresentationTest, TheSparkSpinsAboutTheDiagonalInFrontOfTheFighters)
     {
-        duel.sparkX = 1.2f;
-        duel.sparkY = 0.85f;
-        duel.clock = 0.1f;
+        duel.state.sparkX = 1.2f;
+        duel.state.sparkY = 0.85f;
+        duel.state.clock = 0.1f;
         screen.UpdateView();
         ExpectNear(scene.sparkObject.motionState.position, {1.2f, 0.85f, 0.6f}, "spark");
         // 1.2 radians about (1, 1, 1): the diagonal stays, the x axis moves.
@@ -277,8 +277,8 @@ namespace tevrak::test
 
     TEST_F(cPresentationTest, PipsEmptyFromTheMiddleOutward)
     {
-        duel.player.health = 2;
-        duel.enemy.health = 7;
+        duel.state.player.health = 2;
+        duel.state.enemy.health = 7;
         screen.UpdateView();
         std::vector<int> player;
         for (const sRenderObject& pip : scene.playerPipObjects)
@@ -305,7 +305,7 @@ namespace tevrak::test
         Press(eAction::Dodge);
         Press(eAction::LightAttack);
         Press(eAction::Jump);
-        duel.sparkTime = 0.1f;
+        duel.state.sparkTime = 0.1f;
         screen.UpdateView();
         std::vector<int> expected = base;
         expected.insert(expected.begin() + 9, 3);
@@ -318,7 +318,7 @@ namespace tevrak::test
         }
 
         // The spark's time runs out after its last step: it is no longer drawn.
-        duel.sparkTime = 0.0f;
+        duel.state.sparkTime = 0.0f;
         expected.erase(expected.begin() + 9);
         EXPECT_EQ(SubmittedMeshes(), expected);
     }
@@ -347,7 +347,7 @@ namespace tevrak::test
         {
             Press(action);
         }
-        duel.sparkTime = 0.15f;
+        duel.state.sparkTime = 0.15f;
         screen.UpdateView();
         EXPECT_EQ(scene.visibleSlotIconCount, 4u);
         const std::vector<int> meshes = SubmittedMeshes();
@@ -398,7 +398,7 @@ namespace tevrak::test
         {
             EXPECT_EQ(mesh, nullptr);
         }
-        duel.sparkTime = 1.0f;
+        duel.state.sparkTime = 1.0f;
         EXPECT_TRUE(SubmittedMeshes().empty());
     }
 }

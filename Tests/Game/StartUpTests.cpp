@@ -168,17 +168,17 @@ namespace tevrak::test
         };
         EXPECT_EQ(submit(), (std::vector<std::string>{"You0-0Enemy", "LayoutA"}));
 
-        duel.playerRoundWins = 2;
-        duel.enemyRoundWins = 1;
-        duel.enemy.state = eEnemyState::Dead;
+        duel.state.playerRoundWins = 2;
+        duel.state.enemyRoundWins = 1;
+        duel.state.enemy.state = eEnemyState::Dead;
         session.OnAction(eAction::Pause, Input::eEvent::Pressed);
         isLayoutB = true;
         duel.isDemoMode = true;
         EXPECT_EQ(submit(), (std::vector<std::string>{"You2-1Enemy", "YOUWIN", "R:restart", "PAUSED",
                                                       "P:resumePeriod:onestep", "DEMOLayoutB"}));
 
-        duel.enemy.state = eEnemyState::Idle;
-        duel.player.state = ePlayerState::Dead;
+        duel.state.enemy.state = eEnemyState::Idle;
+        duel.state.player.state = ePlayerState::Dead;
         session.OnAction(eAction::Pause, Input::eEvent::Pressed);
         session.OnAction(eAction::FrameData, Input::eEvent::Pressed);
         const std::vector<std::string> shown = submit();
@@ -241,7 +241,7 @@ namespace tevrak::test
         const sDuelScene& scene = game.GetDuelScreen().GetView().GetScene();
         EXPECT_EQ(game.Initialize(), Results::InvalidFile);
         EXPECT_EQ(duel.lightAttackInput, Input::kNoInput);
-        EXPECT_EQ(duel.player.health, 0) << "no round was started";
+        EXPECT_EQ(duel.state.player.health, 0) << "no round was started";
         EXPECT_EQ(game.CleanUp(), Results::Success);
         EXPECT_EQ(game.CleanUp(), Results::Success);
         EXPECT_EQ(scene.effect, nullptr);
@@ -284,7 +284,7 @@ namespace tevrak::test
         const std::vector<std::string> lines = SplitLines(ReadLog());
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[1].rfind(load.expectedLogStart, 0), 0u) << lines[1];
-        EXPECT_EQ(duel.player.health, 0) << "no round was started";
+        EXPECT_EQ(duel.state.player.health, 0) << "no round was started";
         EXPECT_EQ(game.CleanUp(), Results::Success);
     }
 
@@ -318,8 +318,8 @@ namespace tevrak::test
             const std::string label = value != nullptr ? value : "(not set)";
             ASSERT_EQ(game.Initialize(), Results::Success) << label;
             EXPECT_EQ(duel.isDemoMode, isDemo) << label;
-            EXPECT_EQ(duel.player.health, 5);
-            EXPECT_EQ(duel.enemy.decisionTime, 1.2f);
+            EXPECT_EQ(duel.state.player.health, 5);
+            EXPECT_EQ(duel.state.enemy.decisionTime, 1.2f);
             // The round's first presentation update has placed the fighters.
             EXPECT_FLOAT_EQ(scene.playerObject.motionState.position.x, -2.5f);
             EXPECT_FLOAT_EQ(scene.enemyObject.motionState.position.x, 2.5f);
