@@ -26,15 +26,10 @@ namespace tevrak::Graphics
                 return Results::Success;
             }
             // The second bar is the larger one where the space does not halve evenly.
-            D3D11_TEXTURE2D_DESC description{};
-            description.Width = isBeside ? s_views.width - area.left - area.width : s_views.width;
-            description.Height = isBeside ? s_views.height : s_views.height - area.top - area.height;
-            description.MipLevels = 1;
-            description.ArraySize = 1;
-            description.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-            description.SampleDesc = {1, 0};
-            description.Usage = D3D11_USAGE_DEFAULT;
-            description.BindFlags = D3D11_BIND_RENDER_TARGET;
+            const D3D11_TEXTURE2D_DESC description = Direct3d::DescribeTarget(
+                isBeside ? s_views.width - area.left - area.width : s_views.width,
+                isBeside ? s_views.height : s_views.height - area.top - area.height, DXGI_FORMAT_R8G8B8A8_UNORM,
+                D3D11_BIND_RENDER_TARGET);
             HRESULT result = s_device.device->CreateTexture2D(&description, nullptr, &s_views.bar);
             ID3D11RenderTargetView* barView = nullptr;
             if (SUCCEEDED(result))

@@ -67,20 +67,27 @@ namespace tevrak::Graphics::Direct3d
         return description;
     }
 
-    // The depth buffer beside a render target of that size.
-    inline D3D11_TEXTURE2D_DESC DescribeDepthBuffer(const UINT width, const UINT height)
+    // A texture of one level that the device draws into.
+    inline D3D11_TEXTURE2D_DESC DescribeTarget(const UINT width, const UINT height, const DXGI_FORMAT format,
+                                               const UINT bindFlags)
     {
         D3D11_TEXTURE2D_DESC description{};
         description.Width = width;
         description.Height = height;
         description.MipLevels = 1;
         description.ArraySize = 1;
-        description.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+        description.Format = format;
         description.SampleDesc = {1, 0};
         description.Usage = D3D11_USAGE_DEFAULT;
-        description.BindFlags = D3D11_BIND_DEPTH_STENCIL;
+        description.BindFlags = bindFlags;
         description.CPUAccessFlags = 0;
         description.MiscFlags = 0;
         return description;
+    }
+
+    // The depth buffer beside a render target of that size.
+    inline D3D11_TEXTURE2D_DESC DescribeDepthBuffer(const UINT width, const UINT height)
+    {
+        return DescribeTarget(width, height, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_BIND_DEPTH_STENCIL);
     }
 }
