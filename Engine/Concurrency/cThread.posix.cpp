@@ -1,13 +1,13 @@
 #include "cThread.h"
 
 #include "cThread.internal.h"
+#include "Waiting.posix.h"
 
 #include <Logging/Logging.h>
 #include <Platform/Text.h>
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -48,11 +48,6 @@ namespace tevrak::Concurrency
             state->exited.notify_all();
             ReleaseReference(state);
         }
-
-        std::string SystemErrorText(const std::system_error& error)
-        {
-            return Platform::GetSystemErrorText(static_cast<uint32_t>(error.code().value()));
-        }
     }
 
     namespace Internal
@@ -81,7 +76,7 @@ namespace tevrak::Concurrency
                 }
                 else
                 {
-                    Logging::WriteError("The system failed to start a thread: %s", SystemErrorText(error).c_str());
+                    Logging::WriteError("The system failed to start a thread: %s", Waiting::SystemErrorText(error).c_str());
                 }
                 return Results::Failure;
             }
@@ -116,19 +111,10 @@ namespace tevrak::Concurrency
             auto& state = *m_state;
             {
                 std::unique_lock lock(state.mutex);
-                const auto hasExited = [&state] { return state.hasExited; };
-                if (timeLimitInMilliseconds == kNoTimeOut)
+                if (!Waiting::WaitUntil(state.exited, lock, timeLimitInMilliseconds,
+                                        [&state] { return state.hasExited; }))
                 {
-                    state.exited.wait(lock, hasExited);
-                }
-                else
-                {
-                    const auto deadline =
-                        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitInMilliseconds);
-                    if (!state.exited.wait_until(lock, deadline, hasExited))
-                    {
-                        return Results::TimeOut;
-                    }
+                    return Results::TimeOut;
                 }
             }
             // The entry has returned; what is left of the thread ends at once.
@@ -136,7 +122,7 @@ namespace tevrak::Concurrency
         }
         catch (const std::system_error& error)
         {
-            Logging::WriteError("The system failed waiting for a thread to exit: %s", SystemErrorText(error).c_str());
+            Logging::WriteError("The system failed waiting for a thread to exit: %s", Waiting::SystemErrorText(error).c_str());
             return Results::Failure;
         }
         return Close();
@@ -159,7 +145,7 @@ namespace tevrak::Concurrency
             catch (const std::system_error& error)
             {
                 // Destroying a joinable std::thread would end the program; the state is left to the thread.
-                Logging::WriteError("The system failed to close a thread handle: %s", SystemErrorText(error).c_str());
+                Logging::WriteError("The system failed to close a thread handle: %s", Waiting::SystemErrorText(error).c_str());
                 return Results::Failure;
             }
         }

@@ -10,11 +10,9 @@
 
 namespace tevrak::Input
 {
-    using AssetReading::CheckHeader;
     using AssetReading::Fail;
     using AssetReading::ReadU16;
     using AssetReading::sFileGuard;
-    using AssetReading::TakeActionName;
 
     namespace
     {
@@ -99,7 +97,8 @@ namespace tevrak::Input
             const auto* bytes = static_cast<const uint8_t*>(file.contents.data);
             const uint64_t size = file.contents.size;
 
-            if (const cResult result = CheckHeader(bytes, size, kMappingHeader, errorMessage); result.IsFailure())
+            if (const cResult result = AssetReading::CheckHeader(bytes, size, kMappingHeader, errorMessage);
+                result.IsFailure())
             {
                 return result;
             }
@@ -137,7 +136,8 @@ namespace tevrak::Input
                 }
                 const std::string_view actionName(
                     reinterpret_cast<const char*>(bytes + cursor + kMappingRecordHeadSize), nameLength);
-                if (const cResult result = TakeActionName(actionName, namesSeen, errorMessage); result.IsFailure())
+                if (const cResult result = AssetReading::TakeActionName(actionName, namesSeen, errorMessage);
+                    result.IsFailure())
                 {
                     return result;
                 }

@@ -10,11 +10,9 @@
 
 namespace tevrak::Input
 {
-    using AssetReading::CheckHeader;
     using AssetReading::Fail;
     using AssetReading::ReadU16;
     using AssetReading::sFileGuard;
-    using AssetReading::TakeActionName;
 
     namespace
     {
@@ -81,7 +79,8 @@ namespace tevrak::Input
     cResult cKeyBindings::ParseBindings(const uint8_t* bytes, uint64_t size, std::vector<sAction>& workingCopy,
                                         std::string* errorMessage) const
     {
-        if (const cResult result = CheckHeader(bytes, size, kBindingsHeader, errorMessage); result.IsFailure())
+        if (const cResult result = AssetReading::CheckHeader(bytes, size, kBindingsHeader, errorMessage);
+            result.IsFailure())
         {
             return result;
         }
@@ -121,7 +120,8 @@ namespace tevrak::Input
 
             const auto* name = reinterpret_cast<const char*>(bytes + cursor + kBindingsRecordHeadSize);
             const std::string_view actionName(name, nameLength);
-            if (const cResult result = TakeActionName(actionName, namesSeen, errorMessage); result.IsFailure())
+            if (const cResult result = AssetReading::TakeActionName(actionName, namesSeen, errorMessage);
+                result.IsFailure())
             {
                 return result;
             }
