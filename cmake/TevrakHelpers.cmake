@@ -55,16 +55,33 @@ function(tevrak_test_precompiled_definitions target)
   endif()
 endfunction()
 
-# tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...] [ENVIRONMENT NAME=value...])
+# tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...] [ENVIRONMENT NAME=value...]
+#             [PROGRAMS MACRO target...] [DEFINITIONS NAME=value...] [BUILT target...])
 # One GoogleTest executable whose cases run in the build folder: each case a CTest test of its own, or under
 # Wine the whole program one CTest test.
 # Label "threads" marks tests that use more than one thread (they also run under ThreadSanitizer);
 # label "display" marks tests that need an X display. ENVIRONMENT is set for every case, and for the programs
-# they start.
+# they start. PROGRAMS pairs a macro with a program of the build: the tests find the program's path in the
+# macro, and the program is built before them. DEFINITIONS are the tests' other compile definitions, BUILT
+# what else (data, meshes, shaders) is built before them.
 function(tevrak_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;ENVIRONMENT;PROGRAMS;DEFINITIONS;BUILT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  set(definitions ${ARG_DEFINITIONS})
+  set(built ${ARG_BUILT})
+  set(programs ${ARG_PROGRAMS})
+  while(programs)
+    list(POP_FRONT programs macro program)
+    list(APPEND definitions ${macro}="$<TARGET_FILE:${program}>")
+    list(APPEND built ${program})
+  endwhile()
+  if(definitions)
+    target_compile_definitions(${name} PRIVATE ${definitions})
+  endif()
+  if(built)
+    add_dependencies(${name} ${built})
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   tevrak_target_settings(${name})
   # A test program's files compile as one unit: GoogleTest's headers and templates are compiled once a program
