@@ -3,11 +3,10 @@
 // inputs and writes the sound track the game played, a replay plays in the window to a match, and a run killed
 // midway or unable to create its file still leaves what it promised.
 
-#include "GameRunTest.h"
 #include "OwnDisplay.posix.h"
+#include "ReplayRunTest.h"
 
 #include <Audio/SoundFile.h>
-#include <Support/RunProgram.h>
 
 #include <gtest/gtest.h>
 
@@ -93,46 +92,17 @@ namespace
         return text + "\n";
     }
 
-    class cReplayRunTest : public cGameRunTest
+    // "# end STEPS STATE" of a replay's text, without its line break.
+    std::string EndLine(const std::string& replay)
     {
-    protected:
-        // Real key events: down for a while (frames sample the keys), then up.
-        void HoldKey(const sDesktopWindow window, const std::string& key, const std::chrono::milliseconds time)
-        {
-            EXPECT_TRUE(desktop.PressKey(window, key, time)) << key;
-        }
+        const size_t start = replay.rfind("\n# end ");
+        return start == std::string::npos ? "" : replay.substr(start + 1, replay.size() - start - 2);
+    }
+}
 
-        int QuitWithEscape(cGame& game, const sDesktopWindow window)
-        {
-            return PressUntilExit(game, [&] { HoldKey(window, "Escape", kKeyPressTime); });
-        }
-
-        // The one replay in replays/, or "" if there is not exactly one.
-        static std::string TheReplay()
-        {
-            std::vector<std::string> paths;
-            if (std::filesystem::is_directory("replays"))
-            {
-                for (const auto& entry : std::filesystem::directory_iterator("replays"))
-                {
-                    paths.push_back(entry.path().string());
-                }
-            }
-            return paths.size() == 1 ? paths[0] : "";
-        }
-
-        static sProgramRun RunSim(const std::vector<std::string>& arguments)
-        {
-            return RunProgram(VANTREL_SIM_PATH, arguments);
-        }
-
-        // "# end STEPS STATE" of a replay's text, without its line break.
-        static std::string EndLine(const std::string& replay)
-        {
-            const size_t start = replay.rfind("\n# end ");
-            return start == std::string::npos ? "" : replay.substr(start + 1, replay.size() - start - 2);
-        }
-    };
+void cReplayRunTest::HoldKey(const sDesktopWindow window, const std::string& key, const std::chrono::milliseconds time)
+{
+    EXPECT_TRUE(desktop.PressKey(window, key, time)) << key;
 }
 
 TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSameEndFromItsInputs)
@@ -180,9 +150,7 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Recording this run in \"" + path + "\"", "Vantrel was cleaned up"}))
         << Describe();
 
-    const sProgramRun check = RunSim({"--replay", path});
-    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
-    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+    ExpectTheReplayToMatch(path);
 
     // The recorded events are a script as they stand: run for as many steps, the runner ends where the game did.
     const std::string end = EndLine(replay);
@@ -209,9 +177,7 @@ TEST_F(cReplayRunTest, ADemoRunIsRecordedAsTheDemoAndReplaysExactly)
     const std::string path = TheReplay();
     ASSERT_NE(path, "") << Describe();
     EXPECT_EQ(ReadWholeFile(path).rfind("# vantrel replay 1\n# demo\n", 0), 0u);
-    const sProgramRun check = RunSim({"--replay", path});
-    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
-    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+    ExpectTheReplayToMatch(path);
 }
 
 // SDL's disk driver writes what the game's audio device plays to a file, at about the pace a sound card would
@@ -310,9 +276,7 @@ TEST_F(cReplayRunTest, WhenItsDisplayGoesAwayTheGameFinishesItsReplayAndItsLogAn
     const std::string path = TheReplay();
     ASSERT_NE(path, "") << Describe();
     EXPECT_NE(EndLine(ReadWholeFile(path)), "") << "the replay was finished";
-    const sProgramRun check = RunSim({"--replay", path});
-    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
-    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+    ExpectTheReplayToMatch(path);
 }
 
 TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMatchKeepingTheLastPicture)
