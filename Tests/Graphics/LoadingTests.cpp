@@ -8,6 +8,7 @@
 #include <Platform/FileContents.h>
 #include <Support/LogTest.h>
 #include <Support/TestSupport.h>
+#include <Tools/LittleEndian.h>
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,12 @@ namespace
     std::string MeshBytes(const uint16_t vertexCount, const uint16_t indexCount, const std::vector<uint16_t>& indices = {})
     {
         std::string bytes;
-        for (const uint16_t value : {vertexCount, indexCount})
-        {
-            bytes += static_cast<char>(value & 0xFF);
-            bytes += static_cast<char>(value >> 8);
-        }
+        Tools::AppendU16(bytes, vertexCount);
+        Tools::AppendU16(bytes, indexCount);
         bytes.append(16u * vertexCount, '\0');
         for (uint32_t i = 0; i < indexCount; ++i)
         {
-            const uint16_t index = i < indices.size() ? indices[i] : 0;
-            bytes += static_cast<char>(index & 0xFF);
-            bytes += static_cast<char>(index >> 8);
+            Tools::AppendU16(bytes, i < indices.size() ? indices[i] : uint16_t{0});
         }
         return bytes;
     }

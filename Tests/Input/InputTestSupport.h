@@ -2,6 +2,7 @@
 
 #include <Input/cKeyBindings.h>
 #include <Platform/FileContents.h>
+#include <Tools/LittleEndian.h>
 
 #include <array>
 #include <cstdint>
@@ -86,8 +87,7 @@ namespace tevrak::test
 
         sAssetBytes& U16(uint16_t value)
         {
-            bytes.push_back(static_cast<char>(value & 0xFF));
-            bytes.push_back(static_cast<char>(value >> 8));
+            Tools::AppendU16(bytes, value);
             return *this;
         }
 
