@@ -26,10 +26,9 @@ protected:
     tevrak::test::sDesktopWindow WaitForTheLoopsTitle(const tevrak::test::cChildProcess& child)
     {
         const tevrak::test::sDesktopWindow window =
-            desktop.WaitForWindow(child, "Title From The Loop", tevrak::test::kWindowTimeLimit);
+            WaitForTheWindow(child, "Title From The Loop", tevrak::test::kWindowTimeLimit);
         if (!window)
         {
-            ADD_FAILURE() << Describe();
             return window;
         }
         int width = 0;

@@ -27,8 +27,6 @@ TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAFixedSizeWindowW
 {
     AddData(TEVRAK_DATA_DIR);
     cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM, "--title", "Title From The Loop", "--message-sink"});
-    ASSERT_TRUE(child.IsStarted());
-
     const sDesktopWindow window = WaitForTheLoopsTitle(child);
     ASSERT_TRUE(window);
     long iconWidth = 0;

@@ -57,9 +57,8 @@ TEST_F(cGamepadRunTest, WithoutXInputTheGameSaysGamepadsAreOffAndPlaysWithTheKey
     const cXInputTurnedOff xinputTurnedOff;
     ASSERT_TRUE(xinputTurnedOff.isSet);
     cChildProcess game({"vantrel-without-xinput.exe"}, GetGameEnvironment());
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     sDesktopWindow swapped;
     for (int attempt = 0; attempt < 5 && !swapped; ++attempt)
     {

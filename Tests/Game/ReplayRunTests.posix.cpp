@@ -109,9 +109,8 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
 
     // The window is there before the game has loaded its data: keys pressed before its first picture reach no step.
     ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
@@ -168,9 +167,8 @@ TEST_F(cReplayRunTest, ADemoRunIsRecordedAsTheDemoAndReplaysExactly)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game({}, "1");
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     std::this_thread::sleep_for(std::chrono::seconds(5));  // the demo closes in and fights
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
@@ -200,9 +198,8 @@ TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWrite
 
     const std::string capturePath = (std::filesystem::current_path() / "played.raw").string();
     cGame game({"--replay", "watch.replay"}, nullptr, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capturePath});
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     // The log is written in blocks, so the capture tells when the 5 s replay is over and its last sounds have
     // rung out: once it holds 7.5 s of sound, as the driver's pace lags the steps' on a busy machine.
     constexpr std::uintmax_t kCapturedFrames = 48000 * 15 / 2;
@@ -287,9 +284,8 @@ TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMa
     ASSERT_EQ(RunSim({"--script", "s.script", "--frames", "180", "--record", "watch.replay"}).exitCode, 0);
 
     cGame game({"--replay", "watch.replay"});
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     // Keys that would fight change nothing while a replay plays.
     HoldKey(window, "a", std::chrono::milliseconds(500));
     HoldKey(window, "j", std::chrono::milliseconds(400));
@@ -331,9 +327,8 @@ TEST_F(cReplayRunTest, AKilledRunLeavesAReplayUpToItsLastWrite)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
     // Walking until the recorder has written the walk out, which it does every few seconds of simulation: a
     // game that draws slowly (under ThreadSanitizer) simulates slower than the clock.
@@ -364,9 +359,8 @@ TEST_F(cReplayRunTest, ARunThatCannotCreateItsReplaySaysWhyOnceAndPlaysOn)
     AddData(TEVRAK_DATA_DIR);
     WriteWholeFile("replays", "a file where the folder would be");
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
     const std::vector<std::string> lines = LogLines();
     EXPECT_TRUE(HasLineStartingWith(lines, "This run isn't recorded: The system failed to create the file \"replays/"))
@@ -379,9 +373,8 @@ TEST_F(cReplayRunTest, TheUserSettingsCanTurnRecordingOff)
     AddData(TEVRAK_DATA_DIR);
     WriteWholeFile("settings.ini", "recordReplays = false\n");
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
     EXPECT_FALSE(std::filesystem::exists("replays"));
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"User settings turned the recording of replays off",

@@ -26,9 +26,8 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndVantrelSimConfirmsIt)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     // Keys reach the game some time after Wine has shown its window: once a layout swap shows in the title,
     // they do. The session then plays with layout B's keys, each held for several of Wine's slower frames.
     const auto isLayoutB = [&] { return desktop.GetTitle(window).find("Layout B") != std::string::npos; };
@@ -73,9 +72,8 @@ TEST_F(cReplayRunTest, AReplayOnTheCommandLinePlaysInTheWindowToAMatch)
     ASSERT_EQ(RunSim({"--script", "s.script", "--frames", "120", "--record", "my round.replay"}).exitCode, 0);
 
     cGame game({"--replay", "my round.replay"});
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     // Well past the replay's two seconds, even on a busy machine.
     std::this_thread::sleep_for(std::chrono::seconds(8));
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
