@@ -49,8 +49,7 @@ TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
     const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
     ASSERT_TRUE(window);
 
-    EXPECT_EQ(SwapLayout(desktop, game, window), window) << Describe();
-    ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
+    ASSERT_EQ(PlayWithTheKeyboard(desktop, game, window), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized", "Switched to key layout B",
                                                 "Vantrel was cleaned up"}))
         << Describe();

@@ -59,22 +59,7 @@ TEST_F(cGamepadRunTest, WithoutXInputTheGameSaysGamepadsAreOffAndPlaysWithTheKey
     cChildProcess game({"vantrel-without-xinput.exe"}, GetGameEnvironment());
     const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
     ASSERT_TRUE(window);
-    sDesktopWindow swapped;
-    for (int attempt = 0; attempt < 5 && !swapped; ++attempt)
-    {
-        desktop.PressKey(window, "Tab");
-        swapped = desktop.WaitForWindow(
-            game, [](const std::string& title) { return title.find("  |  Layout B: ") != std::string::npos; },
-            kRetryTime);
-    }
-    EXPECT_EQ(swapped, window) << "Tab swapped the layout\n" << Describe();
-    int exitCode = kTimedOut;
-    for (int attempt = 0; attempt < 5 && exitCode == kTimedOut; ++attempt)
-    {
-        desktop.PressKey(window, "Escape");
-        exitCode = game.WaitForExit(kRetryTime);
-    }
-    EXPECT_EQ(exitCode, 0) << Describe();
+    EXPECT_EQ(PlayWithTheKeyboard(desktop, game, window), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(),
                                 {"Vantrel was initialized",
                                  "No XInput DLL was found (xinput1_4.dll, xinput1_3.dll, xinput9_1_0.dll), so gamepads "
