@@ -9,6 +9,37 @@ function(tevrak_target_settings target)
   endif()
 endfunction()
 
+# tevrak_add_folders([EXCEPT name...])
+# Adds every folder of the current one that has a CMakeLists.txt, but those named.
+function(tevrak_add_folders)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  file(GLOB folders LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(folder ${folders})
+    get_filename_component(name ${folder} NAME)
+    if(IS_DIRECTORY ${folder} AND EXISTS ${folder}/CMakeLists.txt AND NOT name IN_LIST ARG_EXCEPT)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()
+
+# tevrak_build_data(TARGET name BUILDER tool SOURCE file OUTPUTS file...)
+# A data file the build makes: "<builder> <source> <output>" run for each output, its folder made first. The
+# target, built by default, stands for them all.
+function(tevrak_build_data)
+  cmake_parse_arguments(ARG "" "TARGET;BUILDER;SOURCE" "OUTPUTS" ${ARGN})
+  foreach(output ${ARG_OUTPUTS})
+    get_filename_component(output_dir ${output} DIRECTORY)
+    get_filename_component(output_name ${output} NAME)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
+      COMMAND ${ARG_BUILDER} ${ARG_SOURCE} ${output}
+      DEPENDS ${ARG_BUILDER} ${ARG_SOURCE}
+      COMMENT "Building ${output_name}"
+      VERBATIM)
+  endforeach()
+  add_custom_target(${ARG_TARGET} ALL DEPENDS ${ARG_OUTPUTS})
+endfunction()
+
 # tevrak_module(NAME SOURCES... [LINUX src...] [WINDOWS src...] [DEPS lib...])
 # A static library of one engine module; the back end's files are picked here, not with #ifdef. The Linux
 # back end's files end in .posix.cpp (POSIX or the C++ library only), .sdl.cpp (SDL) or .gl.cpp (OpenGL);
