@@ -4,6 +4,8 @@
 #include <Platform/FileContents.h>
 #include <Tools/LittleEndian.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -70,6 +72,15 @@ namespace tevrak::test
         // The events since the last call.
         std::vector<tEvent> Take() { return std::exchange(events, {}); }
     };
+
+    // Registers the game's actions as the game does, by their ids, each event recorded in the log.
+    inline void RegisterTheGameActions(Input::cKeyBindings& bindings, sEventLog& log)
+    {
+        for (int32_t id = 0; id < static_cast<int32_t>(std::size(kGameActionNames)); ++id)
+        {
+            ASSERT_EQ(bindings.RegisterAction(kGameActionNames[id], id, &sEventLog::Record, &log), Results::Success);
+        }
+    }
 
     // Bytes of a key-bindings asset, built record by record.
     struct sAssetBytes
