@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,11 +60,24 @@ namespace tevrak::test
             }
             isCloseHandled.store(true);
         });
-        EXPECT_TRUE(PumpUntil([&] { return message.isQuit && isCloseHandled.load(); }, message));
+        // The quit message can be taken before the closer's wait has returned, and each message taken after it
+        // clears message.isQuit: it is kept once seen.
+        bool isQuitSeen = false;
+        int32_t quitExitCode = 0;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                if (message.isQuit)
+                {
+                    isQuitSeen = true;
+                    quitExitCode = message.exitCode;
+                }
+                return isQuitSeen && isCloseHandled.load();
+            },
+            message));
         closer.join();
         EXPECT_EQ(closeResult, Results::Success);
-        EXPECT_TRUE(message.isQuit);
-        EXPECT_EQ(message.exitCode, 7);
+        EXPECT_TRUE(isQuitSeen);
+        EXPECT_EQ(quitExitCode, 7);
         EXPECT_EQ(application.mainWindow.load(), nullptr);
         window = nullptr;
     }
