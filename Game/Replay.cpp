@@ -1,5 +1,6 @@
 #include "Replay.h"
 
+#include "DuelChecksum.h"
 #include "DuelState.h"
 
 #include <Platform/FileContents.h>
@@ -25,23 +26,94 @@ namespace tevrak
             return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
         }
 
+        // The fault of a step count of the end line or a check line (what names that line), or "".
+        std::string ParseStepCount(const std::string_view steps, const char* const what, uint32_t& stepCount)
+        {
+            const auto [end, error] = std::from_chars(steps.data(), steps.data() + steps.size(), stepCount);
+            if (steps.empty() || steps.front() < '0' || steps.front() > '9' || error != std::errc() ||
+                end != steps.data() + steps.size())
+            {
+                return std::string(what) + " step count " + QuoteScriptText(steps) + " is not a number of steps";
+            }
+            if (stepCount > kMostReplaySteps)
+            {
+                return std::string(what) + " " + std::to_string(stepCount) + " steps are more than a replay may have (" +
+                       std::to_string(kMostReplaySteps) + ")";
+            }
+            return {};
+        }
+
+        int HexDigit(const char c)
+        {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        }
+
+        // The fault of a check line, or "" when it is good.
+        std::string ParseCheckLine(std::string_view line, sReplay& replay)
+        {
+            line.remove_prefix(kReplayCheckPrefix.size());
+            const size_t blank = line.find(' ');
+            uint32_t step = 0;
+            if (std::string fault = ParseStepCount(line.substr(0, blank), "the check line's", step); !fault.empty())
+            {
+                return fault;
+            }
+            if (step == 0)
+            {
+                return "a check comes after a step, so its step count is at least 1";
+            }
+            if (!replay.checks.empty() && step <= replay.checks.back().step)
+            {
+                return "the check of step " + std::to_string(step) + " comes after the check of step " +
+                       std::to_string(replay.checks.back().step);
+            }
+            const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+            const size_t secondBlank = rest.find(' ');
+            const std::string_view checksumText = rest.substr(0, secondBlank);
+            const std::string_view bytesText =
+                secondBlank == std::string_view::npos ? std::string_view() : rest.substr(secondBlank + 1);
+            uint64_t checksum = 0;
+            bool isWellFormed = checksumText.size() == 16 && bytesText.size() % 2 == 0 &&
+                                bytesText.size() <= 2 * kMostDuelStateBytes;
+            for (size_t i = 0; isWellFormed && i < checksumText.size(); ++i)
+            {
+                const int digit = HexDigit(checksumText[i]);
+                isWellFormed = digit >= 0;
+                checksum = checksum << 4 | static_cast<uint64_t>(digit);
+            }
+            sDuelStateBytes bytes;
+            for (size_t i = 0; isWellFormed && i < bytesText.size(); i += 2)
+            {
+                const int high = HexDigit(bytesText[i]);
+                const int low = HexDigit(bytesText[i + 1]);
+                isWellFormed = high >= 0 && low >= 0;
+                bytes.bytes[bytes.size++] = static_cast<uint8_t>(high << 4 | low);
+            }
+            sDuelState state;
+            if (!isWellFormed || !ReadDuelStateBytes({bytes.bytes, bytes.size}, state))
+            {
+                return "the check line of step " + std::to_string(step) +
+                       " is not \"# check STEPS CHECKSUM STATE\" with a checksum and a state in lower-case "
+                       "hexadecimal digits";
+            }
+            if (GetDuelChecksum(state) != checksum)
+            {
+                return "the check line of step " + std::to_string(step) + " has a checksum that is not its state's";
+            }
+            replay.checks.push_back({step, checksum, replay.checkBytes.size(), bytes.size});
+            replay.checkBytes.insert(replay.checkBytes.end(), bytes.bytes, bytes.bytes + bytes.size);
+            return {};
+        }
+
         // The fault of the end line, or "" when it is good.
         std::string ParseEndLine(std::string_view line, sReplay& replay)
         {
             line.remove_prefix(kReplayEndPrefix.size());
             const size_t blank = line.find(' ');
-            const std::string_view steps = line.substr(0, blank);
             uint32_t stepCount = 0;
-            const auto [end, error] = std::from_chars(steps.data(), steps.data() + steps.size(), stepCount);
-            if (steps.empty() || steps.front() < '0' || steps.front() > '9' || error != std::errc() ||
-                end != steps.data() + steps.size())
+            if (std::string fault = ParseStepCount(line.substr(0, blank), "the end line's", stepCount); !fault.empty())
             {
-                return "the end line's step count " + QuoteScriptText(steps) + " is not a number of steps";
-            }
-            if (stepCount > kMostReplaySteps)
-            {
-                return "the end line's " + std::to_string(stepCount) + " steps are more than a replay may have (" +
-                       std::to_string(kMostReplaySteps) + ")";
+                return fault;
             }
             const std::string_view state = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
             if (!IsDuelStateLine(state))
@@ -75,6 +147,10 @@ namespace tevrak
                 if (line.substr(0, kReplayEndPrefix.size()) == kReplayEndPrefix)
                 {
                     return ParseEndLine(line, replay);
+                }
+                if (line.substr(0, kReplayCheckPrefix.size()) == kReplayCheckPrefix)
+                {
+                    return ParseCheckLine(line, replay);
                 }
                 return {};  // a comment
             }
@@ -144,6 +220,11 @@ namespace tevrak
                     {
                         fault = "the replay ends at step " + std::to_string(replay.stepCount) +
                                 ", before its last event at step " + std::to_string(replay.events.back().firstFrame);
+                    }
+                    else if (!replay.checks.empty() && replay.checks.back().step > replay.stepCount)
+                    {
+                        fault = "the replay ends at step " + std::to_string(replay.stepCount) +
+                                ", before its check of step " + std::to_string(replay.checks.back().step);
                     }
                 }
             }

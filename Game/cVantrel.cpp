@@ -94,7 +94,7 @@ namespace tevrak
         replayRecorder.RecordStepEnd(duel);
         if (isPlayingReplay)
         {
-            replayPlayer.EndStep();
+            replayPlayer.EndStep(duel);
         }
     }
 
@@ -156,13 +156,23 @@ namespace tevrak
                                   stepCount);
             return;
         }
-        sStateDifference difference;
-        if (replayPlayer.IsAsRecorded(duel, difference))
+        sReplayVerdict verdict;
+        if (replayPlayer.Judge(duel, verdict))
         {
             Logging::WriteMessage("The replay ended after %u steps: the final state matches the recorded one",
                                   stepCount);
             return;
         }
+        if (verdict.checkedStep != 0)
+        {
+            char fields[360];  // the log takes lines of 512 characters
+            WriteFieldDifferences(verdict, fields, sizeof(fields));
+            Logging::WriteMessage("The replay ended after %u steps: the duel differs from the recorded one at step %u, "
+                                  "the first checked step that differs: %s",
+                                  stepCount, static_cast<unsigned>(verdict.checkedStep), fields);
+            return;
+        }
+        const sStateDifference& difference = verdict.endDifference;
         Logging::WriteMessage("The replay ended after %u steps: the final state doesn't match the recorded one: %s is "
                               "%.*s in the replay and %.*s here",
                               stepCount, difference.field, static_cast<int>(difference.expected.size()),

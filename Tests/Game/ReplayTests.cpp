@@ -3,6 +3,7 @@
 
 #include "DuelFixture.h"
 
+#include <Game/DuelChecksum.h>
 #include <Game/DuelState.h>
 #include <Game/GameArguments.h>
 #include <Game/Replay.h>
@@ -59,13 +60,16 @@ namespace tevrak::test
                 while (player.BeginStep(played))
                 {
                     played.Step(kPeriod);
-                    player.EndStep();
+                    player.EndStep(played);
                 }
-                sStateDifference difference;
-                if (!player.IsAsRecorded(played, difference))
+                sReplayVerdict verdict;
+                if (!player.Judge(played, verdict))
                 {
-                    return ::testing::AssertionFailure() << difference.field << " differs: " << difference.expected
-                                                         << " recorded, " << difference.actual << " played";
+                    const sStateDifference& difference = verdict.endDifference;
+                    return ::testing::AssertionFailure() << "at step " << verdict.checkedStep << " "
+                                                         << verdict.fields[0].field << " or " << difference.field
+                                                         << " differs: " << difference.expected << " recorded, "
+                                                         << difference.actual << " played";
                 }
                 return ::testing::AssertionSuccess();
             }
@@ -95,11 +99,23 @@ namespace tevrak::test
         Press(eAction::Quit);
         Step(40);
         const std::string stateAfterLastStep = StateLine(43, duel);
+        const uint64_t checksumAfterLastStep = GetDuelChecksum(duel.state);
         // A press after the last step is kept but never reaches a step: the end is the state before it.
         Press(eAction::LightAttack);
         game.replayRecorder.Finish(duel);
 
-        EXPECT_EQ(output.text, "# vantrel replay 1\n"
+        // The whole state after the last step is checked at the end.
+        sReplay replay;
+        std::string message;
+        ASSERT_EQ(ParseReplay(output.text, "recorded", replay, message), Results::Success) << message;
+        ASSERT_EQ(replay.checks.size(), 1u);
+        EXPECT_EQ(replay.checks[0].step, 43u);
+        EXPECT_EQ(replay.checks[0].checksum, checksumAfterLastStep);
+        const size_t check = output.text.find("# check 43 ");
+        ASSERT_NE(check, std::string::npos);
+        std::string withoutCheck = output.text;
+        withoutCheck.erase(check, withoutCheck.find('\n', check) + 1 - check);
+        EXPECT_EQ(withoutCheck, "# vantrel replay 1\n"
                                "0 LightAttack Pressed\n"
                                "0 MoveRight Held\n"
                                "2 Jump Pressed\n"
@@ -359,7 +375,21 @@ namespace tevrak::test
         cScopedWorkingDirectory directory;
     };
 
-    TEST_F(cVantrelSimReplayTest, ARecordedRunMatchesItsEndAndAChangedOneNamesTheField)
+    // A replay as written before its checks: the same file without its check lines.
+    std::string WithoutChecks(const std::string& replay)
+    {
+        std::string old;
+        for (const std::string& line : SplitLines(replay))
+        {
+            if (line.rfind("# check ", 0) != 0)
+            {
+                old += line + "\n";
+            }
+        }
+        return old;
+    }
+
+    TEST_F(cVantrelSimReplayTest, ARecordedRunMatchesAndAChangedOneNamesItsFirstCheckedStepThatDiffers)
     {
         WriteWholeFile("s.script", "0-90 MoveRight Held\n20 LightAttack Pressed\n50 HeavyAttack Pressed\n"
                                    "70 Dodge Pressed\n100 Jump Pressed\n150 Restart Pressed\n160-200 MoveLeft Held\n");
@@ -373,15 +403,53 @@ namespace tevrak::test
         const sProgramRun matched = RunSim({"--replay", "r.replay"});
         EXPECT_EQ(matched.exitCode, 0) << matched.errors;
         EXPECT_EQ(matched.output, "replay matches (240 steps)\n");
+        EXPECT_EQ(SplitLines(replay).size() - SplitLines(WithoutChecks(replay)).size(), 4u)
+            << "checks after 60, 120, 180 and 240 steps, the last also the end's";
 
-        // Without the restart the round goes on from where the attacks left it.
+        // Without the restart the round goes on from where the attacks left it: the check after it tells.
         std::string changed = replay;
         changed.erase(changed.find("150 Restart Pressed\n"), 20);
         WriteWholeFile("changed.replay", changed);
         const sProgramRun differs = RunSim({"--replay", "changed.replay"});
         EXPECT_EQ(differs.exitCode, 1) << differs.errors;
+        const std::string field = R"([a-zA-Z.]+ is \S+ in the replay and \S+ here)";
         EXPECT_TRUE(std::regex_match(differs.output,
-            std::regex(R"(replay differs after 240 steps: [a-zA-Z.]+ is \S+ in the replay and \S+ here\n)")))
+            std::regex("replay differs at step 180, the first checked step that differs: " + field + "(, " + field +
+                       ")*\n")))
+            << differs.output;
+        EXPECT_NE(differs.output.find("enemy.health is 12 in the replay and "), std::string::npos) << differs.output;
+
+        // Recorded before the checks, a replay is checked by its end line as it always was.
+        WriteWholeFile("old.replay", WithoutChecks(replay));
+        const sProgramRun oldMatched = RunSim({"--replay", "old.replay"});
+        EXPECT_EQ(oldMatched.exitCode, 0) << oldMatched.errors;
+        EXPECT_EQ(oldMatched.output, "replay matches (240 steps)\n");
+        WriteWholeFile("old-changed.replay", WithoutChecks(changed));
+        const sProgramRun oldDiffers = RunSim({"--replay", "old-changed.replay"});
+        EXPECT_EQ(oldDiffers.exitCode, 1) << oldDiffers.errors;
+        EXPECT_TRUE(std::regex_match(oldDiffers.output, std::regex("replay differs after 240 steps: " + field + "\n")))
+            << oldDiffers.output;
+    }
+
+    // A press moved by one step, to where the fighter takes it a step later, is refused at the first check after
+    // it, even though the moves it changed are over by the end.
+    TEST_F(cVantrelSimReplayTest, APressMovedByOneStepIsRefusedAtTheFirstCheckAfterIt)
+    {
+        WriteWholeFile("s.script", "120 LightAttack Pressed\n");
+        const sProgramRun recorded = RunSim({"--script", "s.script", "--frames", "600", "--record", "r.replay"});
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.errors;
+        std::string moved = ReadWholeFile("r.replay");
+        const size_t press = moved.find("\n120 LightAttack Pressed\n");
+        ASSERT_NE(press, std::string::npos) << moved;
+        moved.replace(press, 5, "\n121 ");
+        WriteWholeFile("moved.replay", moved);
+
+        const sProgramRun differs = RunSim({"--replay", "moved.replay"});
+        EXPECT_EQ(differs.exitCode, 1) << differs.errors;
+        EXPECT_EQ(differs.output.rfind("replay differs at step 180, the first checked step that differs: player.state "
+                                       "is Idle in the replay and Hurt here, ",
+                      0),
+            0u)
             << differs.output;
     }
 
