@@ -130,6 +130,42 @@ namespace tevrak::test
         EXPECT_FALSE(game.replayRecorder.IsRecording());
     }
 
+    // Played in the game, a replay that goes another way than recorded is reported at its end with the first
+    // checked step that differs and the fields that differ there, in one line of the log.
+    TEST_F(cReplayRecorderTest, TheGameReportsTheFirstCheckedStepOfAReplayThatDiffers)
+    {
+        ASSERT_EQ(game.replayRecorder.Start(output, false), Results::Success);
+        Step(120);
+        Press(eAction::LightAttack);
+        Step(120);
+        game.replayRecorder.Finish(duel);
+        EXPECT_TRUE(PlaysBackAsRecorded(output.text));
+
+        std::string withoutPress = output.text;
+        const size_t press = withoutPress.find("120 LightAttack Pressed\n");
+        ASSERT_NE(press, std::string::npos) << withoutPress;
+        withoutPress.erase(press, 24);
+        sReplay replay;
+        std::string message;
+        ASSERT_EQ(ParseReplay(withoutPress, "changed", replay, message), Results::Success) << message;
+        ASSERT_EQ(game.replayPlayer.Start(std::move(replay)), Results::Success);
+        game.isPlayingReplay = true;
+        duel.state = sDuelState{};
+        duel.ResetRound();
+        Step(241);
+
+        const std::string log = ReadLog();
+        const std::string report = "The replay ended after 240 steps: the duel differs from the recorded one at step "
+                                   "180, the first checked step that differs: ";
+        const size_t reported = log.find(report);
+        ASSERT_NE(reported, std::string::npos) << log;
+        const std::string fields = log.substr(reported + report.size(), log.find('\n', reported) - reported - report.size());
+        // Without the attack the enemy's strike lands: many fields differ, and the line names those it has room for.
+        EXPECT_EQ(fields.rfind("player.state is Idle in the replay and Hurt here, player.stateTime is ", 0), 0u) << fields;
+        EXPECT_TRUE(fields.ends_with(" here, ...")) << fields;
+        EXPECT_EQ(log.find("FORMATTING ERROR"), std::string::npos) << log;
+    }
+
     TEST_F(cReplayRecorderTest, ItWritesInLargePiecesAndWhatItWroteBeforeACrashIsAReplay)
     {
         duel.isDemoMode = true;
@@ -181,10 +217,29 @@ namespace tevrak::test
         EXPECT_GT(duel.state.player.x, -4.5f) << "the fighter walked on";
     }
 
+    // "CHECKSUM BYTES" of a check line for the state.
+    std::string CheckOf(const sDuelState& state)
+    {
+        sDuelStateBytes bytes;
+        WriteDuelStateBytes(state, bytes);
+        char checksum[20];
+        std::snprintf(checksum, sizeof(checksum), "%016llx", static_cast<unsigned long long>(GetDuelChecksum(state)));
+        std::string text = std::string(checksum) + " ";
+        for (size_t i = 0; i < bytes.size; ++i)
+        {
+            text += "0123456789abcdef"[bytes.bytes[i] >> 4];
+            text += "0123456789abcdef"[bytes.bytes[i] & 0xF];
+        }
+        return text;
+    }
+
     TEST(cReplayFormat, MalformedTruncatedAndHostileFilesAreRefusedNamingTheLine)
     {
         const std::string end = "# end 3 {\"step\":3,\"player\":{\"x\":1},\"queue\":[]}\n";
         const std::string header = "# vantrel replay 1\n";
+        const std::string check = CheckOf(sDuelState{});
+        std::string otherChecksum = check;
+        otherChecksum[15] = otherChecksum[15] == '0' ? '1' : '0';
         const struct
         {
             std::string text;
@@ -210,6 +265,19 @@ namespace tevrak::test
             {header + end.substr(0, end.size() - 12), 2, "not a duel-state line"},
             {header + "# end 3 {\"step\":3,\"queue\":[\"Jump]}\n", 2, "not a duel-state line"},
             {header + "# end 3 {\"a\":{\"b\":{\"c\":{\"d\":1}}}}\n", 2, "not a duel-state line"},
+            {header + "# check 0 " + check + "\n" + end, 2, "a check comes after a step, so its step count is at least 1"},
+            {header + "# check x " + check + "\n" + end, 2, "the check line's step count \"x\" is not a number of steps"},
+            {header + "# check 2 " + check + "\n# check 2 " + check + "\n" + end, 3,
+             "the check of step 2 comes after the check of step 2"},
+            {header + "# check 5 " + check + "\n" + end, 3, "the replay ends at step 3, before its check of step 5"},
+            {header + "# check 2 " + otherChecksum + "\n" + end, 2,
+             "the check line of step 2 has a checksum that is not its state's"},
+            {header + "# check 2 " + check.substr(0, check.size() - 2) + "\n" + end, 2,
+             "the check line of step 2 is not \"# check STEPS CHECKSUM STATE\""},
+            {header + "# check 2 " + check + "0\n" + end, 2, "the check line of step 2 is not"},
+            {header + "# check 2 " + check.substr(0, 16) + "\n" + end, 2, "the check line of step 2 is not"},
+            {header + "# check 2 " + check.substr(0, 17) + "FF" + check.substr(19) + "\n" + end, 2,
+             "the check line of step 2 is not"},
         };
         for (const auto& testCase : kCases)
         {
