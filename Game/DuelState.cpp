@@ -92,7 +92,8 @@ namespace tevrak
         struct sStateField
         {
             const char* name;
-            void (*write)(const sTextSink& sink, uint64_t step, const sDuelState& state, const Input::cInputBuffer& inputs);
+            void (*write)(const sTextSink& sink, uint64_t step, const sDuelState& state,
+                          const Input::cInputBuffer& inputs);
         };
 
         // A field of the duel reached through the given members, written as its type is.

@@ -118,7 +118,8 @@ namespace tevrak
             {
                 state.enemy.stateFlag = true;
                 const bool isJumpingClear = state.player.jumpHeight >= Duel::kJumpEscapeHeight;
-                const bool isDodgingClear = state.player.state == ePlayerState::Dodge && state.player.stateTime < Duel::kDodgeEscapeTime;
+                const bool isDodgingClear =
+                    state.player.state == ePlayerState::Dodge && state.player.stateTime < Duel::kDodgeEscapeTime;
                 if (distance <= kStrikeReach && !isJumpingClear && !isDodgingClear
                     && state.player.state != ePlayerState::Dead)
                 {

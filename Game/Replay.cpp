@@ -37,8 +37,8 @@ namespace tevrak
             }
             if (stepCount > kMostReplaySteps)
             {
-                return std::string(what) + " " + std::to_string(stepCount) + " steps are more than a replay may have (" +
-                       std::to_string(kMostReplaySteps) + ")";
+                return std::string(what) + " " + std::to_string(stepCount) +
+                       " steps are more than a replay may have (" + std::to_string(kMostReplaySteps) + ")";
             }
             return {};
         }

@@ -33,7 +33,8 @@ namespace tevrak
             return sTextPlacement{x, y, height, aspectRatio, alignment};
         };
 
-        std::snprintf(scoreText, sizeof(scoreText), "You %d - %d Enemy", duel.state.playerRoundWins, duel.state.enemyRoundWins);
+        std::snprintf(scoreText, sizeof(scoreText), "You %d - %d Enemy", duel.state.playerRoundWins,
+                      duel.state.enemyRoundWins);
         font.Submit(scoreText, place(0.0f, 0.97f, kScoreHeight, eTextAlignment::Center));
 
         // The round's result and the pause stack below the HUD's slots, clear of the fighters' heads.

@@ -81,7 +81,8 @@ namespace tevrak
         ReadDuelStateBytes({m_replay.checkBytes.data() + check.offset, check.size}, m_recordedState);
         m_verdict.isAsRecorded = false;
         m_verdict.checkedStep = check.step;
-        m_verdict.fieldCount = FindDuelStateDifferences(m_recordedState, duel.state, duel.inputBuffer, m_verdict.fields);
+        m_verdict.fieldCount =
+            FindDuelStateDifferences(m_recordedState, duel.state, duel.inputBuffer, m_verdict.fields);
     }
 
     bool cReplayPlayer::Judge(const cDuel& duel, sReplayVerdict& verdict)

@@ -134,7 +134,8 @@ namespace tevrak::test
                 game.duel.state.queue.Clear();
                 game.duel.state.isRestartRequested = false;
                 game.OnFrameInput();
-                sFrame frame{game.duel.state.isMoveLeftHeld, game.duel.state.isMoveRightHeld, {}, game.duel.state.isRestartRequested};
+                const sDuelState& state = game.duel.state;
+                sFrame frame{state.isMoveLeftHeld, state.isMoveRightHeld, {}, state.isRestartRequested};
                 for (const auto& entry : game.duel.state.queue)
                 {
                     frame.buffered.emplace_back(game.duel.inputBuffer.GetInputName(entry.input));

@@ -159,9 +159,11 @@ namespace tevrak::test
                                    "180, the first checked step that differs: ";
         const size_t reported = log.find(report);
         ASSERT_NE(reported, std::string::npos) << log;
-        const std::string fields = log.substr(reported + report.size(), log.find('\n', reported) - reported - report.size());
+        const size_t begin = reported + report.size();
+        const std::string fields = log.substr(begin, log.find('\n', begin) - begin);
         // Without the attack the enemy's strike lands: many fields differ, and the line names those it has room for.
-        EXPECT_EQ(fields.rfind("player.state is Idle in the replay and Hurt here, player.stateTime is ", 0), 0u) << fields;
+        EXPECT_EQ(fields.rfind("player.state is Idle in the replay and Hurt here, player.stateTime is ", 0), 0u)
+            << fields;
         EXPECT_TRUE(fields.ends_with(" here, ...")) << fields;
         EXPECT_EQ(log.find("FORMATTING ERROR"), std::string::npos) << log;
     }
@@ -265,8 +267,10 @@ namespace tevrak::test
             {header + end.substr(0, end.size() - 12), 2, "not a duel-state line"},
             {header + "# end 3 {\"step\":3,\"queue\":[\"Jump]}\n", 2, "not a duel-state line"},
             {header + "# end 3 {\"a\":{\"b\":{\"c\":{\"d\":1}}}}\n", 2, "not a duel-state line"},
-            {header + "# check 0 " + check + "\n" + end, 2, "a check comes after a step, so its step count is at least 1"},
-            {header + "# check x " + check + "\n" + end, 2, "the check line's step count \"x\" is not a number of steps"},
+            {header + "# check 0 " + check + "\n" + end, 2,
+             "a check comes after a step, so its step count is at least 1"},
+            {header + "# check x " + check + "\n" + end, 2,
+             "the check line's step count \"x\" is not a number of steps"},
             {header + "# check 2 " + check + "\n# check 2 " + check + "\n" + end, 3,
              "the check of step 2 comes after the check of step 2"},
             {header + "# check 5 " + check + "\n" + end, 3, "the replay ends at step 3, before its check of step 5"},
