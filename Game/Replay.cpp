@@ -26,9 +26,15 @@ namespace tevrak
             return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
         }
 
-        // The fault of a step count of the end line or a check line (what names that line), or "".
-        std::string ParseStepCount(const std::string_view steps, const char* const what, uint32_t& stepCount)
+        // The fault of the step count after the prefix of an end or check line (what names that line), or "";
+        // what follows the count and a blank goes to rest.
+        std::string ParseStepCount(std::string_view line, const size_t prefixSize, const char* const what,
+                                   uint32_t& stepCount, std::string_view& rest)
         {
+            line.remove_prefix(prefixSize);
+            const size_t blank = line.find(' ');
+            const std::string_view steps = line.substr(0, blank);
+            rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
             const auto [end, error] = std::from_chars(steps.data(), steps.data() + steps.size(), stepCount);
             if (steps.empty() || steps.front() < '0' || steps.front() > '9' || error != std::errc() ||
                 end != steps.data() + steps.size())
@@ -49,12 +55,12 @@ namespace tevrak
         }
 
         // The fault of a check line, or "" when it is good.
-        std::string ParseCheckLine(std::string_view line, sReplay& replay)
+        std::string ParseCheckLine(const std::string_view line, sReplay& replay)
         {
-            line.remove_prefix(kReplayCheckPrefix.size());
-            const size_t blank = line.find(' ');
             uint32_t step = 0;
-            if (std::string fault = ParseStepCount(line.substr(0, blank), "the check line's", step); !fault.empty())
+            std::string_view rest;
+            if (std::string fault = ParseStepCount(line, kReplayCheckPrefix.size(), "the check line's", step, rest);
+                !fault.empty())
             {
                 return fault;
             }
@@ -67,7 +73,6 @@ namespace tevrak
                 return "the check of step " + std::to_string(step) + " comes after the check of step " +
                        std::to_string(replay.checks.back().step);
             }
-            const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
             const size_t secondBlank = rest.find(' ');
             const std::string_view checksumText = rest.substr(0, secondBlank);
             const std::string_view bytesText =
@@ -106,16 +111,15 @@ namespace tevrak
         }
 
         // The fault of the end line, or "" when it is good.
-        std::string ParseEndLine(std::string_view line, sReplay& replay)
+        std::string ParseEndLine(const std::string_view line, sReplay& replay)
         {
-            line.remove_prefix(kReplayEndPrefix.size());
-            const size_t blank = line.find(' ');
             uint32_t stepCount = 0;
-            if (std::string fault = ParseStepCount(line.substr(0, blank), "the end line's", stepCount); !fault.empty())
+            std::string_view state;
+            if (std::string fault = ParseStepCount(line, kReplayEndPrefix.size(), "the end line's", stepCount, state);
+                !fault.empty())
             {
                 return fault;
             }
-            const std::string_view state = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
             if (!IsDuelStateLine(state))
             {
                 return "the end line's final state is not a duel-state line";
