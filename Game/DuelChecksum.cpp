@@ -172,20 +172,18 @@ namespace tevrak
             void Print(const Input::sInputQueue& queue)
             {
                 size_t used = 0;
-                const auto append = [&](const char* const format, const auto... values) {
-                    if (used < capacity)
-                    {
-                        const int length = std::snprintf(text + used, capacity - used, format, values...);
-                        used += length > 0 ? static_cast<size_t>(length) : 0;
-                    }
-                };
-                append("[");
-                for (uint8_t i = 0; i < queue.count; ++i)
+                const auto advance = [&](const int length) { used += length > 0 ? static_cast<size_t>(length) : 0; };
+                advance(std::snprintf(text, capacity, "["));
+                for (uint8_t i = 0; i < queue.count && used < capacity; ++i)
                 {
-                    append("%s%s %.9g", i == 0 ? "" : ", ", inputs.GetInputName(queue.entries[i].input),
-                           static_cast<double>(queue.entries[i].age));
+                    advance(std::snprintf(text + used, capacity - used, "%s%s %.9g", i == 0 ? "" : ", ",
+                                          inputs.GetInputName(queue.entries[i].input),
+                                          static_cast<double>(queue.entries[i].age)));
                 }
-                append("]");
+                if (used < capacity)
+                {
+                    advance(std::snprintf(text + used, capacity - used, "]"));
+                }
                 if (used >= capacity && capacity > 4)
                 {
                     std::memcpy(text + capacity - 4, "...", 4);
