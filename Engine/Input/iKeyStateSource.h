@@ -30,6 +30,10 @@ namespace tevrak::Input
     };
 
     // The back end's source: the operating system's current key and mouse button states and the presses its
-    // window saw. It may be read from any thread, its presses taken by one.
+    // window saw. It may be read from any thread, its presses taken by one. Defined by the input devices'
+    // library.
     const iKeyStateSource& GetSystemKeyStates();
+
+    // A source in which no key is ever down, for key bindings that are never sampled (a run without a desktop).
+    const iKeyStateSource& GetNoKeyStates();
 }
