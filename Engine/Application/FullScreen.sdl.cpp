@@ -1,16 +1,32 @@
 #include "FullScreen.sdl.h"
+#include "FullScreen.h"
 
+#include <Graphics/Context.sdl.h>
 #include <Logging/Logging.h>
 
 #include <SDL.h>
+
+#include <utility>
 
 namespace tevrak::Application
 {
     namespace
     {
         constexpr uint64_t kPointerRestInMilliseconds = 2000;
+        // A window manager answers within a few frames; one that is busy may take a while. Nothing is drawn wrong
+        // meanwhile (the picture follows the window's real size), so a long wait costs only a late log line.
+        constexpr uint64_t kGrantTimeLimitInMilliseconds = 2000;
+
+        // A request the desktop has not answered yet: SDL already takes the window to be full screen.
+        struct sRequest
+        {
+            SDL_Window* window = nullptr;
+            sWindowSize display;
+            uint64_t madeAt = 0;
+        };
 
         // Main thread only.
+        sRequest s_request;
         SDL_Window* s_fullScreenWindow = nullptr;
         bool s_isPointerShown = true;
         uint64_t s_pointerMovedAt = 0;
@@ -22,6 +38,18 @@ namespace tevrak::Application
                 SDL_ShowCursor(isShown ? SDL_ENABLE : SDL_DISABLE);
                 s_isPointerShown = isShown;
             }
+        }
+
+        // The window's drawable is what the renderer sees; it follows the window only once the renderer has
+        // made its context on it.
+        bool GetRealSize(sWindowSize& size)
+        {
+            if (!Graphics::Context::IsCreated())
+            {
+                return false;
+            }
+            Graphics::Context::GetDrawableSize(size.width, size.height);
+            return true;
         }
     }
 
@@ -36,19 +64,42 @@ namespace tevrak::Application
         }
         if (isFullScreen)
         {
-            s_fullScreenWindow = window;
-            s_pointerMovedAt = SDL_GetTicks64();
             SDL_Rect bounds{};
             SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds);
-            Logging::WriteMessage("Switched the main window to full screen on its %d x %d display", bounds.w,
-                bounds.h);
+            s_request = {window, {bounds.w, bounds.h}, SDL_GetTicks64()};
         }
         else
         {
             ForgetFullScreen(window);
-            Logging::WriteMessage("Switched the main window back from full screen");
+            ReportWindowed();
         }
         return Results::Success;
+    }
+
+    void SettleFullScreenRequest()
+    {
+        sWindowSize size;
+        if (s_request.window == nullptr || !GetRealSize(size))
+        {
+            return;
+        }
+        const bool isTimeUp = SDL_GetTicks64() - s_request.madeAt >= kGrantTimeLimitInMilliseconds;
+        if (size != s_request.display && !isTimeUp)
+        {
+            return;
+        }
+        const sRequest request = std::exchange(s_request, {});
+        if (ReportFullScreen(request.display, size))
+        {
+            s_fullScreenWindow = request.window;
+            s_pointerMovedAt = SDL_GetTicks64();
+        }
+        else
+        {
+            // SDL is told the window is a window again, so that its size is the window's and the next toggle
+            // asks again.
+            SDL_SetWindowFullscreen(request.window, 0);
+        }
     }
 
     bool TakeFullScreenToggle(const SDL_Event& event, SDL_Window* const window)
@@ -89,6 +140,10 @@ namespace tevrak::Application
 
     void ForgetFullScreen(SDL_Window* const window)
     {
+        if (s_request.window == window)
+        {
+            s_request = {};
+        }
         if (s_fullScreenWindow == window)
         {
             s_fullScreenWindow = nullptr;
