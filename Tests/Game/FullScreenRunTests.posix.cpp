@@ -1,6 +1,7 @@
 // Full screen on monitors of other shapes than the game's picture, on a display of the test's own with a window
 // manager, as a desktop has: the keys that toggle it, the bars beside the scene, the title and keys at work in
-// it, the window given back its size and place, and the game ending from it.
+// it, the window given back its size and place, and the game ending from it. Without a window manager nothing
+// makes the window full screen: the game says so and draws the whole scene in the window it has.
 
 #include "FullScreenRun.h"
 #include "GameRunTest.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
@@ -115,6 +117,46 @@ TEST_P(cFullScreenRunTest, FullScreenShowsTheSceneWithBarsQuitsAndGivesTheWindow
     ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {fullScreen, "Switched the main window back from full screen",
                                                 "Vantrel was cleaned up"}))
+        << Describe();
+}
+
+// The setting asks at the start, then F11 from the window asks again: the first refusal left the window a window
+// for F11 too, not a full screen it would switch back from.
+TEST_F(cGameRunTest, FullScreenThatNoWindowManagerGrantsIsLoggedAsRefusedAndTheWholeSceneShowsInTheWindow)
+{
+    AddData(TEVRAK_DATA_DIR);
+    WriteWholeFile("settings.ini", ReadWholeFile("settings.ini").append("fullscreen = true\n"));
+    cOwnDisplay display("1920x1080");
+    ASSERT_NE(display.GetName(), "") << "Xvfb gave no display number";
+    const cScopedDisplay scopedDisplay(display.GetName());
+    cDesktop screen;
+    ASSERT_TRUE(screen.IsOpen());
+
+    cGame game({}, nullptr, {"DISPLAY=" + display.GetName()});
+    ASSERT_TRUE(game.IsStarted());
+    const sDesktopWindow window = screen.WaitForWindow(game, kStartTitle);
+    ASSERT_TRUE(window) << Describe();
+    // The game waits a while for the desktop's answer; the picture fits the window meanwhile as after it.
+    constexpr auto kAnswerTime = std::chrono::seconds(5);
+    for (const bool isAskedAgain : {false, true})
+    {
+        if (isAskedAgain)
+        {
+            ASSERT_TRUE(screen.PressKey(window, "F11"));
+        }
+        ExpectTheSceneWithBars(screen, window, kWidth, kHeight);
+        std::this_thread::sleep_for(kAnswerTime);
+        ASSERT_TRUE(WaitForSize(screen, window, kWidth, kHeight)) << Describe();
+        ExpectTheSceneWithBars(screen, window, kWidth, kHeight);
+    }
+    ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
+    const std::string refused = "The desktop did not make the main window full screen, so it stays a " +
+                                std::to_string(kWidth) + " x " + std::to_string(kHeight) + " window";
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(ContainsInOrder(lines, {refused, refused, "Vantrel was cleaned up"})) << Describe();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.rfind("Switched the main window", 0) == 0; }),
+        0)
         << Describe();
 }
 
