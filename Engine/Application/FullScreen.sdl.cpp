@@ -51,10 +51,30 @@ namespace tevrak::Application
             Graphics::Context::GetDrawableSize(size.width, size.height);
             return true;
         }
+
+        // Logs whether the desktop has made the window, now of this size, full screen. One it has not is a window
+        // again for SDL, so that SDL's size is the window's and the next toggle asks again. True when it has.
+        bool Settle(const sWindowSize& size)
+        {
+            const sRequest request = std::exchange(s_request, {});
+            if (!ReportFullScreen(request.display, size))
+            {
+                SDL_SetWindowFullscreen(request.window, 0);
+                return false;
+            }
+            s_fullScreenWindow = request.window;
+            s_pointerMovedAt = SDL_GetTicks64();
+            return true;
+        }
     }
 
     cResult SetFullScreen(SDL_Window* const window, const bool isFullScreen)
     {
+        // Taken back before the desktop answered: what it has done so far settles the request.
+        if (sWindowSize size; !isFullScreen && s_request.window == window && GetRealSize(size) && !Settle(size))
+        {
+            return Results::Success;
+        }
         if (SDL_SetWindowFullscreen(window, isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         {
             Logging::WriteError(isFullScreen ? "SDL failed to switch the main window to full screen: %s"
@@ -79,26 +99,10 @@ namespace tevrak::Application
     void SettleFullScreenRequest()
     {
         sWindowSize size;
-        if (s_request.window == nullptr || !GetRealSize(size))
+        if (s_request.window != nullptr && GetRealSize(size) &&
+            (size == s_request.display || SDL_GetTicks64() - s_request.madeAt >= kGrantTimeLimitInMilliseconds))
         {
-            return;
-        }
-        const bool isTimeUp = SDL_GetTicks64() - s_request.madeAt >= kGrantTimeLimitInMilliseconds;
-        if (size != s_request.display && !isTimeUp)
-        {
-            return;
-        }
-        const sRequest request = std::exchange(s_request, {});
-        if (ReportFullScreen(request.display, size))
-        {
-            s_fullScreenWindow = request.window;
-            s_pointerMovedAt = SDL_GetTicks64();
-        }
-        else
-        {
-            // SDL is told the window is a window again, so that its size is the window's and the next toggle
-            // asks again.
-            SDL_SetWindowFullscreen(request.window, 0);
+            Settle(size);
         }
     }
 

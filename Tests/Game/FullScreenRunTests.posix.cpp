@@ -148,7 +148,7 @@ TEST_P(cFullScreenRunTest, FullScreenShowsTheSceneWithBarsQuitsAndGivesTheWindow
 }
 
 // The setting asks at the start, then F11 from the window asks again: the first refusal left the window a window
-// for F11 too, not a full screen it would switch back from.
+// for F11 too, not a full screen it would switch back from. Nothing ever logs the window as full screen.
 TEST_F(cOwnDisplayRunTest, FullScreenThatNoWindowManagerGrantsIsLoggedAsRefusedAndTheWholeSceneShowsInTheWindow)
 {
     AddData(TEVRAK_DATA_DIR);
@@ -169,11 +169,14 @@ TEST_F(cOwnDisplayRunTest, FullScreenThatNoWindowManagerGrantsIsLoggedAsRefusedA
         ASSERT_TRUE(WaitForSize(screen, window, kWidth, kHeight)) << Describe();
         ExpectTheSceneWithBars(screen, window, kWidth, kHeight);
     }
+    // Taken back before the desktop answers, a request was not granted either.
+    ASSERT_TRUE(screen.PressKey(window, "F11"));
+    ASSERT_TRUE(screen.PressKey(window, "F11"));
     ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
     const std::string refused = "The desktop did not make the main window full screen, so it stays a " +
                                 std::to_string(kWidth) + " x " + std::to_string(kHeight) + " window";
     const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, {refused, refused, "Vantrel was cleaned up"})) << Describe();
+    EXPECT_TRUE(ContainsInOrder(lines, {refused, refused, refused, "Vantrel was cleaned up"})) << Describe();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                   [](const std::string& line) { return line.rfind("Switched the main window", 0) == 0; }),
         0)
