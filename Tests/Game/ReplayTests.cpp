@@ -19,19 +19,15 @@ namespace tevrak::test
 {
     namespace
     {
-        class cReplayRecorderTest : public cGameTest
+        class cReplayRecorderTest : public cSessionTest
         {
         protected:
             // A new frame: held movement counts only in the frame that holds it.
-            void NextFrame()
-            {
-                duel.state.isMoveLeftHeld = false;
-                duel.state.isMoveRightHeld = false;
-            }
+            void NextFrame() { session.BeginFrameInput(); }
 
             void Hold(eAction action)
             {
-                cVantrel::OnAction(static_cast<int32_t>(action), Input::eEvent::Held, &game);
+                session.OnAction(action, Input::eEvent::Held);
             }
 
             // The recorded text played into a fresh duel with the same data: whether it ends as recorded.
@@ -76,7 +72,7 @@ namespace tevrak::test
 
     TEST_F(cReplayRecorderTest, ItKeepsWhatChangesTheDuelAtTheStepItReachedAndEndsWithTheStateAfterTheLastStep)
     {
-        ASSERT_EQ(game.replayRecorder.Start(output, false), Results::Success);
+        ASSERT_EQ(session.RecordInto(output), Results::Success);
         Hold(eAction::MoveRight);
         Press(eAction::MoveLeft);  // a press of a movement changes nothing
         Press(eAction::LightAttack);
@@ -87,7 +83,7 @@ namespace tevrak::test
         Hold(eAction::MoveLeft);
         Press(eAction::Jump);
         Press(eAction::Dodge);
-        cVantrel::OnAction(static_cast<int32_t>(eAction::HeavyAttack), Input::eEvent::Released, &game);
+        session.OnAction(eAction::HeavyAttack, Input::eEvent::Released);
         Step();
         NextFrame();
         Press(eAction::HeavyAttack);
@@ -97,7 +93,7 @@ namespace tevrak::test
         const std::string stateAfterLastStep = StateLine(43, duel);
         // A press after the last step is kept but never reaches a step: the end is the state before it.
         Press(eAction::LightAttack);
-        game.replayRecorder.Finish(duel);
+        session.Finish();
 
         EXPECT_EQ(output.text, "# vantrel replay 1\n"
                                "0 LightAttack Pressed\n"
@@ -111,13 +107,13 @@ namespace tevrak::test
                                "# end 43 " +
                                    stateAfterLastStep);
         EXPECT_TRUE(PlaysBackAsRecorded(output.text));
-        EXPECT_FALSE(game.replayRecorder.IsRecording());
+        EXPECT_FALSE(session.GetReplayRecorder().IsRecording());
     }
 
     TEST_F(cReplayRecorderTest, ItWritesInLargePiecesAndWhatItWroteBeforeACrashIsAReplay)
     {
         duel.isDemoMode = true;
-        ASSERT_EQ(game.replayRecorder.Start(output, true), Results::Success);
+        ASSERT_EQ(session.RecordInto(output), Results::Success);
         const int startWrites = output.writeCount;
         constexpr int kSteps = 3000;
         for (int step = 0; step < kSteps; ++step)
@@ -142,25 +138,25 @@ namespace tevrak::test
         EXPECT_FALSE(replay.hasEnd);
         EXPECT_GE(replay.stepCount, static_cast<uint32_t>(kSteps - cReplayRecorder::kStepsBetweenWrites));
 
-        game.replayRecorder.Finish(duel);
+        session.Finish();
         EXPECT_EQ(output.text.rfind(beforeCrash, 0), 0u);
         EXPECT_TRUE(PlaysBackAsRecorded(output.text));
     }
 
     TEST_F(cReplayRecorderTest, AFailedWriteStopsTheRecordingAndTheDuelGoesOn)
     {
-        ASSERT_EQ(game.replayRecorder.Start(output, false), Results::Success);
+        ASSERT_EQ(session.RecordInto(output), Results::Success);
         output.isFailing = true;
         for (int step = 0; step < 1000; ++step)
         {
             Hold(eAction::MoveRight);
             Step();
         }
-        EXPECT_FALSE(game.replayRecorder.IsRecording());
+        EXPECT_FALSE(session.GetReplayRecorder().IsRecording());
         const int writes = output.writeCount;
         EXPECT_EQ(writes, 2) << "the first lines, then the one write that failed";
         Step(100);
-        game.replayRecorder.Finish(duel);
+        session.Finish();
         EXPECT_EQ(output.writeCount, writes);
         EXPECT_GT(duel.state.player.x, -4.5f) << "the fighter walked on";
     }

@@ -49,10 +49,11 @@ namespace tevrak::test
     TEST(cVantrelConstruction, ANewGameHasNoRoundYet)
     {
         const cVantrel game;
-        EXPECT_FALSE(game.isLayoutSwapRequested || game.isQuitRequested || game.isLayoutB);
-        EXPECT_EQ(game.duel.state.player.health + game.duel.state.enemy.health, 0);
-        EXPECT_STREQ(game.titleText, "");
-        EXPECT_TRUE(game.isTitleDirty);
+        EXPECT_FALSE(game.IsLayoutSwapRequested() || game.IsQuitRequested() || game.IsLayoutB());
+        const cDuel& duel = game.GetDuelScreen().GetSession().GetDuel();
+        EXPECT_EQ(duel.state.player.health + duel.state.enemy.health, 0);
+        EXPECT_STREQ(game.GetTitleText(), "");
+        EXPECT_TRUE(game.IsTitleDirty());
         EXPECT_STREQ(game.GetWindowTitle(), VANTREL_FIRST_TITLE);
         EXPECT_FLOAT_EQ(game.GetSimulationPeriod(), 1.0f / 60.0f);
     }

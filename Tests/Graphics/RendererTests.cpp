@@ -16,6 +16,8 @@ namespace
 {
     const float kHalf = std::sqrt(0.5f);
     constexpr sQuaternion kHalfTurnAboutY{0, 0, 1, 0};
+    // The game's font, as the build writes it.
+    constexpr const char* kFontPath = "data/Fonts/vantrel.font";
 
     sVector Plus(const sVector& a, const sVector& b)
     {
@@ -203,7 +205,7 @@ TEST_F(RendererTest, TheGamesMeshesLoadEachWithItsOwnVertexFormat)
 TEST_F(RendererTest, TextIsOneDrawCallPerVisibleGlyphPlacedAsAsked)
 {
     cFont font;
-    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
     ASSERT_EQ(font.GetCellWidth(), 6);
     ASSERT_EQ(font.GetCellHeight(), 9);
     EXPECT_EQ(font.GetGlyphMesh(' '), nullptr);
@@ -263,7 +265,7 @@ TEST_F(RendererTest, TextIsOneDrawCallPerVisibleGlyphPlacedAsAsked)
 TEST_F(RendererTest, TextBeyondTheFramesDrawCallsIsLeftOutAndLoggedOnce)
 {
     cFont font;
-    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
     const std::string text(kMaxDrawCallsPerFrame - 2, 'x');
     const char* const message = "A text couldn't be submitted whole because the frame already has the maximum of";
     for (int frame = 0; frame < 2; ++frame)
@@ -286,9 +288,9 @@ TEST_F(RendererTest, TextBeyondTheFramesDrawCallsIsLeftOutAndLoggedOnce)
 TEST_F(RendererTest, TextShowsWhiteWithItsShadowOverTheScene)
 {
     cFont font;
-    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
     sFontData glyphs;
-    ASSERT_EQ(LoadFontFile(cFont::kPath, glyphs), Results::Success);
+    ASSERT_EQ(LoadFontFile(kFontPath, glyphs), Results::Success);
 
     // The green quad fills the middle of the picture (clip space -0.41 to 0.41); the text lies within it.
     cMesh* const quad = LoadMesh("quad");

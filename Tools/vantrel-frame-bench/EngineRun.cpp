@@ -26,7 +26,7 @@ namespace tevrak::bench
             cResult Initialize() override
             {
                 const cResult result = cVantrel::Initialize();
-                isFrameDataShown = true;
+                GetDuelScreen().GetSession().ShowFrameData(true);
                 return result;
             }
 
@@ -41,7 +41,7 @@ namespace tevrak::bench
                 m_measurement.OnSubmitted();
                 if (m_measurement.IsDone())
                 {
-                    isQuitRequested = true;
+                    RequestQuit();
                 }
             }
 
@@ -49,9 +49,10 @@ namespace tevrak::bench
             // The mesh's number in the frame log, or false for a mesh neither the scene's nor the font's.
             bool FindLoggedMesh(const Graphics::cMesh* const mesh, uint32_t& index) const
             {
+                const cDuelView& view = GetDuelScreen().GetView();
                 for (uint32_t i = 0; i < Scene::kMeshCount; ++i)
                 {
-                    if (meshes[i] == mesh)
+                    if (view.GetScene().meshes[i] == mesh)
                     {
                         index = i;
                         return true;
@@ -60,7 +61,7 @@ namespace tevrak::bench
                 for (uint32_t i = 0; i < Graphics::kFontCharacterCount; ++i)
                 {
                     const char character = static_cast<char>(Graphics::kFirstFontCharacter + i);
-                    if (font.GetGlyphMesh(character) == mesh)
+                    if (view.GetFont().GetGlyphMesh(character) == mesh)
                     {
                         index = kFirstGlyphMeshIndex + i;
                         return true;

@@ -1,7 +1,7 @@
 #include "GlyphMeshes.h"
 
+#include <Game/cDuelView.h>
 #include <Graphics/FontFile.h>
-#include <Graphics/cFont.h>
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace tevrak::bench
     {
         Graphics::sFontData font;
         const auto geometry = std::make_unique<Graphics::sGlyphGeometry>();
-        if (Graphics::LoadFontFile(Graphics::cFont::kPath, font).IsFailure())
+        if (Graphics::LoadFontFile(cDuelView::kFontPath, font).IsFailure())
         {
             return false;
         }

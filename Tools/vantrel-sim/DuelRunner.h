@@ -15,13 +15,13 @@
 
 namespace tevrak::Sim
 {
-    // What the runner plays: the duel, the key bindings its actions are registered with (a layout swap in a
-    // script rebinds them as the game's frame input does), a recording, which records only once started, and
-    // the sound track, when there is one.
+    // What the runner plays: the duel, the key bindings its actions are registered with (never sampled, so they
+    // read no keys; a layout swap in a script rebinds them as the game's frame input does), a recording, which
+    // records only once started, and the sound track, when there is one.
     struct sSimulation
     {
         cDuel duel;
-        Input::cKeyBindings keyBindings;
+        Input::cKeyBindings keyBindings{Input::GetNoKeyStates()};
         cReplayRecorder recorder;
         cSoundTrack* soundTrack = nullptr;
         bool isLayoutB = false;
