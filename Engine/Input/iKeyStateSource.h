@@ -23,9 +23,9 @@ namespace tevrak::Input
         // Only called with valid key codes (below eKey::Count).
         virtual bool IsKeyDown(eKey key) const = 0;
 
-        // The presses since the previous call, handed over once. Taken before the states of the same look: a
-        // press is never newer than the states read after it, though a state may show a press not yet taken.
-        // A source that knows only states has none to give; its presses are those its states show.
+        // The presses since the previous call, handed over once, taken before the states of the same look. A
+        // state may show a press not yet handed over, or lag one that was: the key bindings allow for both. A
+        // source that knows only states has none to give; its presses are those its states show.
         virtual sKeyPresses TakePresses() const { return {}; }
     };
 
