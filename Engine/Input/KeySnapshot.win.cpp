@@ -40,8 +40,8 @@ namespace tevrak::Input
                 return IsAsyncKeyStateDown(static_cast<uint16_t>(GetAsyncKeyState(GetVirtualKeyCode(key))));
             }
 
-            // The system's key states change before the message of the change is handled, so the states
-            // read after this are never older than the presses it takes.
+            // Windows changes its key states before the message of the change is handled; Wine's can lag the
+            // message by a few frames. The key bindings allow for both.
             sKeyPresses TakePresses() const override
             {
                 sKeyPresses presses;
