@@ -4,6 +4,7 @@
 #include "ProcessObjects.h"
 #include "cEffect.h"
 #include "cMesh.h"
+#include "cRefilledMesh.h"
 
 namespace tevrak::Graphics
 {
@@ -51,14 +52,21 @@ namespace tevrak::Graphics
         DeviceSteps::ClearTarget(renderData.clearColor);
 
         g_processObjects.frameConstantBuffer.Update(&renderData.frameConstants);
-        // Runs of draw calls share an effect (the scene's, then the text's glyph after glyph): it is bound once a
-        // run, as setting the same shaders and state again before each draw costs the driver time for nothing.
+        // Runs of draw calls share an effect (the scene's): it is bound once a run, as setting the same shaders and state again before each draw costs the driver time for nothing.
         const cEffect* boundEffect = nullptr;
         for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
         {
             const sDrawCall& drawCall = renderData.drawCalls[i];
             // Objects that were never loaded have nothing to draw.
-            if (drawCall.mesh->GetVertexFormat() == nullptr || !drawCall.effect->IsLoaded())
+            const cVertexFormat* const format = drawCall.textMesh != nullptr ? drawCall.textMesh->GetVertexFormat()
+                                                                              : drawCall.mesh->GetVertexFormat();
+            if (format == nullptr || !drawCall.effect->IsLoaded())
+            {
+                continue;
+            }
+            // The text's vertices go into the one device buffer only now, on the thread that owns the device.
+            if (drawCall.textMesh != nullptr &&
+                !drawCall.textMesh->Refill(&renderData.textVertices[drawCall.firstTextQuad * 4], drawCall.textQuadCount))
             {
                 continue;
             }
@@ -68,7 +76,14 @@ namespace tevrak::Graphics
                 drawCall.effect->Bind();
                 boundEffect = drawCall.effect;
             }
-            DeviceSteps::DrawMesh(*drawCall.mesh);
+            if (drawCall.textMesh != nullptr)
+            {
+                DeviceSteps::DrawQuads(*drawCall.textMesh, drawCall.textQuadCount);
+            }
+            else
+            {
+                DeviceSteps::DrawMesh(*drawCall.mesh);
+            }
         }
         if (s_frameDrawnObserver != nullptr)
         {

@@ -5,6 +5,7 @@
 #include "ProcessObjects.h"
 #include "cEffect.h"
 #include "cMesh.h"
+#include "cRefilledMesh.h"
 
 #include <Concurrency/cEvent.h>
 #include <Logging/Logging.h>
@@ -60,8 +61,10 @@ namespace tevrak::Graphics
             sDrawCall& drawCall = renderData.drawCalls[i];
             ReleaseReference(drawCall.mesh);
             ReleaseReference(drawCall.effect);
+            ReleaseReference(drawCall.textMesh);
         }
         renderData.drawCallCount = 0;
+        renderData.textQuadCount = 0;
     }
 
     void ReleaseDrawCallsOfBothBuffers()

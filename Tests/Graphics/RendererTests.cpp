@@ -7,6 +7,7 @@
 #include <Support/RunProgram.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace tevrak;
 using namespace tevrak::Graphics;
@@ -200,14 +201,16 @@ TEST_F(RendererTest, TheGamesMeshesLoadEachWithItsOwnVertexFormat)
     }
 }
 
-TEST_F(RendererTest, TextIsOneDrawCallPerVisibleGlyphPlacedAsAsked)
+TEST_F(RendererTest, TextIsOneDrawCallOfEveryGlyphsQuadsPlacedAsAskedTheShadowsFirst)
 {
     cFont font;
     ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
     ASSERT_EQ(font.GetCellWidth(), 6);
     ASSERT_EQ(font.GetCellHeight(), 9);
-    EXPECT_EQ(font.GetGlyphMesh(' '), nullptr);
-    EXPECT_EQ(font.GetGlyphMesh('\t'), font.GetGlyphMesh('?'));
+    EXPECT_EQ(font.GetGlyphQuadCount(' '), 0u);
+    EXPECT_EQ(font.GetGlyphQuadCount('\t'), font.GetGlyphQuadCount('?'));
+    sFontData glyphs;
+    ASSERT_EQ(LoadFontFile(cFont::kPath, glyphs), Results::Success);
 
     // A line 0.09 of the frame high is 0.18 in clip space: a pixel 0.02 high and, the frame twice as wide as
     // high, 0.01 wide; a character 0.06 wide.
@@ -235,52 +238,138 @@ TEST_F(RendererTest, TextIsOneDrawCallPerVisibleGlyphPlacedAsAsked)
          {{'a', 0.0f, 0.0f}, {'?', 0.06f, 0.0f}, {'b', 0.12f, 0.0f}, {'?', 0.18f, 0.0f}}},
         {"nothing visible", " \n ", {}, {}},
     };
+    auto geometry = std::make_unique<sGlyphGeometry>();
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         DrawFrame(kClearColor, [&] {
             font.Submit(c.text, c.placement);
             const sRenderData& data = GetRenderDataBeingSubmitted();
-            ASSERT_EQ(data.drawCallCount, c.expected.size());
-            for (size_t i = 0; i < c.expected.size(); ++i)
+            if (c.expected.empty())
+            {
+                EXPECT_EQ(data.drawCallCount, 0u);
+                EXPECT_EQ(data.textQuadCount, 0u);
+                return;
+            }
+            ASSERT_EQ(data.drawCallCount, 1u);
+            const sDrawCall& drawCall = data.drawCalls[0];
+            EXPECT_EQ(drawCall.mesh, nullptr);
+            EXPECT_EQ(drawCall.textMesh, font.GetMesh());
+            EXPECT_EQ(drawCall.effect, font.GetEffect());
+            const sMatrix identity{};
+            EXPECT_EQ(std::memcmp(&drawCall.localToWorld, &identity, sizeof(sMatrix)), 0);
+            EXPECT_EQ(drawCall.firstTextQuad, 0u);
+            EXPECT_EQ(drawCall.textQuadCount, data.textQuadCount);
+
+            // Every glyph's shadows in the text's order, then every glyph's own quads in the same order.
+            std::vector<sMeshVertex> expected[2];
+            for (const sGlyphAt& at : c.expected)
+            {
+                MakeGlyphGeometry(*glyphs.Find(at.character), glyphs.cellWidth, glyphs.cellHeight, *geometry);
+                for (uint32_t i = 0; i < geometry->vertexCount; ++i)
+                {
+                    sMeshVertex vertex = geometry->vertices[i];
+                    vertex.x = at.left + 0.01f * vertex.x;
+                    vertex.y = at.top + 0.02f * vertex.y;
+                    expected[i < geometry->vertexCount / 2 ? 0 : 1].push_back(vertex);
+                }
+            }
+            expected[0].insert(expected[0].end(), expected[1].begin(), expected[1].end());
+            ASSERT_EQ(data.textQuadCount * 4, expected[0].size());
+            for (size_t i = 0; i < expected[0].size(); ++i)
             {
                 SCOPED_TRACE(i);
-                const sDrawCall& drawCall = data.drawCalls[i];
-                EXPECT_EQ(drawCall.mesh, font.GetGlyphMesh(c.expected[i].character));
-                EXPECT_NE(drawCall.mesh, nullptr);
-                EXPECT_EQ(drawCall.effect, font.GetEffect());
-                EXPECT_FLOAT_EQ(drawCall.localToWorld[0], 0.01f);
-                EXPECT_FLOAT_EQ(drawCall.localToWorld[5], 0.02f);
-                EXPECT_NEAR(drawCall.localToWorld[12], c.expected[i].left, 1e-6f);
-                EXPECT_NEAR(drawCall.localToWorld[13], c.expected[i].top, 1e-6f);
-                EXPECT_EQ(drawCall.localToWorld[14], 0.0f);
+                const sMeshVertex& vertex = data.textVertices[i];
+                EXPECT_NEAR(vertex.x, expected[0][i].x, 1e-6f);
+                EXPECT_NEAR(vertex.y, expected[0][i].y, 1e-6f);
+                EXPECT_EQ(vertex.z, 0.0f);
+                EXPECT_EQ(vertex.red, expected[0][i].red);
+                EXPECT_EQ(vertex.alpha, 255);
             }
         });
     }
     EXPECT_EQ(LastLogLine().find("text"), std::string::npos);
 }
 
-TEST_F(RendererTest, TextBeyondTheFramesDrawCallsIsLeftOutAndLoggedOnce)
+TEST_F(RendererTest, TextRightAfterTextJoinsItsDrawCallAndTextAfterAMeshStartsOne)
 {
     cFont font;
     ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
-    const std::string text(kMaxDrawCallsPerFrame - 2, 'x');
-    const char* const message = "A text couldn't be submitted whole because the frame already has the maximum of";
-    for (int frame = 0; frame < 2; ++frame)
+    sRenderObject& object = Place(LoadMesh("quad"), {0, 0, -2});
+    DrawFrame(kClearColor, [&] {
+        font.Submit("ab", {});
+        font.Submit("c", {0.5f, 0.5f});
+        object.Submit(0);
+        font.Submit("d", {});
+        const sRenderData& data = GetRenderDataBeingSubmitted();
+        ASSERT_EQ(data.drawCallCount, 3u);
+        const uint32_t firstCount = font.GetGlyphQuadCount('a') + font.GetGlyphQuadCount('b') +
+                                    font.GetGlyphQuadCount('c');
+        EXPECT_EQ(data.drawCalls[0].textMesh, font.GetMesh());
+        EXPECT_EQ(data.drawCalls[0].textQuadCount, firstCount);
+        EXPECT_EQ(data.drawCalls[1].textMesh, nullptr);
+        EXPECT_NE(data.drawCalls[1].mesh, nullptr);
+        EXPECT_EQ(data.drawCalls[2].textMesh, font.GetMesh());
+        EXPECT_EQ(data.drawCalls[2].firstTextQuad, firstCount);
+        EXPECT_EQ(data.drawCalls[2].textQuadCount, font.GetGlyphQuadCount('d'));
+        EXPECT_EQ(data.textQuadCount, firstCount + font.GetGlyphQuadCount('d'));
+    });
+}
+
+TEST_F(RendererTest, TextBeyondTheFramesDrawCallsOrTextQuadsIsLeftOutAndLoggedOnce)
+{
+    cFont font;
+    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    sRenderObject& object = Place(LoadMesh("quad"), {0, 0, -2});
+    const uint32_t aQuads = font.GetGlyphQuadCount('a');
+    ASSERT_GT(aQuads, 0u);
+    // As many 'a' as the frame's text has room for: not one more fits.
+    const std::string manyA(kMaxTextQuadsPerFrame / aQuads, 'a');
+    struct sCase
     {
-        DrawFrame(kClearColor, [&] {
-            font.Submit(text.c_str(), {});
-            font.Submit("abc", {});
-            font.Submit("def", {});
-            const sRenderData& data = GetRenderDataBeingSubmitted();
-            ASSERT_EQ(data.drawCallCount, kMaxDrawCallsPerFrame);
-            EXPECT_EQ(data.drawCalls[kMaxDrawCallsPerFrame - 1].mesh, font.GetGlyphMesh('b'));
-        });
+        const char* name;
+        std::function<void()> submitBefore;
+        const char* message;
+        uint32_t expectedDrawCalls;
+        uint32_t expectedQuads;
+    };
+    const sCase cases[] = {
+        {"no draw call left",
+         [&] {
+             for (uint32_t i = 0; i < kMaxDrawCallsPerFrame; ++i)
+             {
+                 object.Submit(0);
+             }
+         },
+         "A text couldn't be submitted whole because the frame already has the maximum of 256 draw calls: the rest "
+         "of it is left out",
+         kMaxDrawCallsPerFrame, 0},
+        {"no text quads left", [&] { font.Submit(manyA.c_str(), {}); },
+         "A text couldn't be submitted whole because the frame already has the maximum of 5632 text quads: the "
+         "rest of it is left out",
+         1, static_cast<uint32_t>(manyA.size()) * aQuads},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(font.Load(), Results::Success);
+        Logging::CleanUp();
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            DrawFrame(kClearColor, [&] {
+                c.submitBefore();
+                font.Submit("a a", {});
+                font.Submit("a", {});
+                const sRenderData& data = GetRenderDataBeingSubmitted();
+                EXPECT_EQ(data.drawCallCount, c.expectedDrawCalls);
+                EXPECT_EQ(data.textQuadCount, c.expectedQuads);
+            });
+        }
+        const std::string log = ReadWholeFile(Logging::kFileName);
+        const size_t first = log.find(c.message);
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find("A text couldn't", first + 1), std::string::npos) << log;
     }
-    const std::string log = ReadWholeFile(Logging::kFileName);
-    const size_t first = log.find(message);
-    EXPECT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find(message, first + 1), std::string::npos) << log;
 }
 
 TEST_F(RendererTest, TextShowsWhiteWithItsShadowOverTheScene)
