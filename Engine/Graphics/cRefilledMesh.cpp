@@ -27,7 +27,8 @@ namespace tevrak::Graphics
         constexpr uint16_t kQuadCorners[kIndicesPerQuad] = {0, 1, 2, 0, 2, 3};
         for (uint32_t i = 0; i < indexCount; ++i)
         {
-            indices[i] = static_cast<uint16_t>(i / kIndicesPerQuad * kVerticesPerQuad + kQuadCorners[i % kIndicesPerQuad]);
+            const uint32_t quad = i / kIndicesPerQuad;
+            indices[i] = static_cast<uint16_t>(quad * kVerticesPerQuad + kQuadCorners[i % kIndicesPerQuad]);
         }
         m_quadCapacity = quadCapacity;
         cResult result = cVertexFormat::CreateForMesh(m_vertexFormat);

@@ -1,8 +1,8 @@
 // The same frames drawn the plainest way Direct3D 11 allows: one thread, one loop, one window, its swap chain
-// made as the engine makes it, with the game's built meshes, shaders and font (its glyphs made into the engine's
-// geometry); the scene's states are set once a frame, and the text's or the scene's again only where they change.
+// made as the engine makes it, with the game's built meshes and shaders, and each frame's text quads as the game
+// made them, written anew into one buffer and drawn in one call; the scene's states are set once a frame, and the
+// text's or the scene's again only where they change.
 #include "FrameLog.h"
-#include "GlyphMeshes.h"
 #include "Runs.h"
 
 #include <Game/SceneMeshes.h>
@@ -156,14 +156,19 @@ namespace tevrak::bench
             return UploadMesh(device, file.vertices, file.vertexCount, file.indices, file.indexCount, mesh);
         }
 
-        // Each glyph with lit pixels as the engine makes it, after the scene's meshes.
-        bool LoadGlyphMeshes(ID3D11Device* const device, sBareMesh* const glyphMeshes)
+        // The text's buffers: its vertices written anew with every frame's, its indices once for the most quads.
+        bool MakeTextMesh(ID3D11Device* const device, sBareMesh& mesh)
         {
-            return ForEachGlyphGeometry(
-                [device, glyphMeshes](uint32_t index, const Graphics::sGlyphGeometry& geometry) {
-                    return UploadMesh(device, geometry.vertices, geometry.vertexCount, geometry.indices,
-                                      geometry.indexCount, glyphMeshes[index]);
-                });
+            D3D11_BUFFER_DESC description{};
+            description.ByteWidth = 4 * kVertexSize * Graphics::kMaxTextQuadsPerFrame;
+            description.Usage = D3D11_USAGE_DYNAMIC;
+            description.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+            description.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+            const std::vector<uint16_t> indices = MakeQuadIndices(Graphics::kMaxTextQuadsPerFrame);
+            mesh.indexCount = static_cast<UINT>(indices.size());
+            return SUCCEEDED(device->CreateBuffer(&description, nullptr, &mesh.vertexBuffer)) &&
+                   SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_INDEX_BUFFER, 2u * mesh.indexCount,
+                                                 indices.data(), mesh.indexBuffer));
         }
 
         HRESULT MakeConstantBuffer(ID3D11Device* const device, const UINT size, ID3D11Buffer*& buffer)
@@ -354,9 +359,9 @@ namespace tevrak::bench
                     return Fail(Scene::kMeshPaths[i]);
                 }
             }
-            if (!LoadGlyphMeshes(bare.device, bare.meshes + kFirstGlyphMeshIndex))
+            if (!MakeTextMesh(bare.device, bare.meshes[kTextMeshIndex]))
             {
-                return Fail("the font couldn't be read");
+                return Fail("no buffers for the text");
             }
             result = MakeConstantBuffer(bare.device, sizeof(Graphics::sFrameConstants), bare.frameBuffer);
             if (SUCCEEDED(result))
@@ -395,7 +400,7 @@ namespace tevrak::bench
             bare.context->RSSetState(isText ? bare.textRasterizerState : bare.rasterizerState);
         }
 
-        int Draw(sBareDevice& bare, const std::vector<sLoggedFrame>& frames, const sRunOptions& options)
+        int Draw(sBareDevice& bare, const sFrameLog& log, const sRunOptions& options)
         {
             ID3D11DeviceContext* const context = bare.context;
             context->OMSetRenderTargets(1, &bare.renderTarget, bare.depthStencil);
@@ -428,7 +433,7 @@ namespace tevrak::bench
                     bare.window = nullptr;
                     return Fail("the window was closed");
                 }
-                const sLoggedFrame& frame = frames[frameIndex % frames.size()];
+                const sLoggedFrame& frame = log.frames[frameIndex % log.frames.size()];
                 UseState(bare, false);
                 bool isTextState = false;
                 const FLOAT clearColor[4] = {frame.clearColor.red, frame.clearColor.green, frame.clearColor.blue, 1.0f};
@@ -441,16 +446,24 @@ namespace tevrak::bench
                 {
                     const sLoggedDrawCall& drawCall = frame.drawCalls[i];
                     const sBareMesh& mesh = bare.meshes[drawCall.meshIndex];
-                    if (const bool isGlyph = drawCall.meshIndex >= kFirstGlyphMeshIndex; isGlyph != isTextState)
+                    if (const bool isText = drawCall.meshIndex == kTextMeshIndex; isText != isTextState)
                     {
-                        UseState(bare, isGlyph);
-                        isTextState = isGlyph;
+                        UseState(bare, isText);
+                        isTextState = isText;
                     }
                     WriteConstants(context, bare.drawCallBuffer, &drawCall.localToWorld, sizeof(Graphics::sMatrix));
+                    UINT indexCount = mesh.indexCount;
+                    if (isTextState)
+                    {
+                        WriteConstants(context, mesh.vertexBuffer,
+                                       &log.textVertices[frame.firstTextVertex + size_t{4} * drawCall.firstTextQuad],
+                                       size_t{4} * kVertexSize * drawCall.textQuadCount);
+                        indexCount = 6 * drawCall.textQuadCount;
+                    }
                     const UINT offset = 0;
                     context->IASetVertexBuffers(0, 1, &mesh.vertexBuffer, &kVertexSize, &offset);
                     context->IASetIndexBuffer(mesh.indexBuffer, DXGI_FORMAT_R16_UINT, 0);
-                    context->DrawIndexed(mesh.indexCount, 0, 0);
+                    context->DrawIndexed(indexCount, 0, 0);
                 }
                 bare.swapChain->Present(0, 0);
                 measurement.OnPresented();
@@ -460,7 +473,7 @@ namespace tevrak::bench
         }
     }
 
-    int RunBare(const sRunOptions& options, const std::vector<sLoggedFrame>& frames)
+    int RunBare(const sRunOptions& options, const sFrameLog& log)
     {
         sBareDevice bare;
         if (const int failed = MakeWindow(options, bare); failed != 0)
@@ -479,6 +492,6 @@ namespace tevrak::bench
         {
             return failed;
         }
-        return Draw(bare, frames, options);
+        return Draw(bare, log, options);
     }
 }
