@@ -13,44 +13,44 @@ namespace tevrak
     // Plays through the same inputs a human uses, so the fighter keeps every rule of the duel.
     void cDuel::UpdateDemoPlayer(const float dt)
     {
-        if (player.state == ePlayerState::Dead || enemy.state == eEnemyState::Dead)
+        if (state.player.state == ePlayerState::Dead || state.enemy.state == eEnemyState::Dead)
         {
-            demoRoundOverTime += dt;
-            if (demoRoundOverTime > kRoundOverWait)
+            state.demoRoundOverTime += dt;
+            if (state.demoRoundOverTime > kRoundOverWait)
             {
-                isRestartRequested = true;
-                demoRoundOverTime = 0.0f;
+                state.isRestartRequested = true;
+                state.demoRoundOverTime = 0.0f;
             }
             return;
         }
 
-        demoCooldownTime -= dt;
-        const float distance = enemy.x - player.x;
+        state.demoCooldownTime -= dt;
+        const float distance = state.enemy.x - state.player.x;
 
-        const int32_t strike = static_cast<int32_t>(enemy.strikeCount);
-        if (enemy.state == eEnemyState::Windup && enemy.stateTime > kReactionPoint * enemy.windupDuration
-            && strike != demoLastReactedStrike)
+        const int32_t strike = static_cast<int32_t>(state.enemy.strikeCount);
+        if (state.enemy.state == eEnemyState::Windup && state.enemy.stateTime > kReactionPoint * state.enemy.windupDuration
+            && strike != state.demoLastReactedStrike)
         {
-            demoLastReactedStrike = strike;
+            state.demoLastReactedStrike = strike;
             // Every fourth strike of a round is let through.
-            if (enemy.strikeCount % 4 != 3)
+            if (state.enemy.strikeCount % 4 != 3)
             {
-                inputBuffer.Push(enemy.strikeCount % 3 == 1 ? jumpInput : dodgeInput);
+                inputBuffer.Push(state.queue, state.enemy.strikeCount % 3 == 1 ? jumpInput : dodgeInput);
             }
             return;
         }
 
         if (distance > kCloseInDistance)
         {
-            isMoveRightHeld = true;
+            state.isMoveRightHeld = true;
             return;
         }
 
-        if (demoCooldownTime <= 0.0f && enemy.state != eEnemyState::Windup)
+        if (state.demoCooldownTime <= 0.0f && state.enemy.state != eEnemyState::Windup)
         {
-            const uint32_t attack = demoAttackCount++;
-            inputBuffer.Push(attack % 3 == 2 ? heavyAttackInput : lightAttackInput);
-            demoCooldownTime = kAttackPause;
+            const uint32_t attack = state.demoAttackCount++;
+            inputBuffer.Push(state.queue, attack % 3 == 2 ? heavyAttackInput : lightAttackInput);
+            state.demoCooldownTime = kAttackPause;
         }
     }
 }

@@ -16,11 +16,11 @@ namespace tevrak
         {
             if (action == eAction::MoveLeft)
             {
-                isMoveLeftHeld = true;
+                state.isMoveLeftHeld = true;
             }
             else if (action == eAction::MoveRight)
             {
-                isMoveRightHeld = true;
+                state.isMoveRightHeld = true;
             }
             return;
         }
@@ -31,19 +31,19 @@ namespace tevrak
         switch (action)
         {
         case eAction::LightAttack:
-            inputBuffer.Push(lightAttackInput);
+            inputBuffer.Push(state.queue, lightAttackInput);
             break;
         case eAction::HeavyAttack:
-            inputBuffer.Push(heavyAttackInput);
+            inputBuffer.Push(state.queue, heavyAttackInput);
             break;
         case eAction::Dodge:
-            inputBuffer.Push(dodgeInput);
+            inputBuffer.Push(state.queue, dodgeInput);
             break;
         case eAction::Jump:
-            inputBuffer.Push(jumpInput);
+            inputBuffer.Push(state.queue, jumpInput);
             break;
         case eAction::Restart:
-            isRestartRequested = true;
+            state.isRestartRequested = true;
             break;
         case eAction::MoveLeft:
         case eAction::MoveRight:

@@ -56,20 +56,21 @@ namespace tevrak
         }
     }
 
-    uint32_t GetDuelSoundRequests(const cDuel& duel, Audio::sPlayRequest (&requests)[kDuelSoundCount])
+    uint32_t GetDuelSoundRequests(const sDuelState& state, const sStepOutcome& outcome,
+                                  Audio::sPlayRequest (&requests)[kDuelSoundCount])
     {
         uint32_t count = 0;
         for (uint16_t sound = 0; sound < kDuelSoundCount; ++sound)
         {
             const auto kind = static_cast<eDuelSound>(sound);
-            if (!duel.HasMade(kind))
+            if (!outcome.HasMade(kind))
             {
                 continue;
             }
             const bool isAtEnemy = kind == eDuelSound::EnemyHit || kind == eDuelSound::EnemyWindup ||
                                    kind == eDuelSound::EnemyStrike || kind == eDuelSound::EnemyDefeated;
             const bool isRoundOver = kind == eDuelSound::RoundWon || kind == eDuelSound::RoundLost;
-            const float pan = isRoundOver ? 0.0f : PanAt(isAtEnemy ? duel.enemy.x : duel.player.x);
+            const float pan = isRoundOver ? 0.0f : PanAt(isAtEnemy ? state.enemy.x : state.player.x);
             requests[count++] = {sound, kSoundCues[sound].gain, pan};
         }
         return count;

@@ -43,7 +43,8 @@ namespace tevrak
         Audio::sSound m_sounds[kGameSoundCount];
     };
 
-    // The requests to play the sounds the duel made in its last step, each panned to where it happened; returns
-    // how many there are.
-    uint32_t GetDuelSoundRequests(const cDuel& duel, Audio::sPlayRequest (&requests)[kDuelSoundCount]);
+    // The requests to play the sounds of a step's outcome, each panned to where it happened in the state the
+    // step left; returns how many there are.
+    uint32_t GetDuelSoundRequests(const sDuelState& state, const sStepOutcome& outcome,
+                                  Audio::sPlayRequest (&requests)[kDuelSoundCount]);
 }

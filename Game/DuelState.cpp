@@ -93,19 +93,19 @@ namespace tevrak
         struct sStateField
         {
             const char* name;
-            void (*write)(const sTextSink& sink, uint64_t step, const cDuel& duel);
+            void (*write)(const sTextSink& sink, uint64_t step, const sDuelState& state, const Input::cInputBuffer& inputs);
         };
 
         // A field of the duel reached through the given members, written as its type is.
         template <auto... tMembers>
         constexpr sStateField Field(const char* const name)
         {
-            return {name, [](const sTextSink& sink, uint64_t, const cDuel& duel) {
-                        WriteValue(sink, (duel .* ... .* tMembers));
+            return {name, [](const sTextSink& sink, uint64_t, const sDuelState& state, const Input::cInputBuffer&) {
+                        WriteValue(sink, (state .* ... .* tMembers));
                     }};
         }
 
-        void WriteStep(const sTextSink& sink, const uint64_t step, const cDuel&)
+        void WriteStep(const sTextSink& sink, const uint64_t step, const sDuelState&, const Input::cInputBuffer&)
         {
             char text[24];
             const int length = std::snprintf(text, sizeof(text), "%" PRIu64, step);
@@ -113,18 +113,18 @@ namespace tevrak
         }
 
         // The queued inputs by name, oldest first.
-        void WriteQueue(const sTextSink& sink, uint64_t, const cDuel& duel)
+        void WriteQueue(const sTextSink& sink, uint64_t, const sDuelState& state, const Input::cInputBuffer& inputs)
         {
             Write(sink, "[", 1);
             bool isFirst = true;
-            for (const Input::sInputEntry& entry : duel.inputBuffer.GetQueue())
+            for (const Input::sInputEntry& entry : state.queue)
             {
                 if (!isFirst)
                 {
                     Write(sink, ",", 1);
                 }
                 isFirst = false;
-                WriteJsonString(sink, duel.inputBuffer.GetInputName(entry.input));
+                WriteJsonString(sink, inputs.GetInputName(entry.input));
             }
             Write(sink, "]", 1);
         }
@@ -133,27 +133,27 @@ namespace tevrak
         // holds, so a field added here is read and compared as it is.
         constexpr sStateField kStateFields[] = {
             {"step", &WriteStep},
-            Field<&cDuel::player, &sPlayerFighter::state>("player.state"),
-            Field<&cDuel::player, &sPlayerFighter::stateTime>("player.stateTime"),
-            Field<&cDuel::player, &sPlayerFighter::x>("player.x"),
-            Field<&cDuel::player, &sPlayerFighter::jumpHeight>("player.jumpHeight"),
-            Field<&cDuel::player, &sPlayerFighter::lunge>("player.lunge"),
-            Field<&cDuel::player, &sPlayerFighter::health>("player.health"),
-            Field<&cDuel::player, &sPlayerFighter::hurtFlashTime>("player.hurtFlashTime"),
-            Field<&cDuel::enemy, &sEnemyFighter::state>("enemy.state"),
-            Field<&cDuel::enemy, &sEnemyFighter::stateTime>("enemy.stateTime"),
-            Field<&cDuel::enemy, &sEnemyFighter::x>("enemy.x"),
-            Field<&cDuel::enemy, &sEnemyFighter::lunge>("enemy.lunge"),
-            Field<&cDuel::enemy, &sEnemyFighter::decisionTime>("enemy.decisionTime"),
-            Field<&cDuel::enemy, &sEnemyFighter::windupDuration>("enemy.windupDuration"),
-            Field<&cDuel::enemy, &sEnemyFighter::health>("enemy.health"),
-            Field<&cDuel::enemy, &sEnemyFighter::stateFlag>("enemy.stateFlag"),
-            Field<&cDuel::enemy, &sEnemyFighter::strikeCount>("enemy.strikeCount"),
-            Field<&cDuel::enemy, &sEnemyFighter::hurtFlashTime>("enemy.hurtFlashTime"),
-            Field<&cDuel::hitStopTime>("hitStopTime"),
-            Field<&cDuel::sparkTime>("sparkTime"),
-            Field<&cDuel::playerRoundWins>("playerRoundWins"),
-            Field<&cDuel::enemyRoundWins>("enemyRoundWins"),
+            Field<&sDuelState::player, &sPlayerFighter::state>("player.state"),
+            Field<&sDuelState::player, &sPlayerFighter::stateTime>("player.stateTime"),
+            Field<&sDuelState::player, &sPlayerFighter::x>("player.x"),
+            Field<&sDuelState::player, &sPlayerFighter::jumpHeight>("player.jumpHeight"),
+            Field<&sDuelState::player, &sPlayerFighter::lunge>("player.lunge"),
+            Field<&sDuelState::player, &sPlayerFighter::health>("player.health"),
+            Field<&sDuelState::player, &sPlayerFighter::hurtFlashTime>("player.hurtFlashTime"),
+            Field<&sDuelState::enemy, &sEnemyFighter::state>("enemy.state"),
+            Field<&sDuelState::enemy, &sEnemyFighter::stateTime>("enemy.stateTime"),
+            Field<&sDuelState::enemy, &sEnemyFighter::x>("enemy.x"),
+            Field<&sDuelState::enemy, &sEnemyFighter::lunge>("enemy.lunge"),
+            Field<&sDuelState::enemy, &sEnemyFighter::decisionTime>("enemy.decisionTime"),
+            Field<&sDuelState::enemy, &sEnemyFighter::windupDuration>("enemy.windupDuration"),
+            Field<&sDuelState::enemy, &sEnemyFighter::health>("enemy.health"),
+            Field<&sDuelState::enemy, &sEnemyFighter::stateFlag>("enemy.stateFlag"),
+            Field<&sDuelState::enemy, &sEnemyFighter::strikeCount>("enemy.strikeCount"),
+            Field<&sDuelState::enemy, &sEnemyFighter::hurtFlashTime>("enemy.hurtFlashTime"),
+            Field<&sDuelState::hitStopTime>("hitStopTime"),
+            Field<&sDuelState::sparkTime>("sparkTime"),
+            Field<&sDuelState::playerRoundWins>("playerRoundWins"),
+            Field<&sDuelState::enemyRoundWins>("enemyRoundWins"),
             {"queue", &WriteQueue},
         };
 
@@ -372,6 +372,12 @@ namespace tevrak
 
     void WriteDuelState(const sTextSink& sink, const uint64_t step, const cDuel& duel)
     {
+        WriteDuelState(sink, step, duel.state, duel.inputBuffer);
+    }
+
+    void WriteDuelState(const sTextSink& sink, const uint64_t step, const sDuelState& state,
+                        const Input::cInputBuffer& inputs)
+    {
         std::string_view object;  // the nested object open, "" at the top level
         char separator = '{';
         for (const sStateField& field : kStateFields)
@@ -395,7 +401,7 @@ namespace tevrak
                 object = fieldObject;
             }
             WriteKey(sink, separator, key);
-            field.write(sink, step, duel);
+            field.write(sink, step, state, inputs);
             separator = ',';
         }
         if (!object.empty())

@@ -7,6 +7,11 @@
 namespace tevrak
 {
     class cDuel;
+    struct sDuelState;
+    namespace Input
+    {
+        class cInputBuffer;
+    }
 
     // Takes a text piece by piece; pieces are not zero-terminated.
     struct sTextSink
@@ -19,6 +24,9 @@ namespace tevrak
     // effects, the score and the queued inputs by name, oldest first. Floats with 9 significant digits, enough
     // to tell every f32 apart. Allocates nothing.
     void WriteDuelState(const sTextSink& sink, uint64_t step, const cDuel& duel);
+    // The same for a state of a duel played with these inputs.
+    void WriteDuelState(const sTextSink& sink, uint64_t step, const sDuelState& state,
+                        const Input::cInputBuffer& inputs);
 
     // Where two such lines first differ: the field's dotted name ("player.x"; "queue" for the whole queue)
     // and its value in each. An empty field means they are equal.

@@ -29,18 +29,18 @@ namespace tevrak
 
     sStateFrames cDuel::GetEnemyFrames() const
     {
-        const float t = enemy.stateTime;
+        const float t = state.enemy.stateTime;
         sStateFrames frames{Duel::ToSteps(t)};
-        switch (enemy.state)
+        switch (state.enemy.state)
         {
         case eEnemyState::Windup:
-            frames.frameCount = Duel::ToSteps(enemy.windupDuration);
+            frames.frameCount = Duel::ToSteps(state.enemy.windupDuration);
             frames.part = "start-up";
             break;
         case eEnemyState::Strike:
             frames.frameCount = Duel::ToSteps(kStrikeDuration);
             // The hit is tested in the first step that reaches its moment (hit-stop may hold that step).
-            frames.part = !enemy.stateFlag                                             ? "start-up"
+            frames.part = !state.enemy.stateFlag                                             ? "start-up"
                           : t - 1.0f / Duel::kStepsPerSecond < kStrikeHitMoment ? "active"
                                                                                  : "recovery";
             break;
@@ -49,7 +49,7 @@ namespace tevrak
             frames.part = "recovery";
             break;
         case eEnemyState::Hurt:
-            frames.frameCount = Duel::ToSteps(enemy.stateFlag ? kHeavyHurtDuration : kLightHurtDuration);
+            frames.frameCount = Duel::ToSteps(state.enemy.stateFlag ? kHeavyHurtDuration : kLightHurtDuration);
             break;
         case eEnemyState::Idle:
         case eEnemyState::Dead:
@@ -58,16 +58,16 @@ namespace tevrak
         return frames;
     }
 
-    void cDuel::SetEnemyState(const eEnemyState state)
+    void cDuel::SetEnemyState(const eEnemyState newState)
     {
-        enemy.state = state;
-        enemy.stateTime = 0.0f;
-        enemy.stateFlag = false;
-        if (state == eEnemyState::Windup)
+        state.enemy.state = newState;
+        state.enemy.stateTime = 0.0f;
+        state.enemy.stateFlag = false;
+        if (newState == eEnemyState::Windup)
         {
             Make(eDuelSound::EnemyWindup);
         }
-        else if (state == eEnemyState::Strike)
+        else if (newState == eEnemyState::Strike)
         {
             Make(eDuelSound::EnemyStrike);
         }
@@ -75,76 +75,76 @@ namespace tevrak
 
     void cDuel::ClampEnemyX()
     {
-        enemy.x = std::min(enemy.x, Duel::kEnemyRightLimit);
-        enemy.x = std::max(enemy.x, player.x + Duel::kLeastDistance);
+        state.enemy.x = std::min(state.enemy.x, Duel::kEnemyRightLimit);
+        state.enemy.x = std::max(state.enemy.x, state.player.x + Duel::kLeastDistance);
     }
 
     void cDuel::UpdateEnemy(const float dt)
     {
-        enemy.lunge = 0.0f;
-        enemy.stateTime += dt;
-        const float t = enemy.stateTime;
-        const float distance = enemy.x - player.x;
+        state.enemy.lunge = 0.0f;
+        state.enemy.stateTime += dt;
+        const float t = state.enemy.stateTime;
+        const float distance = state.enemy.x - state.player.x;
 
-        switch (enemy.state)
+        switch (state.enemy.state)
         {
         case eEnemyState::Idle:
-            if (player.state == ePlayerState::Dead)
+            if (state.player.state == ePlayerState::Dead)
             {
                 break;
             }
-            enemy.decisionTime -= dt;
+            state.enemy.decisionTime -= dt;
             if (distance > kAttackDistance)
             {
-                enemy.x -= kEnemyWalkSpeed * dt;
+                state.enemy.x -= kEnemyWalkSpeed * dt;
                 ClampEnemyX();
             }
-            else if (enemy.decisionTime <= 0.0f)
+            else if (state.enemy.decisionTime <= 0.0f)
             {
-                enemy.windupDuration = kWindupDurations[enemy.strikeCount % 3];
+                state.enemy.windupDuration = kWindupDurations[state.enemy.strikeCount % 3];
                 SetEnemyState(eEnemyState::Windup);
             }
             break;
         case eEnemyState::Windup:
-            enemy.lunge = Duel::Smoothstep(t / enemy.windupDuration) * kWindupLean;
-            if (t >= enemy.windupDuration)
+            state.enemy.lunge = Duel::Smoothstep(t / state.enemy.windupDuration) * kWindupLean;
+            if (t >= state.enemy.windupDuration)
             {
                 SetEnemyState(eEnemyState::Strike);
             }
             break;
         case eEnemyState::Strike:
-            enemy.lunge = kWindupLean - Duel::Smoothstep(t / kStrikeHitMoment);
-            if (!enemy.stateFlag && t >= kStrikeHitMoment)
+            state.enemy.lunge = kWindupLean - Duel::Smoothstep(t / kStrikeHitMoment);
+            if (!state.enemy.stateFlag && t >= kStrikeHitMoment)
             {
-                enemy.stateFlag = true;
-                const bool isJumpingClear = player.jumpHeight >= Duel::kJumpEscapeHeight;
-                const bool isDodgingClear = player.state == ePlayerState::Dodge && player.stateTime < Duel::kDodgeEscapeTime;
+                state.enemy.stateFlag = true;
+                const bool isJumpingClear = state.player.jumpHeight >= Duel::kJumpEscapeHeight;
+                const bool isDodgingClear = state.player.state == ePlayerState::Dodge && state.player.stateTime < Duel::kDodgeEscapeTime;
                 if (distance <= kStrikeReach && !isJumpingClear && !isDodgingClear
-                    && player.state != ePlayerState::Dead)
+                    && state.player.state != ePlayerState::Dead)
                 {
                     HitPlayer();
                 }
             }
             if (t >= kStrikeDuration)
             {
-                ++enemy.strikeCount;
+                ++state.enemy.strikeCount;
                 SetEnemyState(eEnemyState::Recover);
             }
             break;
         case eEnemyState::Recover:
-            enemy.lunge = (1.0f - Duel::Smoothstep(t / kRecoverDuration)) * kStrikeReturnLunge;
+            state.enemy.lunge = (1.0f - Duel::Smoothstep(t / kRecoverDuration)) * kStrikeReturnLunge;
             if (t >= kRecoverDuration)
             {
-                enemy.decisionTime = kDelays[enemy.strikeCount % 4];
+                state.enemy.decisionTime = kDelays[state.enemy.strikeCount % 4];
                 SetEnemyState(eEnemyState::Idle);
             }
             break;
         case eEnemyState::Hurt:
         {
-            const bool isHeavy = enemy.stateFlag;
+            const bool isHeavy = state.enemy.stateFlag;
             const float duration = isHeavy ? kHeavyHurtDuration : kLightHurtDuration;
             const float speed = isHeavy ? kHeavyHurtSpeed : kLightHurtSpeed;
-            enemy.x += (1.0f - t / duration) * speed * dt;
+            state.enemy.x += (1.0f - t / duration) * speed * dt;
             ClampEnemyX();
             if (t >= duration)
             {
@@ -159,27 +159,27 @@ namespace tevrak
 
     void cDuel::HitPlayer()
     {
-        player.health = std::max(player.health - kStrikeDamage, 0);
-        player.hurtFlashTime = Duel::kHurtFlashTime;
-        hitStopTime = kHitStopTime;
-        sparkTime = Duel::kSparkTime;
-        sparkX = player.x + Duel::kSparkOffset;
-        sparkY = Duel::kSparkHeight;
-        inputBuffer.Clear();
-        hasScoreChanged = true;
-        player.stateTime = 0.0f;
-        player.isHitResolved = false;
+        state.player.health = std::max(state.player.health - kStrikeDamage, 0);
+        state.player.hurtFlashTime = Duel::kHurtFlashTime;
+        state.hitStopTime = kHitStopTime;
+        state.sparkTime = Duel::kSparkTime;
+        state.sparkX = state.player.x + Duel::kSparkOffset;
+        state.sparkY = Duel::kSparkHeight;
+        state.queue.Clear();
+        m_outcome.hasScoreChanged = true;
+        state.player.stateTime = 0.0f;
+        state.player.isHitResolved = false;
         Make(eDuelSound::PlayerHurt);
-        if (player.health > 0)
+        if (state.player.health > 0)
         {
-            player.state = ePlayerState::Hurt;
+            state.player.state = ePlayerState::Hurt;
         }
         else
         {
             Make(eDuelSound::PlayerDefeated);
             Make(eDuelSound::RoundLost);
-            ++enemyRoundWins;
-            player.state = ePlayerState::Dead;
+            ++state.enemyRoundWins;
+            state.player.state = ePlayerState::Dead;
         }
     }
 }

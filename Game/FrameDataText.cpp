@@ -88,11 +88,11 @@ namespace tevrak
         }
         text[0] = '\0';
         sTextWriter writer{text, capacity};
-        const uint32_t hitStopSteps = Duel::ToSteps(duel.hitStopTime);
-        AppendFighter(writer, "YOU", GetShortName(duel.player.state), duel.GetPlayerFrames(), hitStopSteps);
-        AppendFighter(writer, "ENEMY", GetShortName(duel.enemy.state), duel.GetEnemyFrames(), hitStopSteps);
+        const uint32_t hitStopSteps = Duel::ToSteps(duel.state.hitStopTime);
+        AppendFighter(writer, "YOU", GetShortName(duel.state.player.state), duel.GetPlayerFrames(), hitStopSteps);
+        AppendFighter(writer, "ENEMY", GetShortName(duel.state.enemy.state), duel.GetEnemyFrames(), hitStopSteps);
         writer.Append("QUEUE");
-        const auto& queue = duel.inputBuffer.GetQueue();
+        const auto& queue = duel.state.queue;
         if (queue.empty())
         {
             writer.Append(" -");

@@ -3,7 +3,6 @@
 #include <Audio/AudioOutput.h>
 
 #include <cstdio>
-#include <utility>
 
 namespace tevrak
 {
@@ -16,8 +15,8 @@ namespace tevrak
     void cVantrel::OnFrameInput()
     {
         // Set again by this frame's Held events (and later by the demo player).
-        duel.isMoveLeftHeld = false;
-        duel.isMoveRightHeld = false;
+        duel.state.isMoveLeftHeld = false;
+        duel.state.isMoveRightHeld = false;
 
         const sWindowServices& services = *m_windowServices;
         // The window this copy of the game made: another copy's window of the same class is none of its business.
@@ -46,7 +45,6 @@ namespace tevrak
         {
             Audio::CheckOutput();
         }
-        isTitleDirty |= std::exchange(duel.hasScoreChanged, false);
         if (isTitleDirty)
         {
             UpdateTitle();
@@ -55,14 +53,14 @@ namespace tevrak
 
     void cVantrel::UpdateTitle()
     {
-        const char* const result = duel.enemy.state == eEnemyState::Dead      ? "  YOU WIN! (R: next round)"
-                                   : duel.player.state == ePlayerState::Dead ? "  YOU LOSE (R: try again)"
+        const char* const result = duel.state.enemy.state == eEnemyState::Dead      ? "  YOU WIN! (R: next round)"
+                                   : duel.state.player.state == ePlayerState::Dead ? "  YOU LOSE (R: try again)"
                                                                              : "";
         const char* const layout = isLayoutB ? "Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump"
                                              : "Layout A: A/D move, J light, K heavy, L dodge, Space jump";
         std::snprintf(titleText, sizeof(titleText),
                       "Vantrel  |  You %d - %d Enemy%s  |  %s  |  Tab: swap layout  R: restart",
-                      duel.playerRoundWins, duel.enemyRoundWins, result, layout);
+                      duel.state.playerRoundWins, duel.state.enemyRoundWins, result, layout);
 
         // Until the text is delivered the title stays dirty and is rebuilt from the values of a later frame.
         const sWindowServices& services = *m_windowServices;

@@ -43,14 +43,14 @@ namespace tevrak
         soundBank.Release();
     }
 
-    void cVantrel::PlayStepSounds()
+    void cVantrel::PlayStepSounds(const sStepOutcome& outcome)
     {
         if (!isSoundPlaying)
         {
             return;
         }
         Audio::sPlayRequest requests[kDuelSoundCount];
-        const uint32_t count = GetDuelSoundRequests(duel, requests);
+        const uint32_t count = GetDuelSoundRequests(duel.state, outcome, requests);
         for (uint32_t i = 0; i < count; ++i)
         {
             soundRequests.Push(requests[i]);

@@ -1,8 +1,6 @@
 #include "cDuel.h"
 #include "DuelTuning.h"
 
-#include <Logging/Logging.h>
-
 #include <algorithm>
 
 namespace tevrak
@@ -48,16 +46,16 @@ namespace tevrak
 
     sStateFrames cDuel::GetPlayerFrames() const
     {
-        const float t = player.stateTime;
+        const float t = state.player.stateTime;
         sStateFrames frames{Duel::ToSteps(t)};
         const auto attackPart = [&](const sAttackTuning& tuning) {
             frames.frameCount = Duel::ToSteps(tuning.duration);
             // The hit is tested in the first step that reaches its moment (hit-stop may hold that step).
-            frames.part = !player.isHitResolved                                      ? "start-up"
+            frames.part = !state.player.isHitResolved                                      ? "start-up"
                           : t - 1.0f / Duel::kStepsPerSecond < tuning.hitMoment ? "active"
                                                                                  : "recovery";
         };
-        switch (player.state)
+        switch (state.player.state)
         {
         case ePlayerState::LightAttack:
             attackPart(kLightAttack);
@@ -71,7 +69,7 @@ namespace tevrak
             break;
         case ePlayerState::Jump:
             frames.frameCount = Duel::ToSteps(kJumpDuration);
-            frames.part = player.jumpHeight >= Duel::kJumpEscapeHeight ? "evading"
+            frames.part = state.player.jumpHeight >= Duel::kJumpEscapeHeight ? "evading"
                           : t < kJumpDuration * 0.5f             ? "start-up"
                                                                  : "recovery";
             break;
@@ -85,12 +83,12 @@ namespace tevrak
         return frames;
     }
 
-    void cDuel::SetPlayerState(const ePlayerState state)
+    void cDuel::SetPlayerState(const ePlayerState newState)
     {
-        player.state = state;
-        player.stateTime = 0.0f;
-        player.isHitResolved = false;
-        switch (state)
+        state.player.state = newState;
+        state.player.stateTime = 0.0f;
+        state.player.isHitResolved = false;
+        switch (newState)
         {
         case ePlayerState::LightAttack:
             Make(eDuelSound::LightSwing);
@@ -113,19 +111,19 @@ namespace tevrak
 
     void cDuel::ClampPlayerX()
     {
-        player.x = std::max(player.x, Duel::kPlayerLeftLimit);
-        player.x = std::min(player.x, enemy.x - Duel::kLeastDistance);
+        state.player.x = std::max(state.player.x, Duel::kPlayerLeftLimit);
+        state.player.x = std::min(state.player.x, state.enemy.x - Duel::kLeastDistance);
     }
 
     void cDuel::UpdatePlayer(const float dt)
     {
-        player.stateTime += dt;
-        const float t = player.stateTime;
-        player.jumpHeight = 0.0f;
-        player.lunge = 0.0f;
-        const float direction = HeldDirection(isMoveLeftHeld, isMoveRightHeld);
+        state.player.stateTime += dt;
+        const float t = state.player.stateTime;
+        state.player.jumpHeight = 0.0f;
+        state.player.lunge = 0.0f;
+        const float direction = HeldDirection(state.isMoveLeftHeld, state.isMoveRightHeld);
 
-        switch (player.state)
+        switch (state.player.state)
         {
         case ePlayerState::LightAttack:
             UpdateAttack(kLightAttack.duration, kLightAttack.hitMoment, kLightAttack.reach, kLightAttack.damage,
@@ -140,7 +138,7 @@ namespace tevrak
             // The step's share of the eased distance, so the whole dodge covers exactly 1.5.
             const float before = Duel::Smoothstep((t - dt) / kDodgeDuration);
             const float after = Duel::Smoothstep(t / kDodgeDuration);
-            player.x -= (after - before) * kDodgeDistance;
+            state.player.x -= (after - before) * kDodgeDistance;
             ClampPlayerX();
             if (t >= kDodgeDuration)
             {
@@ -151,22 +149,22 @@ namespace tevrak
         case ePlayerState::Jump:
         {
             const float u = t / kJumpDuration;
-            player.jumpHeight = (1.0f - u) * u * kJumpHeightFactor;
+            state.player.jumpHeight = (1.0f - u) * u * kJumpHeightFactor;
             if (direction != 0.0f)
             {
-                player.x += direction * kPlayerWalkSpeed * kJumpSidewaysFactor * dt;
+                state.player.x += direction * kPlayerWalkSpeed * kJumpSidewaysFactor * dt;
                 ClampPlayerX();
             }
             if (t >= kJumpDuration)
             {
-                player.jumpHeight = 0.0f;
+                state.player.jumpHeight = 0.0f;
                 Make(eDuelSound::Landing);
                 SetPlayerState(ePlayerState::Idle);
             }
             break;
         }
         case ePlayerState::Hurt:
-            player.x -= (1.0f - t / kHurtDuration) * kHurtSpeed * dt;
+            state.player.x -= (1.0f - t / kHurtDuration) * kHurtSpeed * dt;
             ClampPlayerX();
             if (t >= kHurtDuration)
             {
@@ -179,15 +177,15 @@ namespace tevrak
             break;
         }
 
-        if (player.state != ePlayerState::Idle)
+        if (state.player.state != ePlayerState::Idle)
         {
             return;
         }
-        const int32_t position = inputBuffer.FindBest({});
+        const int32_t position = inputBuffer.FindBest(state.queue, {});
         if (position >= 0)
         {
-            const uint8_t input = inputBuffer.GetQueue()[static_cast<size_t>(position)].input;
-            inputBuffer.Erase(position);
+            const uint8_t input = state.queue[static_cast<size_t>(position)].input;
+            state.queue.Erase(position);
             if (input != Input::kNoInput)
             {
                 if (input == lightAttackInput)
@@ -212,7 +210,7 @@ namespace tevrak
         }
         if (direction != 0.0f)
         {
-            player.x += direction * kPlayerWalkSpeed * dt;
+            state.player.x += direction * kPlayerWalkSpeed * dt;
             ClampPlayerX();
         }
     }
@@ -221,68 +219,68 @@ namespace tevrak
         const int32_t damage, const bool isHeavy)
     {
         const sAttackTuning& tuning = isHeavy ? kHeavyAttack : kLightAttack;
-        const float t = player.stateTime;
+        const float t = state.player.stateTime;
 
         const float f = hitMoment / duration;
         const float g = t / duration;
         const float k = tuning.lungeScale;
         if (g < f)
         {
-            player.lunge = (Duel::Smoothstep(g / f) * kLungeThrust - kLungeDrawBack) * k;
+            state.player.lunge = (Duel::Smoothstep(g / f) * kLungeThrust - kLungeDrawBack) * k;
         }
         else
         {
-            player.lunge = (1.0f - Duel::Smoothstep((g - f) / (1.0f - f))) * kLungeAtHit * k;
+            state.player.lunge = (1.0f - Duel::Smoothstep((g - f) / (1.0f - f))) * kLungeAtHit * k;
         }
 
-        if (!player.isHitResolved && t >= hitMoment)
+        if (!state.player.isHitResolved && t >= hitMoment)
         {
             // Resolved once, hit or miss: an enemy that walks into reach later is not hit.
-            player.isHitResolved = true;
-            if (enemy.state != eEnemyState::Dead && enemy.x - player.x <= reach)
+            state.player.isHitResolved = true;
+            if (state.enemy.state != eEnemyState::Dead && state.enemy.x - state.player.x <= reach)
             {
-                enemy.health = std::max(enemy.health - damage, 0);
-                enemy.hurtFlashTime = Duel::kHurtFlashTime;
-                hitStopTime = tuning.hitStopTime;
-                sparkTime = Duel::kSparkTime;
-                sparkX = enemy.x - Duel::kSparkOffset;
-                sparkY = Duel::kSparkHeight;
-                hasScoreChanged = true;
+                state.enemy.health = std::max(state.enemy.health - damage, 0);
+                state.enemy.hurtFlashTime = Duel::kHurtFlashTime;
+                state.hitStopTime = tuning.hitStopTime;
+                state.sparkTime = Duel::kSparkTime;
+                state.sparkX = state.enemy.x - Duel::kSparkOffset;
+                state.sparkY = Duel::kSparkHeight;
+                m_outcome.hasScoreChanged = true;
                 Make(eDuelSound::EnemyHit);
-                if (enemy.health == 0)
+                if (state.enemy.health == 0)
                 {
                     Make(eDuelSound::EnemyDefeated);
                     Make(eDuelSound::RoundWon);
-                    ++playerRoundWins;
+                    ++state.playerRoundWins;
                     SetEnemyState(eEnemyState::Dead);
-                    inputBuffer.Clear();
+                    state.queue.Clear();
                 }
                 else if (isHeavy)
                 {
-                    if (enemy.state == eEnemyState::Windup)
+                    if (state.enemy.state == eEnemyState::Windup)
                     {
-                        Logging::WriteMessage("Windup interrupted");
+                        Tell(eDuelEvent::WindupInterrupted);
                     }
                     SetEnemyState(eEnemyState::Hurt);
-                    enemy.decisionTime = tuning.enemyDecisionTime;
-                    enemy.stateFlag = true;
+                    state.enemy.decisionTime = tuning.enemyDecisionTime;
+                    state.enemy.stateFlag = true;
                 }
-                else if (enemy.state != eEnemyState::Windup && enemy.state != eEnemyState::Strike)
+                else if (state.enemy.state != eEnemyState::Windup && state.enemy.state != eEnemyState::Strike)
                 {
                     SetEnemyState(eEnemyState::Hurt);
-                    enemy.decisionTime = tuning.enemyDecisionTime;
+                    state.enemy.decisionTime = tuning.enemyDecisionTime;
                 }
             }
         }
 
-        if (player.isHitResolved)
+        if (state.player.isHitResolved)
         {
             const uint8_t dodgeFilter[] = {dodgeInput};
-            const int32_t position = inputBuffer.FindBest(dodgeFilter);
+            const int32_t position = inputBuffer.FindBest(state.queue, dodgeFilter);
             if (position >= 0)
             {
-                const uint8_t input = inputBuffer.GetQueue()[static_cast<size_t>(position)].input;
-                inputBuffer.Erase(position);
+                const uint8_t input = state.queue[static_cast<size_t>(position)].input;
+                state.queue.Erase(position);
                 if (input != Input::kNoInput)
                 {
                     SetPlayerState(ePlayerState::Dodge);

@@ -97,43 +97,43 @@ namespace tevrak
 
     void cVantrel::PlaceFighters()
     {
-        float height = duel.player.jumpHeight + kFighterHeight;
+        float height = duel.state.player.jumpHeight + kFighterHeight;
         sQuaternion turn;
-        switch (duel.player.state)
+        switch (duel.state.player.state)
         {
         case ePlayerState::Dead:
             turn = TurnAboutZ(kDeadTurn);
             height = kDeadHeight;
             break;
         case ePlayerState::HeavyAttack:
-            turn = TurnAboutZ(duel.player.lunge * kHeavyLeanPerLunge);
+            turn = TurnAboutZ(duel.state.player.lunge * kHeavyLeanPerLunge);
             break;
         case ePlayerState::Jump:
-            turn = TurnAboutZ(Duel::Smoothstep(duel.player.stateTime / kJumpTurnTime) * 360.0f);
+            turn = TurnAboutZ(Duel::Smoothstep(duel.state.player.stateTime / kJumpTurnTime) * 360.0f);
             break;
         default:
             break;
         }
-        const float playerX = duel.player.x + duel.player.lunge;
+        const float playerX = duel.state.player.x + duel.state.player.lunge;
         playerObject.motionState.position = {playerX, height, 0.0f};
         playerObject.motionState.orientation = turn;
         playerShadowObject.motionState.position = {playerX, 0.0f, 0.0f};
 
         height = kFighterHeight;
         sQuaternion tilt;
-        if (duel.enemy.state == eEnemyState::Dead)
+        if (duel.state.enemy.state == eEnemyState::Dead)
         {
             tilt = TurnAboutZ(-kDeadTurn);
             height = kDeadHeight;
         }
-        else if (duel.enemy.state == eEnemyState::Hurt)
+        else if (duel.state.enemy.state == eEnemyState::Hurt)
         {
             // A recoil that straightens out; a heavy hit throws it back further and for longer.
-            const float duration = duel.enemy.stateFlag ? 0.6f : 0.25f;
-            const float angle = duel.enemy.stateFlag ? -25.0f : -10.0f;
-            tilt = TurnAboutZ((1.0f - Duel::Smoothstep(duel.enemy.stateTime / duration)) * angle);
+            const float duration = duel.state.enemy.stateFlag ? 0.6f : 0.25f;
+            const float angle = duel.state.enemy.stateFlag ? -25.0f : -10.0f;
+            tilt = TurnAboutZ((1.0f - Duel::Smoothstep(duel.state.enemy.stateTime / duration)) * angle);
         }
-        const float enemyX = duel.enemy.x + duel.enemy.lunge;
+        const float enemyX = duel.state.enemy.x + duel.state.enemy.lunge;
         enemyObject.motionState.position = {enemyX, height, 0.0f};
         enemyObject.motionState.orientation = Multiply(tilt, EnemyFacing());
         enemyShadowObject.motionState.position = {enemyX, 0.0f, 0.0f};
@@ -141,25 +141,25 @@ namespace tevrak
 
     void cVantrel::UpdatePresentation()
     {
-        ShowMesh(playerObject, PlayerMesh(duel.player));
-        ShowMesh(enemyObject, EnemyMesh(duel.enemy));
+        ShowMesh(playerObject, PlayerMesh(duel.state.player));
+        ShowMesh(enemyObject, EnemyMesh(duel.state.enemy));
         PlaceFighters();
 
-        sparkObject.motionState.position = {duel.sparkX, duel.sparkY, kSparkDepth};
-        const float half = duel.clock * kSparkSpinSpeed * 0.5f;
+        sparkObject.motionState.position = {duel.state.sparkX, duel.state.sparkY, kSparkDepth};
+        const float half = duel.state.clock * kSparkSpinSpeed * 0.5f;
         const float axis = kSparkAxisComponent * std::sin(half);
         sparkObject.motionState.orientation = {std::cos(half), axis, axis, axis};
 
         for (int32_t i = 0; i < 5; ++i)
         {
-            ShowMesh(playerPipObjects[i], i < duel.player.health ? Scene::PipPlayer : Scene::PipEmpty);
+            ShowMesh(playerPipObjects[i], i < duel.state.player.health ? Scene::PipPlayer : Scene::PipEmpty);
         }
         for (int32_t i = 0; i < 12; ++i)
         {
-            ShowMesh(enemyPipObjects[i], i < duel.enemy.health ? Scene::PipEnemy : Scene::PipEmpty);
+            ShowMesh(enemyPipObjects[i], i < duel.state.enemy.health ? Scene::PipEnemy : Scene::PipEmpty);
         }
 
-        const auto& queue = duel.inputBuffer.GetQueue();
+        const auto& queue = duel.state.queue;
         visibleSlotIconCount = std::min<uint64_t>(queue.size(), 4);
         for (uint64_t i = 0; i < visibleSlotIconCount; ++i)
         {
@@ -195,7 +195,7 @@ namespace tevrak
         enemyShadowObject.Submit(0.0f);
         playerObject.Submit(0.0f);
         enemyObject.Submit(0.0f);
-        if (duel.sparkTime > 0.0f)
+        if (duel.state.sparkTime > 0.0f)
         {
             sparkObject.Submit(0.0f);
         }

@@ -5,69 +5,70 @@
 
 namespace tevrak
 {
-    void cDuel::Step(const float periodSeconds)
+    sStepOutcome cDuel::Step(const float periodSeconds)
     {
         const float dt = periodSeconds;
-        clock += dt;
-        sounds = 0;
-        if (isRestartRequested)
+        m_outcome = {};
+        state.clock += dt;
+        if (state.isRestartRequested)
         {
-            isRestartRequested = false;
+            state.isRestartRequested = false;
             ResetRound();
         }
-        sparkTime = std::max(sparkTime - dt, 0.0f);
-        if (hitStopTime > 0.0f)
+        state.sparkTime = std::max(state.sparkTime - dt, 0.0f);
+        if (state.hitStopTime > 0.0f)
         {
             // Frozen: nothing ages, acts or moves in this step, even if it ends the hit-stop.
-            hitStopTime -= dt;
+            state.hitStopTime -= dt;
         }
         else
         {
-            if (player.state == ePlayerState::Dead || enemy.state == eEnemyState::Dead)
+            if (state.player.state == ePlayerState::Dead || state.enemy.state == eEnemyState::Dead)
             {
-                inputBuffer.Clear();
+                state.queue.Clear();
             }
             else
             {
-                inputBuffer.Age(dt);
+                inputBuffer.Age(state.queue, dt);
             }
             if (isDemoMode)
             {
                 UpdateDemoPlayer(dt);
             }
-            enemy.hurtFlashTime = std::max(enemy.hurtFlashTime - dt, 0.0f);
-            player.hurtFlashTime = std::max(player.hurtFlashTime - dt, 0.0f);
+            state.enemy.hurtFlashTime = std::max(state.enemy.hurtFlashTime - dt, 0.0f);
+            state.player.hurtFlashTime = std::max(state.player.hurtFlashTime - dt, 0.0f);
             UpdatePlayer(dt);
             UpdateEnemy(dt);
         }
+        return m_outcome;
     }
 
     void cDuel::ResetRound()
     {
-        player.state = ePlayerState::Idle;
-        player.stateTime = 0.0f;
-        player.x = Duel::kPlayerStartX;
-        player.jumpHeight = 0.0f;
-        player.lunge = 0.0f;
-        player.health = Duel::kPlayerStartHealth;
-        player.isHitResolved = false;
-        player.hurtFlashTime = 0.0f;
+        state.player.state = ePlayerState::Idle;
+        state.player.stateTime = 0.0f;
+        state.player.x = Duel::kPlayerStartX;
+        state.player.jumpHeight = 0.0f;
+        state.player.lunge = 0.0f;
+        state.player.health = Duel::kPlayerStartHealth;
+        state.player.isHitResolved = false;
+        state.player.hurtFlashTime = 0.0f;
 
-        enemy.state = eEnemyState::Idle;
-        enemy.stateTime = 0.0f;
-        enemy.x = Duel::kEnemyStartX;
-        enemy.lunge = 0.0f;
-        enemy.decisionTime = Duel::kEnemyStartDecisionTime;
-        enemy.windupDuration = Duel::kEnemyStartWindupDuration;
-        enemy.health = Duel::kEnemyStartHealth;
-        enemy.stateFlag = false;
-        enemy.hurtFlashTime = 0.0f;
-        enemy.strikeCount = 0;
+        state.enemy.state = eEnemyState::Idle;
+        state.enemy.stateTime = 0.0f;
+        state.enemy.x = Duel::kEnemyStartX;
+        state.enemy.lunge = 0.0f;
+        state.enemy.decisionTime = Duel::kEnemyStartDecisionTime;
+        state.enemy.windupDuration = Duel::kEnemyStartWindupDuration;
+        state.enemy.health = Duel::kEnemyStartHealth;
+        state.enemy.stateFlag = false;
+        state.enemy.hurtFlashTime = 0.0f;
+        state.enemy.strikeCount = 0;
 
-        hitStopTime = 0.0f;
-        sparkTime = 0.0f;
-        inputBuffer.Clear();
-        demoLastReactedStrike = -1;
-        hasScoreChanged = true;
+        state.hitStopTime = 0.0f;
+        state.sparkTime = 0.0f;
+        state.queue.Clear();
+        state.demoLastReactedStrike = -1;
+        m_outcome.hasScoreChanged = true;
     }
 }

@@ -33,13 +33,13 @@ namespace tevrak
             return sTextPlacement{x, y, height, aspectRatio, alignment};
         };
 
-        std::snprintf(scoreText, sizeof(scoreText), "You %d - %d Enemy", duel.playerRoundWins, duel.enemyRoundWins);
+        std::snprintf(scoreText, sizeof(scoreText), "You %d - %d Enemy", duel.state.playerRoundWins, duel.state.enemyRoundWins);
         font.Submit(scoreText, place(0.0f, 0.97f, kScoreHeight, eTextAlignment::Center));
 
         // The round's result and the pause stack below the HUD's slots, clear of the fighters' heads.
         float top = kMiddleTop;
-        const char* const result = duel.enemy.state == eEnemyState::Dead    ? "YOU WIN"
-                                   : duel.player.state == ePlayerState::Dead ? "YOU LOSE"
+        const char* const result = duel.state.enemy.state == eEnemyState::Dead    ? "YOU WIN"
+                                   : duel.state.player.state == ePlayerState::Dead ? "YOU LOSE"
                                                                              : nullptr;
         if (result != nullptr)
         {

@@ -2,6 +2,8 @@
 
 #include "Fighters.h"
 #include "eAction.h"
+#include "sDuelState.h"
+#include "sStepOutcome.h"
 
 #include <Input/InputTypes.h>
 #include <Input/cInputBuffer.h>
@@ -20,25 +22,6 @@ namespace tevrak
         const char* part = "";
     };
 
-    // What a step did that is heard. A step may do several of them.
-    enum class eDuelSound : uint8_t
-    {
-        LightSwing,
-        HeavySwing,
-        EnemyHit,
-        PlayerHurt,
-        Dodge,
-        Jump,
-        Landing,
-        EnemyWindup,
-        EnemyStrike,
-        EnemyDefeated,
-        PlayerDefeated,
-        RoundWon,
-        RoundLost,
-    };
-    inline constexpr uint32_t kDuelSoundCount = 13;
-
     // One duel: the player's fighter on the left against a computer enemy on the right, both on one
     // horizontal line, round after round. It is stepped with one step's inputs at a time and read by whoever
     // shows, records or checks it. All timing is counted in simulation steps, and all arithmetic is single
@@ -46,37 +29,23 @@ namespace tevrak
     class cDuel
     {
     public:
-        // The queue of buffered presses. Its owner loads it, then calls FindInputs().
+        cDuel() = default;
+        // The configuration is loaded once and the state is saved and restored on its own: a whole duel is
+        // never copied.
+        cDuel(const cDuel&) = delete;
+        cDuel& operator=(const cDuel&) = delete;
+
+        // The configuration, set before the first round and then only read. The input buffer defines the
+        // buffered presses: its owner loads it, then calls FindInputs().
         Input::cInputBuffer inputBuffer;
         uint8_t lightAttackInput = Input::kNoInput;
         uint8_t heavyAttackInput = Input::kNoInput;
         uint8_t dodgeInput = Input::kNoInput;
         uint8_t jumpInput = Input::kNoInput;
-        // Held for the next step only: whoever delivers a step's input clears them first.
-        bool isMoveLeftHeld = false;
-        bool isMoveRightHeld = false;  // the demo player sets it too
-        bool isRestartRequested = false;  // taken at the start of the next step
-        sPlayerFighter player;
-        sEnemyFighter enemy;
-        float hitStopTime = 0.0f;  // while above 0 the duel is frozen
-        float sparkTime = 0.0f;
-        float sparkX = 0.0f;
-        float sparkY = 0.0f;
-        float clock = 0.0f;  // simulated seconds since construction; never reset
-        int32_t playerRoundWins = 0;
-        int32_t enemyRoundWins = 0;
-        // Set when a hit lands or a round starts, as the score or the round's result may have changed; whoever
-        // shows them clears it.
-        bool hasScoreChanged = false;
         bool isDemoMode = false;
-        float demoCooldownTime = 0.0f;
-        float demoRoundOverTime = 0.0f;
-        int32_t demoLastReactedStrike = -1;
-        uint32_t demoAttackCount = 0;
-        // Bit 1 << sound for each eDuelSound the last step made; it tells nothing about the duel's state.
-        uint32_t sounds = 0;
 
-        bool HasMade(const eDuelSound sound) const { return (sounds >> static_cast<uint32_t>(sound) & 1u) != 0; }
+        // Everything else: a plain value, copied to save the duel and assigned to restore it.
+        sDuelState state;
 
         // Finds the four buffered inputs by name in the loaded input buffer. A missing one is logged, and its
         // action simply never happens.
@@ -88,24 +57,29 @@ namespace tevrak
         // swaps and quits are not the duel's and change nothing.
         void ApplyAction(eAction action, Input::eEvent event);
 
-        void Step(float periodSeconds);
+        // One step of the given length; what it did besides changing the state is returned.
+        sStepOutcome Step(float periodSeconds);
 
         // Where each fighter is in its state; they read the duel and change nothing.
         sStateFrames GetPlayerFrames() const;
         sStateFrames GetEnemyFrames() const;
 
+        // The parts of a step, in the order it runs them.
         void UpdateDemoPlayer(float dt);
         void UpdatePlayer(float dt);
         void UpdateAttack(float duration, float hitMoment, float reach, int32_t damage, bool isHeavy);
         void UpdateEnemy(float dt);
 
     private:
-        void Make(const eDuelSound sound) { sounds |= 1u << static_cast<uint32_t>(sound); }
+        void Make(const eDuelSound sound) { m_outcome.sounds |= 1u << static_cast<uint32_t>(sound); }
+        void Tell(const eDuelEvent event) { m_outcome.events |= 1u << static_cast<uint32_t>(event); }
         void HitPlayer();
         void ClampPlayerX();
         void ClampEnemyX();
         // Sets the state, restarts its time and clears the attack's hit moment.
-        void SetPlayerState(ePlayerState state);
-        void SetEnemyState(eEnemyState state);
+        void SetPlayerState(ePlayerState newState);
+        void SetEnemyState(eEnemyState newState);
+
+        sStepOutcome m_outcome;  // of the step being made
     };
 }

@@ -52,8 +52,8 @@ namespace tevrak
         {
             return false;
         }
-        duel.isMoveLeftHeld = false;
-        duel.isMoveRightHeld = false;
+        duel.state.isMoveLeftHeld = false;
+        duel.state.isMoveRightHeld = false;
         const std::vector<sScriptEvent>& events = m_replay.events;
         for (; m_nextEvent < events.size() && events[m_nextEvent].firstFrame == m_stepIndex; ++m_nextEvent)
         {

@@ -88,11 +88,11 @@ namespace tevrak
         {
             return;
         }
-        if (duel.isMoveLeftHeld)
+        if (duel.state.isMoveLeftHeld)
         {
             AppendEvent(eAction::MoveLeft, "Held");
         }
-        if (duel.isMoveRightHeld)
+        if (duel.state.isMoveRightHeld)
         {
             AppendEvent(eAction::MoveRight, "Held");
         }

@@ -86,8 +86,10 @@ namespace tevrak
             return;
         }
         replayRecorder.RecordStepStart(duel);
-        duel.Step(periodSeconds);
-        PlayStepSounds();
+        const sStepOutcome outcome = duel.Step(periodSeconds);
+        LogDuelEvents(outcome);
+        isTitleDirty |= outcome.hasScoreChanged;
+        PlayStepSounds(outcome);
         UpdatePresentation();
         replayRecorder.RecordStepEnd(duel);
         if (isPlayingReplay)

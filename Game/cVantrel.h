@@ -140,8 +140,8 @@ namespace tevrak
         void StartSound(const char* dataDirectory);
         // Stops the output before the sounds it plays are released; safe when sound never started.
         void StopSound();
-        // Asks for the sounds the duel made in its last step; on the loop thread.
-        void PlayStepSounds();
+        // Asks for the sounds the duel made in the step that had this outcome; on the loop thread.
+        void PlayStepSounds(const sStepOutcome& outcome);
         // Asks for one of the game's own sounds, centred; on the loop thread.
         void PlaySound(uint16_t sound);
 

@@ -40,7 +40,6 @@ namespace tevrak::Input
     {
         m_inputs.clear();
         m_names.clear();
-        m_queue.clear();
         m_capacity = 0;
         m_areDuplicatesAllowed = false;
 
@@ -89,7 +88,6 @@ namespace tevrak::Input
             m_names.assign(bytes + namesBegin, bytes + size);
             m_capacity = capacity;
             m_areDuplicatesAllowed = areDuplicatesAllowed;
-            m_queue.reserve(capacity);
         }
         catch (const std::bad_alloc&)
         {

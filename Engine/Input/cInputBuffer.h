@@ -4,6 +4,7 @@
 
 #include <Results/Results.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,43 +27,58 @@ namespace tevrak::Input
         float age = 0.0f;  // seconds since the press
     };
 
-    // Recent presses of buffered actions, each valid for a short time, so that a press made while the
-    // fighter is busy still counts when it is free.
+    // A buffer's capacity is one byte, so no queue ever holds more.
+    inline constexpr uint32_t kMostQueuedInputs = 255;
+
+    // The queued presses, oldest first, as a plain value: no pointers and a fixed size, so a copy saves it and
+    // an assignment restores it. Only the first count entries mean anything.
+    struct sInputQueue
+    {
+        sInputEntry entries[kMostQueuedInputs] = {};
+        uint8_t count = 0;
+
+        const sInputEntry* begin() const { return entries; }
+        const sInputEntry* end() const { return entries + count; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        const sInputEntry& operator[](const size_t position) const { return entries[position]; }
+
+        // Removes one entry and keeps the order of the others; an invalid position is ignored.
+        void Erase(int32_t position);
+        void Clear() { count = 0; }
+    };
+
+    // The definition of the buffered actions: which inputs there are, how long a press of each stays valid
+    // and how many wait at once, so that a press made while the fighter is busy still counts when it is free.
+    // The presses themselves are an sInputQueue of the caller's, which the queue operations change.
     class cInputBuffer
     {
     public:
         // Reads an input buffer file; logs every failure itself (with the path) and returns
         // Results::InvalidFile (Results::OutOfMemory if memory runs out). A failed load leaves no inputs.
-        // Reserves the queue's room, so queueing never allocates afterwards.
         cResult Load(const char* path);
 
         // The index of the first input named exactly so, or kNoInput (logged).
         uint8_t FindInput(const char* name) const;
 
-        // Queue operations; none allocates and none logs.
+        // Queue operations by this definition; none allocates and none logs.
         // Queues a press; false (and nothing changes) when the index is not an input's.
-        bool Push(uint8_t input);
+        bool Push(sInputQueue& queue, uint8_t input) const;
         // The position in the queue of the best entry whose input is in the filter (an empty filter lets
         // every entry through): the greatest priority, the oldest among equals; -1 if none.
-        int32_t FindBest(std::span<const uint8_t> filter) const;
-        // Removes one entry and keeps the order of the others; an invalid position is ignored.
-        void Erase(int32_t position);
-        void Clear();
+        int32_t FindBest(const sInputQueue& queue, std::span<const uint8_t> filter) const;
         // Ages every entry and drops those whose age has grown greater than their input's expiry.
-        void Age(float seconds);
+        void Age(sInputQueue& queue, float seconds) const;
 
         const std::vector<sInputDefinition>& GetInputs() const { return m_inputs; }
         // The zero-terminated name of an input; "" for an invalid index.
         const char* GetInputName(uint8_t input) const;
-        // Oldest first.
-        const std::vector<sInputEntry>& GetQueue() const { return m_queue; }
         uint8_t GetCapacity() const { return m_capacity; }
         bool AreDuplicatesAllowed() const { return m_areDuplicatesAllowed; }
 
     private:
         std::vector<sInputDefinition> m_inputs;  // file order
         std::vector<char> m_names;               // the names region, final zero included
-        std::vector<sInputEntry> m_queue;        // oldest first; room for m_capacity reserved by Load
         uint8_t m_capacity = 0;
         bool m_areDuplicatesAllowed = false;
     };

@@ -4,10 +4,20 @@
 
 namespace tevrak::Input
 {
-    // Load reserved room for m_capacity entries and every path below keeps the queue within it, so
-    // nothing here allocates.
+    // A queue holds at most its buffer's capacity, which never exceeds its fixed room, so nothing here
+    // allocates.
 
-    bool cInputBuffer::Push(const uint8_t input)
+    void sInputQueue::Erase(const int32_t position)
+    {
+        if (position < 0 || position >= count)
+        {
+            return;
+        }
+        std::copy(entries + position + 1, entries + count, entries + position);
+        --count;
+    }
+
+    bool cInputBuffer::Push(sInputQueue& queue, const uint8_t input) const
     {
         if (input >= m_inputs.size())
         {
@@ -15,28 +25,28 @@ namespace tevrak::Input
         }
         if (!m_areDuplicatesAllowed)
         {
-            const auto duplicate = std::find_if(m_queue.begin(), m_queue.end(),
+            const sInputEntry* const duplicate = std::find_if(queue.begin(), queue.end(),
                 [input](const sInputEntry& entry) { return entry.input == input; });
-            if (duplicate != m_queue.end())
+            if (duplicate != queue.end())
             {
-                m_queue.erase(duplicate);
+                queue.Erase(static_cast<int32_t>(duplicate - queue.begin()));
             }
         }
-        if (!m_queue.empty() && m_queue.size() >= m_capacity)
+        if (!queue.empty() && queue.count >= m_capacity)
         {
-            m_queue.erase(m_queue.begin());
+            queue.Erase(0);
         }
-        m_queue.push_back(sInputEntry{input, 0.0f});
+        queue.entries[queue.count++] = sInputEntry{input, 0.0f};
         return true;
     }
 
-    int32_t cInputBuffer::FindBest(const std::span<const uint8_t> filter) const
+    int32_t cInputBuffer::FindBest(const sInputQueue& queue, const std::span<const uint8_t> filter) const
     {
         int32_t best = -1;
         int16_t bestPriority = 0;
-        for (size_t position = 0; position < m_queue.size(); ++position)
+        for (size_t position = 0; position < queue.size(); ++position)
         {
-            const uint8_t input = m_queue[position].input;
+            const uint8_t input = queue[position].input;
             if (!filter.empty() && std::find(filter.begin(), filter.end(), input) == filter.end())
             {
                 continue;
@@ -52,33 +62,18 @@ namespace tevrak::Input
         return best;
     }
 
-    void cInputBuffer::Erase(const int32_t position)
+    void cInputBuffer::Age(sInputQueue& queue, const float seconds) const
     {
-        if (position < 0 || static_cast<size_t>(position) >= m_queue.size())
+        uint8_t kept = 0;
+        for (uint8_t position = 0; position < queue.count; ++position)
         {
-            return;
-        }
-        m_queue.erase(m_queue.begin() + position);
-    }
-
-    void cInputBuffer::Clear()
-    {
-        m_queue.clear();
-    }
-
-    void cInputBuffer::Age(const float seconds)
-    {
-        for (auto entry = m_queue.begin(); entry != m_queue.end();)
-        {
-            entry->age += seconds;
-            if (entry->age > m_inputs[entry->input].expiry)
+            sInputEntry entry = queue.entries[position];
+            entry.age += seconds;
+            if (!(entry.age > m_inputs[entry.input].expiry))
             {
-                entry = m_queue.erase(entry);
-            }
-            else
-            {
-                ++entry;
+                queue.entries[kept++] = entry;
             }
         }
+        queue.count = kept;
     }
 }

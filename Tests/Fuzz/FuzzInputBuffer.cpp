@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t si
     if (buffer.Load("fuzz.inputbuffer").IsSuccess())
     {
         const auto& inputs = buffer.GetInputs();
+        Input::sInputQueue queue;
         if (inputs.empty() || buffer.GetCapacity() == 0)
         {
             fuzz::Fail("an input buffer loaded without inputs or without room");
@@ -36,16 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t si
         }
         for (unsigned press = 0; press <= buffer.GetCapacity(); ++press)
         {
-            buffer.Push(static_cast<uint8_t>(press % inputs.size()));
+            buffer.Push(queue, static_cast<uint8_t>(press % inputs.size()));
         }
-        if (buffer.GetQueue().size() > buffer.GetCapacity())
+        if (queue.size() > buffer.GetCapacity())
         {
             fuzz::Fail("the queue grew past the capacity the file gives");
         }
-        buffer.Erase(buffer.FindBest({}));
-        buffer.Age(0.25f);
-        buffer.Age(1.0e30f);
-        buffer.Clear();
+        queue.Erase(buffer.FindBest(queue, {}));
+        buffer.Age(queue, 0.25f);
+        buffer.Age(queue, 1.0e30f);
+        queue.Clear();
     }
     fuzz::TrimLog();
     return 0;

@@ -21,8 +21,8 @@ namespace tevrak::test
             std::string TakeRecorded()
             {
                 std::string recorded;
-                const std::pair<bool*, const char*> flags[] = {{&duel.isMoveLeftHeld, "left "},
-                    {&duel.isMoveRightHeld, "right "}, {&duel.isRestartRequested, "restart "},
+                const std::pair<bool*, const char*> flags[] = {{&duel.state.isMoveLeftHeld, "left "},
+                    {&duel.state.isMoveRightHeld, "right "}, {&duel.state.isRestartRequested, "restart "},
                     {&game.isLayoutSwapRequested, "swap "}, {&game.isQuitRequested, "quit "},
                     {&game.isPaused, "pause "}, {&game.isFrameStepRequested, "step "},
                     {&game.isFrameDataShown, "frameData "}};
@@ -38,7 +38,7 @@ namespace tevrak::test
                 {
                     recorded += name + " ";
                 }
-                duel.inputBuffer.Clear();
+                duel.state.queue.Clear();
                 return recorded;
             }
 
@@ -154,7 +154,7 @@ namespace tevrak::test
 
         keys.Set(eKey::Left, true);
         game.keyBindings.Update(true);
-        EXPECT_TRUE(game.duel.isMoveLeftHeld) << "the rows before the failure keep their new keys";
+        EXPECT_TRUE(game.duel.state.isMoveLeftHeld) << "the rows before the failure keep their new keys";
 
         const std::vector<std::string> lines = SplitLines(ReadLog());
         ASSERT_EQ(lines.size(), 3u);
@@ -177,10 +177,10 @@ namespace tevrak::test
         EXPECT_EQ(duel.jumpInput, 2);
         Press(eAction::Dodge);
         EXPECT_EQ(TakeRecorded(), "");
-        duel.player.state = ePlayerState::LightAttack;
-        duel.player.isHitResolved = true;
+        duel.state.player.state = ePlayerState::LightAttack;
+        duel.state.player.isHitResolved = true;
         Step();
-        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack);
+        EXPECT_EQ(duel.state.player.state, ePlayerState::LightAttack);
         EXPECT_EQ(CountLines(ReadLog(), "There is no input named \"Dodge\" in the input buffer"), 1);
     }
 }

@@ -23,16 +23,16 @@ namespace tevrak::test
             void EnemyWindsUp(uint32_t strikeCount, float windupDuration, float stateTime)
             {
                 Place(0.0f, 1.5f);
-                duel.enemy.state = eEnemyState::Windup;
-                duel.enemy.strikeCount = strikeCount;
-                duel.enemy.windupDuration = windupDuration;
-                duel.enemy.stateTime = stateTime;
+                duel.state.enemy.state = eEnemyState::Windup;
+                duel.state.enemy.strikeCount = strikeCount;
+                duel.state.enemy.windupDuration = windupDuration;
+                duel.state.enemy.stateTime = stateTime;
             }
 
             // What one demo update pushed: the input's name, or "" for nothing.
             std::string PushedByOneUpdate()
             {
-                duel.inputBuffer.Clear();
+                duel.state.queue.Clear();
                 duel.UpdateDemoPlayer(kPeriod);
                 const auto names = QueueNames();
                 return names.empty() ? "" : names.back();
@@ -48,10 +48,10 @@ namespace tevrak::test
         {
             EnemyWindsUp(strike, 0.65f, 0.36f);
             EXPECT_EQ(PushedByOneUpdate(), cycle[strike % 12]) << "strike " << strike;
-            EXPECT_EQ(duel.demoLastReactedStrike, static_cast<int32_t>(strike));
+            EXPECT_EQ(duel.state.demoLastReactedStrike, static_cast<int32_t>(strike));
             EXPECT_EQ(PushedByOneUpdate(), "") << "a second look at the same windup, strike " << strike;
         }
-        EXPECT_EQ(duel.demoAttackCount, 0u) << "no attack during a windup";
+        EXPECT_EQ(duel.state.demoAttackCount, 0u) << "no attack during a windup";
     }
 
     TEST_F(cDemoPlayerTest, ItReactsOnlyOnceTheWindupHasRunMoreThanFiftyFiveHundredths)
@@ -60,9 +60,9 @@ namespace tevrak::test
         {
             const float point = 0.55f * windup;
             EnemyWindsUp(0, windup, point);
-            duel.demoLastReactedStrike = -1;
+            duel.state.demoLastReactedStrike = -1;
             EXPECT_EQ(PushedByOneUpdate(), "") << windup;
-            duel.enemy.stateTime = std::nextafter(point, 1.0f);
+            duel.state.enemy.stateTime = std::nextafter(point, 1.0f);
             EXPECT_EQ(PushedByOneUpdate(), "Dodge") << windup;
         }
     }
@@ -70,8 +70,8 @@ namespace tevrak::test
     TEST_F(cDemoPlayerTest, ItAttacksLightLightHeavyWithAPauseAndTheRhythmCarriesAcrossRounds)
     {
         Place(0.0f, 1.5f);
-        duel.enemy.decisionTime = 1000.0f;
-        duel.demoAttackCount = 4;
+        duel.state.enemy.decisionTime = 1000.0f;
+        duel.state.demoAttackCount = 4;
         std::vector<std::string> presses;
         for (int i = 0; i < 60; ++i)
         {
@@ -84,41 +84,41 @@ namespace tevrak::test
         // A press every 14th step: 0.22 s of pause counted down by 1/60 s.
         EXPECT_EQ(presses, (std::vector<std::string>{"LightAttack", "HeavyAttack", "LightAttack", "LightAttack",
             "HeavyAttack"}));
-        EXPECT_EQ(duel.demoAttackCount, 9u);
+        EXPECT_EQ(duel.state.demoAttackCount, 9u);
     }
 
     TEST_F(cDemoPlayerTest, FarFromTheEnemyItOnlyWalksInAlsoDuringAWindup)
     {
         Place(-2.5f, 2.5f);
         EXPECT_EQ(PushedByOneUpdate(), "");
-        EXPECT_TRUE(duel.isMoveRightHeld);
+        EXPECT_TRUE(duel.state.isMoveRightHeld);
 
-        duel.isMoveRightHeld = false;
-        duel.enemy.state = eEnemyState::Windup;
-        duel.enemy.windupDuration = 0.65f;
+        duel.state.isMoveRightHeld = false;
+        duel.state.enemy.state = eEnemyState::Windup;
+        duel.state.enemy.windupDuration = 0.65f;
         EXPECT_EQ(PushedByOneUpdate(), "");
-        EXPECT_TRUE(duel.isMoveRightHeld);
-        EXPECT_EQ(duel.demoAttackCount, 0u);
+        EXPECT_TRUE(duel.state.isMoveRightHeld);
+        EXPECT_EQ(duel.state.demoAttackCount, 0u);
     }
 
     TEST_F(cDemoPlayerTest, FromRoundStartItWalksInThenPressesInTheFirstStepWithinTwo)
     {
         float distanceBefore = 0.0f;
         int steps = 0;
-        while (duel.demoAttackCount == 0 && steps < 200)
+        while (duel.state.demoAttackCount == 0 && steps < 200)
         {
-            duel.isMoveRightHeld = false;  // as each frame's input does
-            distanceBefore = duel.enemy.x - duel.player.x;
+            duel.state.isMoveRightHeld = false;  // as each frame's input does
+            distanceBefore = duel.state.enemy.x - duel.state.player.x;
             Step();
             ++steps;
             if (distanceBefore > 2.0f)
             {
-                EXPECT_TRUE(duel.isMoveRightHeld) << "step " << steps;
+                EXPECT_TRUE(duel.state.isMoveRightHeld) << "step " << steps;
             }
         }
         EXPECT_LE(distanceBefore, 2.0f);
-        EXPECT_FALSE(duel.isMoveRightHeld);
-        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack) << "taken at once by an idle fighter";
+        EXPECT_FALSE(duel.state.isMoveRightHeld);
+        EXPECT_EQ(duel.state.player.state, ePlayerState::LightAttack) << "taken at once by an idle fighter";
     }
 
     TEST_F(cDemoPlayerTest, ItRestartsAFinishedRoundAfterMoreThanTwoAndAHalfSecondsWithoutHitStop)
@@ -126,24 +126,24 @@ namespace tevrak::test
         for (const float hitStop : {0.0f, 0.1f})
         {
             duel.ResetRound();
-            duel.enemy.state = eEnemyState::Dead;
-            duel.enemy.health = 0;
-            duel.hitStopTime = hitStop;
+            duel.state.enemy.state = eEnemyState::Dead;
+            duel.state.enemy.health = 0;
+            duel.state.hitStopTime = hitStop;
             int unfrozenSteps = 0;
             int steps = 0;
-            while (duel.enemy.state == eEnemyState::Dead && steps < 400)
+            while (duel.state.enemy.state == eEnemyState::Dead && steps < 400)
             {
-                if (duel.hitStopTime <= 0.0f)
+                if (duel.state.hitStopTime <= 0.0f)
                 {
                     ++unfrozenSteps;
                 }
                 Step();
                 ++steps;
             }
-            EXPECT_EQ(duel.enemy.health, 12) << "a new round";
+            EXPECT_EQ(duel.state.enemy.health, 12) << "a new round";
             // 151 steps of 1/60 s pass 2.5 s; the restart is taken by the next one.
             EXPECT_EQ(unfrozenSteps, 152) << "hit-stop " << hitStop;
-            EXPECT_EQ(duel.demoRoundOverTime, 0.0f);
+            EXPECT_EQ(duel.state.demoRoundOverTime, 0.0f);
         }
     }
 }

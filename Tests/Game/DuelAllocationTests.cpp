@@ -47,7 +47,7 @@ namespace tevrak::test
         EXPECT_EQ(count.Stop(), 0u);
         std::fclose(output);
 
-        EXPECT_GT(duel.demoAttackCount, 100u);
-        EXPECT_GT(duel.playerRoundWins + duel.enemyRoundWins, 2);
+        EXPECT_GT(duel.state.demoAttackCount, 100u);
+        EXPECT_GT(duel.state.playerRoundWins + duel.state.enemyRoundWins, 2);
     }
 }

@@ -142,7 +142,7 @@ namespace tevrak::test
     inline std::vector<std::string> QueueNamesOf(const cDuel& duel)
     {
         std::vector<std::string> names;
-        for (const auto& entry : duel.inputBuffer.GetQueue())
+        for (const auto& entry : duel.state.queue)
         {
             names.emplace_back(duel.inputBuffer.GetInputName(entry.input));
         }
@@ -183,11 +183,13 @@ namespace tevrak::test
             duel.ResetRound();
         }
 
+        // Keeps the last step's outcome, and whether any step since the test cleared it changed the score.
         void Step(int count = 1)
         {
             for (int i = 0; i < count; ++i)
             {
-                duel.Step(kPeriod);
+                outcome = duel.Step(kPeriod);
+                hasScoreChanged |= outcome.hasScoreChanged;
             }
         }
 
@@ -212,11 +214,13 @@ namespace tevrak::test
         // Places both fighters.
         void Place(float playerX, float enemyX)
         {
-            duel.player.x = playerX;
-            duel.enemy.x = enemyX;
+            duel.state.player.x = playerX;
+            duel.state.enemy.x = enemyX;
         }
 
         cDuel duel;
+        sStepOutcome outcome;
+        bool hasScoreChanged = false;
     };
 
     // A game whose input data is loaded from fixture files, at the start of a round: its actions arrive as the
@@ -250,8 +254,8 @@ namespace tevrak::test
         // Places both fighters.
         void Place(float playerX, float enemyX)
         {
-            duel.player.x = playerX;
-            duel.enemy.x = enemyX;
+            duel.state.player.x = playerX;
+            duel.state.enemy.x = enemyX;
         }
 
         cFakeKeyStates keys;

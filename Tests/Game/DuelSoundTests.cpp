@@ -11,7 +11,7 @@ namespace tevrak::test
         using cDuelSoundTest = cDuelTest;
 
         // The sounds a step should make, told from how the fighters and the score changed in it.
-        uint32_t SoundsSeenIn(const cDuel& before, const cDuel& after)
+        uint32_t SoundsSeenIn(const sDuelState& before, const sDuelState& after)
         {
             uint32_t sounds = 0;
             const auto add = [&sounds](const eDuelSound sound) { sounds |= 1u << static_cast<uint32_t>(sound); };
@@ -81,11 +81,11 @@ namespace tevrak::test
         uint32_t mismatches = 0;
         for (int step = 0; step < 60 * 60 * 10; ++step)
         {
-            const cDuel before = duel;
+            const sDuelState before = duel.state;
             // Rounds start again at once, and the player sometimes jumps and gets hit, to hear the rest.
-            const bool isRestarting = duel.player.state == ePlayerState::Dead || duel.enemy.state == eEnemyState::Dead;
-            duel.isRestartRequested = isRestarting;
-            duel.isDemoMode = (duel.playerRoundWins + duel.enemyRoundWins) % 2 == 0;
+            const bool isRestarting = duel.state.player.state == ePlayerState::Dead || duel.state.enemy.state == eEnemyState::Dead;
+            duel.state.isRestartRequested = isRestarting;
+            duel.isDemoMode = (duel.state.playerRoundWins + duel.state.enemyRoundWins) % 2 == 0;
             if (step % 97 == 0)
             {
                 duel.ApplyAction(eAction::Jump, Input::eEvent::Pressed);
@@ -98,7 +98,7 @@ namespace tevrak::test
             // A move the player starts in the step of a hit on them is over before the step ends: its sound can't be
             // told from the states.
             uint32_t compared = ~0u;
-            if (duel.player.health < before.player.health)
+            if (duel.state.player.health < before.player.health)
             {
                 for (const eDuelSound move :
                      {eDuelSound::LightSwing, eDuelSound::HeavySwing, eDuelSound::Dodge, eDuelSound::Jump})
@@ -106,12 +106,12 @@ namespace tevrak::test
                     compared &= ~(1u << static_cast<uint32_t>(move));
                 }
             }
-            const uint32_t expected = SoundsSeenIn(before, duel) & compared;
-            if ((duel.sounds & compared) != expected && ++mismatches <= 5)
+            const uint32_t expected = SoundsSeenIn(before, duel.state) & compared;
+            if ((outcome.sounds & compared) != expected && ++mismatches <= 5)
             {
-                ADD_FAILURE() << "step " << step << ": made " << duel.sounds << ", expected " << expected;
+                ADD_FAILURE() << "step " << step << ": made " << outcome.sounds << ", expected " << expected;
             }
-            heard |= duel.sounds;
+            heard |= outcome.sounds;
         }
         EXPECT_EQ(mismatches, 0u);
         EXPECT_EQ(heard, (1u << kDuelSoundCount) - 1) << "every sound is made at least once";
@@ -120,14 +120,14 @@ namespace tevrak::test
     TEST_F(cDuelSoundTest, AFrozenStepAndARestartMakeNone)
     {
         Place(0.0f, 1.5f);
-        duel.enemy.decisionTime = 1000.0f;
+        duel.state.enemy.decisionTime = 1000.0f;
         duel.ApplyAction(eAction::LightAttack, Input::eEvent::Pressed);
-        ASSERT_TRUE(StepUntil([this] { return duel.HasMade(eDuelSound::EnemyHit); }));
-        ASSERT_GT(duel.hitStopTime, 0.0f);
+        ASSERT_TRUE(StepUntil([this] { return outcome.HasMade(eDuelSound::EnemyHit); }));
+        ASSERT_GT(duel.state.hitStopTime, 0.0f);
         Step();
-        EXPECT_EQ(duel.sounds, 0u);
-        duel.isRestartRequested = true;
+        EXPECT_EQ(outcome.sounds, 0u);
+        duel.state.isRestartRequested = true;
         Step();
-        EXPECT_EQ(duel.sounds, 0u);
+        EXPECT_EQ(outcome.sounds, 0u);
     }
 }

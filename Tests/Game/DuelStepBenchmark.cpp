@@ -35,13 +35,13 @@ namespace
         tevrak::cDuel& duel = simulation.duel;
         for (auto _ : state)
         {
-            duel.isMoveLeftHeld = false;
-            duel.isMoveRightHeld = false;
+            duel.state.isMoveLeftHeld = false;
+            duel.state.isMoveRightHeld = false;
             duel.Step(kPeriod);
-            benchmark::DoNotOptimize(duel.player);
-            benchmark::DoNotOptimize(duel.enemy);
+            benchmark::DoNotOptimize(duel.state.player);
+            benchmark::DoNotOptimize(duel.state.enemy);
         }
-        state.counters["rounds"] = static_cast<double>(duel.playerRoundWins + duel.enemyRoundWins);
+        state.counters["rounds"] = static_cast<double>(duel.state.playerRoundWins + duel.state.enemyRoundWins);
     }
     BENCHMARK(SimulationStep);
 

@@ -14,65 +14,65 @@ namespace tevrak::test
         // The enemy at the start of a strike, d away from the player.
         void BeginStrike(cDuel& duel, float distance)
         {
-            duel.player.x = 0.0f;
-            duel.enemy.x = distance;
-            duel.enemy.state = eEnemyState::Strike;
-            duel.enemy.stateTime = 0.0f;
-            duel.enemy.stateFlag = false;
+            duel.state.player.x = 0.0f;
+            duel.state.enemy.x = distance;
+            duel.state.enemy.state = eEnemyState::Strike;
+            duel.state.enemy.stateTime = 0.0f;
+            duel.state.enemy.stateFlag = false;
         }
     }
 
     TEST_F(cEnemyTest, ItWalksInAndWindsUpInTheFirstStepThatStartsWithinReach)
     {
-        float distanceBefore = duel.enemy.x - duel.player.x;
+        float distanceBefore = duel.state.enemy.x - duel.state.player.x;
         float distanceTwoBefore = distanceBefore;
         int steps = 0;
-        while (duel.enemy.state == eEnemyState::Idle && steps < 1000)
+        while (duel.state.enemy.state == eEnemyState::Idle && steps < 1000)
         {
             distanceTwoBefore = distanceBefore;
-            distanceBefore = duel.enemy.x - duel.player.x;
+            distanceBefore = duel.state.enemy.x - duel.state.player.x;
             Step();
             ++steps;
         }
-        ASSERT_EQ(duel.enemy.state, eEnemyState::Windup);
+        ASSERT_EQ(duel.state.enemy.state, eEnemyState::Windup);
         EXPECT_LE(distanceBefore, 1.8f);
         EXPECT_GT(distanceTwoBefore, 1.8f) << "the step that reached 1.8 only walked";
-        EXPECT_EQ(duel.enemy.x - duel.player.x, distanceBefore) << "no walking in the step that winds up";
-        EXPECT_FLOAT_EQ(duel.enemy.windupDuration, 0.65f);
-        EXPECT_LT(duel.enemy.decisionTime, 0.0f) << "the decision time ran out on the way";
+        EXPECT_EQ(duel.state.enemy.x - duel.state.player.x, distanceBefore) << "no walking in the step that winds up";
+        EXPECT_FLOAT_EQ(duel.state.enemy.windupDuration, 0.65f);
+        EXPECT_LT(duel.state.enemy.decisionTime, 0.0f) << "the decision time ran out on the way";
     }
 
     TEST_F(cEnemyTest, AgainstAStillPlayerItFollowsItsWindupAndDelayPatternsUntilThePlayerIsDead)
     {
         std::vector<float> windups;
         std::vector<float> delays;
-        eEnemyState previous = duel.enemy.state;
+        eEnemyState previous = duel.state.enemy.state;
         ASSERT_TRUE(StepUntil([&] {
-            if (duel.enemy.state != previous)
+            if (duel.state.enemy.state != previous)
             {
-                if (duel.enemy.state == eEnemyState::Windup)
+                if (duel.state.enemy.state == eEnemyState::Windup)
                 {
-                    windups.push_back(duel.enemy.windupDuration);
+                    windups.push_back(duel.state.enemy.windupDuration);
                 }
                 if (previous == eEnemyState::Recover)
                 {
-                    delays.push_back(duel.enemy.decisionTime);
+                    delays.push_back(duel.state.enemy.decisionTime);
                 }
-                previous = duel.enemy.state;
+                previous = duel.state.enemy.state;
             }
-            return duel.player.state == ePlayerState::Dead && duel.enemy.state == eEnemyState::Idle;
+            return duel.state.player.state == ePlayerState::Dead && duel.state.enemy.state == eEnemyState::Idle;
         }, 5000));
 
         EXPECT_EQ(windups, (std::vector<float>{0.65f, 0.65f, 0.35f, 0.65f, 0.65f}));
         EXPECT_EQ(delays, (std::vector<float>{1.3f, 0.6f, 1.1f, 0.9f, 1.3f}));
-        EXPECT_EQ(duel.enemy.strikeCount, 5u);
-        EXPECT_EQ(duel.player.health, 0);
-        EXPECT_EQ(duel.enemyRoundWins, 1);
-        EXPECT_EQ(duel.playerRoundWins, 0);
+        EXPECT_EQ(duel.state.enemy.strikeCount, 5u);
+        EXPECT_EQ(duel.state.player.health, 0);
+        EXPECT_EQ(duel.state.enemyRoundWins, 1);
+        EXPECT_EQ(duel.state.playerRoundWins, 0);
 
         Step(300);
-        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle) << "no new attack on a dead player";
-        EXPECT_FLOAT_EQ(duel.enemy.decisionTime, 1.3f) << "and no decision count-down";
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Idle) << "no new attack on a dead player";
+        EXPECT_FLOAT_EQ(duel.state.enemy.decisionTime, 1.3f) << "and no decision count-down";
     }
 
     struct sStrikeCase
@@ -94,22 +94,22 @@ namespace tevrak::test
     {
         const sStrikeCase& strike = GetParam();
         BeginStrike(duel, strike.distance);
-        duel.player.state = strike.playerState;
-        duel.player.stateTime = strike.playerStateTime;
-        duel.player.health = strike.playerState == ePlayerState::Dead ? 0 : 5;
+        duel.state.player.state = strike.playerState;
+        duel.state.player.stateTime = strike.playerStateTime;
+        duel.state.player.health = strike.playerState == ePlayerState::Dead ? 0 : 5;
 
         Step(3);
-        EXPECT_FALSE(duel.enemy.stateFlag) << "0.05 s: before the hit moment";
+        EXPECT_FALSE(duel.state.enemy.stateFlag) << "0.05 s: before the hit moment";
         Step();
-        EXPECT_TRUE(duel.enemy.stateFlag);
+        EXPECT_TRUE(duel.state.enemy.stateFlag);
         const int32_t expectedHealth = strike.playerState == ePlayerState::Dead ? 0 : (strike.expectsHit ? 4 : 5);
-        EXPECT_EQ(duel.player.health, expectedHealth);
-        EXPECT_EQ(duel.player.state == ePlayerState::Hurt, strike.expectsHit);
+        EXPECT_EQ(duel.state.player.health, expectedHealth);
+        EXPECT_EQ(duel.state.player.state == ePlayerState::Hurt, strike.expectsHit);
 
         Step(20);
-        EXPECT_EQ(duel.enemy.state, eEnemyState::Recover);
-        EXPECT_EQ(duel.enemy.strikeCount, 1u);
-        EXPECT_EQ(duel.player.health, expectedHealth) << "one strike hits once at most";
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Recover);
+        EXPECT_EQ(duel.state.enemy.strikeCount, 1u);
+        EXPECT_EQ(duel.state.player.health, expectedHealth) << "one strike hits once at most";
     }
 
     INSTANTIATE_TEST_SUITE_P(Escapes, cStrikeTest, ::testing::Values(
@@ -127,74 +127,74 @@ namespace tevrak::test
     TEST_F(cEnemyTest, ADodgeBegunInTheStepOfTheHitMomentCounts)
     {
         BeginStrike(duel, 1.4f);
-        duel.enemy.stateTime = 0.05f;
+        duel.state.enemy.stateTime = 0.05f;
         Press(eAction::Dodge);
         Step();
-        EXPECT_TRUE(duel.enemy.stateFlag);
-        EXPECT_EQ(duel.player.state, ePlayerState::Dodge);
-        EXPECT_EQ(duel.player.health, 5);
+        EXPECT_TRUE(duel.state.enemy.stateFlag);
+        EXPECT_EQ(duel.state.player.state, ePlayerState::Dodge);
+        EXPECT_EQ(duel.state.player.health, 5);
     }
 
     TEST_F(cEnemyTest, AHitInterruptsThePlayerEmptiesTheQueueAndTheLastOneEndsTheRound)
     {
         BeginStrike(duel, 1.4f);
-        duel.player.state = ePlayerState::HeavyAttack;
-        duel.player.stateTime = 0.1f;
-        duel.hasScoreChanged = false;
+        duel.state.player.state = ePlayerState::HeavyAttack;
+        duel.state.player.stateTime = 0.1f;
+        hasScoreChanged = false;
         Step(3);
         Press(eAction::LightAttack);
         Step();
-        EXPECT_EQ(duel.player.state, ePlayerState::Hurt);
-        EXPECT_EQ(duel.player.stateTime, 0.0f);
-        EXPECT_FLOAT_EQ(duel.player.hurtFlashTime, 0.1f);
-        EXPECT_FLOAT_EQ(duel.hitStopTime, 0.1f);
-        EXPECT_FLOAT_EQ(duel.sparkTime, 0.15f);
-        EXPECT_FLOAT_EQ(duel.sparkX, duel.player.x + 0.6f);
-        EXPECT_FLOAT_EQ(duel.sparkY, 0.85f);
-        EXPECT_TRUE(duel.inputBuffer.GetQueue().empty());
-        EXPECT_TRUE(duel.hasScoreChanged);
-        EXPECT_EQ(duel.enemyRoundWins, 0);
+        EXPECT_EQ(duel.state.player.state, ePlayerState::Hurt);
+        EXPECT_EQ(duel.state.player.stateTime, 0.0f);
+        EXPECT_FLOAT_EQ(duel.state.player.hurtFlashTime, 0.1f);
+        EXPECT_FLOAT_EQ(duel.state.hitStopTime, 0.1f);
+        EXPECT_FLOAT_EQ(duel.state.sparkTime, 0.15f);
+        EXPECT_FLOAT_EQ(duel.state.sparkX, duel.state.player.x + 0.6f);
+        EXPECT_FLOAT_EQ(duel.state.sparkY, 0.85f);
+        EXPECT_TRUE(duel.state.queue.empty());
+        EXPECT_TRUE(hasScoreChanged);
+        EXPECT_EQ(duel.state.enemyRoundWins, 0);
 
         BeginStrike(duel, 1.4f);
-        duel.player.health = 1;
-        duel.hitStopTime = 0.0f;
+        duel.state.player.health = 1;
+        duel.state.hitStopTime = 0.0f;
         Step(4);
-        EXPECT_EQ(duel.player.state, ePlayerState::Dead);
-        EXPECT_EQ(duel.player.health, 0);
-        EXPECT_EQ(duel.enemyRoundWins, 1);
+        EXPECT_EQ(duel.state.player.state, ePlayerState::Dead);
+        EXPECT_EQ(duel.state.player.health, 0);
+        EXPECT_EQ(duel.state.enemyRoundWins, 1);
     }
 
     TEST_F(cEnemyTest, AJumpCutShortByAHitIsOnTheFloorInTheFirstStepAfterTheHitStop)
     {
         BeginStrike(duel, 1.4f);
-        duel.player.state = ePlayerState::Jump;
-        duel.player.stateTime = 0.0f;
+        duel.state.player.state = ePlayerState::Jump;
+        duel.state.player.stateTime = 0.0f;
         Step(4);
-        ASSERT_EQ(duel.player.state, ePlayerState::Hurt);
-        ASSERT_TRUE(StepUntil([&] { return duel.hitStopTime <= 0.0f; }, 10));
+        ASSERT_EQ(duel.state.player.state, ePlayerState::Hurt);
+        ASSERT_TRUE(StepUntil([&] { return duel.state.hitStopTime <= 0.0f; }, 10));
         Step();
-        EXPECT_EQ(duel.player.jumpHeight, 0.0f) << "in the first step after the hit-stop";
+        EXPECT_EQ(duel.state.player.jumpHeight, 0.0f) << "in the first step after the hit-stop";
     }
 
     TEST_F(cEnemyTest, AHeavyPushBackStopsAtTheRightLimit)
     {
         Place(2.0f, 4.0f);
-        duel.enemy.state = eEnemyState::Hurt;
-        duel.enemy.stateFlag = true;
-        ASSERT_TRUE(StepUntil([&] { return duel.enemy.state == eEnemyState::Idle; }, 60));
-        EXPECT_EQ(duel.enemy.x, 4.2f);
+        duel.state.enemy.state = eEnemyState::Hurt;
+        duel.state.enemy.stateFlag = true;
+        ASSERT_TRUE(StepUntil([&] { return duel.state.enemy.state == eEnemyState::Idle; }, 60));
+        EXPECT_EQ(duel.state.enemy.x, 4.2f);
     }
 
     TEST_F(cEnemyTest, AWindupGoesOnIntoAStrikeAgainstADeadPlayerWithoutHitting)
     {
         Place(0.0f, 1.5f);
-        duel.player.state = ePlayerState::Dead;
-        duel.player.health = 0;
-        duel.enemy.state = eEnemyState::Windup;
-        duel.enemy.windupDuration = 0.65f;
-        ASSERT_TRUE(StepUntil([&] { return duel.enemy.state == eEnemyState::Idle; }, 200));
-        EXPECT_EQ(duel.enemy.strikeCount, 1u);
-        EXPECT_EQ(duel.hitStopTime, 0.0f);
-        EXPECT_EQ(duel.enemyRoundWins, 0);
+        duel.state.player.state = ePlayerState::Dead;
+        duel.state.player.health = 0;
+        duel.state.enemy.state = eEnemyState::Windup;
+        duel.state.enemy.windupDuration = 0.65f;
+        ASSERT_TRUE(StepUntil([&] { return duel.state.enemy.state == eEnemyState::Idle; }, 200));
+        EXPECT_EQ(duel.state.enemy.strikeCount, 1u);
+        EXPECT_EQ(duel.state.hitStopTime, 0.0f);
+        EXPECT_EQ(duel.state.enemyRoundWins, 0);
     }
 }

@@ -70,10 +70,10 @@ namespace
         Graphics::sRenderData& renderData = Graphics::GetRenderDataBeingSubmitted();
         // The busiest frame a round has: a spark and four buffered presses on show as well.
         cDuel& duel = scene.game.duel;
-        duel.sparkTime = 0.1f;
+        duel.state.sparkTime = 0.1f;
         for (const uint8_t input : {duel.lightAttackInput, duel.heavyAttackInput, duel.dodgeInput, duel.jumpInput})
         {
-            duel.inputBuffer.Push(input);
+            duel.inputBuffer.Push(duel.state.queue, input);
         }
         scene.game.UpdatePresentation();
         scene.game.OnSubmitFrame(0.0f, 0.0f);

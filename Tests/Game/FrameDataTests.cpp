@@ -70,7 +70,7 @@ namespace tevrak::test
     TEST_F(cFrameDataTest, EveryStepShowsTheDuelsOwnNumbersAndAttacksGoStartUpActiveRecovery)
     {
         Place(-1.0f, 0.7f);
-        duel.enemy.decisionTime = 0.0f;
+        duel.state.enemy.decisionTime = 0.0f;
         std::vector<std::pair<unsigned, std::string>> lightParts;
         std::vector<std::pair<unsigned, std::string>> strikeParts;
         for (int step = 0; step < 240; ++step)
@@ -87,11 +87,11 @@ namespace tevrak::test
             SCOPED_TRACE(lines[0] + " | " + lines[1]);
             EXPECT_EQ(you.who, "YOU");
             EXPECT_EQ(enemy.who, "ENEMY");
-            EXPECT_EQ(you.frame, Steps(duel.player.stateTime));
-            EXPECT_EQ(enemy.frame, Steps(duel.enemy.stateTime));
-            EXPECT_EQ(you.stop, Steps(duel.hitStopTime));
-            EXPECT_EQ(enemy.stop, Steps(duel.hitStopTime));
-            if (duel.player.state == ePlayerState::LightAttack)
+            EXPECT_EQ(you.frame, Steps(duel.state.player.stateTime));
+            EXPECT_EQ(enemy.frame, Steps(duel.state.enemy.stateTime));
+            EXPECT_EQ(you.stop, Steps(duel.state.hitStopTime));
+            EXPECT_EQ(enemy.stop, Steps(duel.state.hitStopTime));
+            if (duel.state.player.state == ePlayerState::LightAttack)
             {
                 EXPECT_EQ(you.state, "LIGHT");
                 EXPECT_EQ(you.frameCount, 21u);
@@ -100,7 +100,7 @@ namespace tevrak::test
                     lightParts.emplace_back(you.frame, you.part);
                 }
             }
-            if (duel.enemy.state == eEnemyState::Strike)
+            if (duel.state.enemy.state == eEnemyState::Strike)
             {
                 EXPECT_EQ(enemy.state, "STRIKE");
                 if (strikeParts.empty() || strikeParts.back().second != enemy.part)
@@ -124,7 +124,7 @@ namespace tevrak::test
         EXPECT_EQ(ShownLines().back(), "QUEUE -");
         Press(eAction::Jump);
         Press(eAction::LightAttack);
-        duel.player.state = ePlayerState::Hurt;  // busy: the presses wait in the queue
+        duel.state.player.state = ePlayerState::Hurt;  // busy: the presses wait in the queue
         Step(3);
         const float jumpExpiry = duel.inputBuffer.GetInputs()[duel.jumpInput].expiry;
         const float lightExpiry = duel.inputBuffer.GetInputs()[duel.lightAttackInput].expiry;

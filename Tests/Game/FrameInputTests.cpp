@@ -122,13 +122,13 @@ namespace tevrak::test
             {"lost", ePlayerState::Dead, eEnemyState::Strike, true, Title(3, 12, "  YOU LOSE (R: try again)", kLayoutB)},
             {"in progress", ePlayerState::Jump, eEnemyState::Hurt, false, Title(3, 12, "", kLayoutA)},
         };
-        game.duel.playerRoundWins = 3;
-        game.duel.enemyRoundWins = 12;
+        game.duel.state.playerRoundWins = 3;
+        game.duel.state.enemyRoundWins = 12;
         for (const sCase& c : cases)
         {
             s_fake.calls.clear();
-            game.duel.player.state = c.player;
-            game.duel.enemy.state = c.enemy;
+            game.duel.state.player.state = c.player;
+            game.duel.state.enemy.state = c.enemy;
             game.isLayoutB = c.isLayoutB;
             game.isTitleDirty = true;
             game.OnFrameInput();
@@ -147,7 +147,7 @@ namespace tevrak::test
 
         // The score changed meanwhile without any new hit marking the title: the retry shows it, on the game's
         // own window even while another copy's window is in front.
-        game.duel.playerRoundWins = 1;
+        game.duel.state.playerRoundWins = 1;
         game.mainWindow.store(kWindow);
         s_fake.foreground = kOtherWindow;
         s_fake.acceptsTitle = true;
@@ -162,34 +162,34 @@ namespace tevrak::test
         keys.Set(eKey::A, true);
         keys.Set(eKey::C, true);
         game.OnFrameInput();
-        EXPECT_FALSE(game.duel.isMoveLeftHeld);
-        EXPECT_TRUE(game.duel.inputBuffer.GetQueue().empty());
+        EXPECT_FALSE(game.duel.state.isMoveLeftHeld);
+        EXPECT_TRUE(game.duel.state.queue.empty());
 
         // Back in front with the keys still down: nothing until they have been released.
         s_fake.foreground = kWindow;
         game.OnFrameInput();
-        EXPECT_FALSE(game.duel.isMoveLeftHeld);
-        EXPECT_TRUE(game.duel.inputBuffer.GetQueue().empty());
+        EXPECT_FALSE(game.duel.state.isMoveLeftHeld);
+        EXPECT_TRUE(game.duel.state.queue.empty());
         keys.Set(eKey::A, false);
         keys.Set(eKey::C, false);
         game.OnFrameInput();
         keys.Set(eKey::A, true);
         keys.Set(eKey::C, true);
         game.OnFrameInput();
-        EXPECT_TRUE(game.duel.isMoveLeftHeld);
-        EXPECT_EQ(game.duel.inputBuffer.GetQueue().size(), 1u);
+        EXPECT_TRUE(game.duel.state.isMoveLeftHeld);
+        EXPECT_EQ(game.duel.state.queue.size(), 1u);
 
         // Held movement is cleared at the start of every frame's input, so a window that goes to the back
         // stops the walk: here another copy of the game comes to the front with a window of the same class.
         s_fake.foreground = kOtherWindow;
         game.OnFrameInput();
-        EXPECT_FALSE(game.duel.isMoveLeftHeld);
+        EXPECT_FALSE(game.duel.state.isMoveLeftHeld);
 
         // Without a main window at all nothing counts either.
         game.mainWindow.store(nullptr);
         s_fake.foreground = kWindow;
         game.OnFrameInput();
-        EXPECT_FALSE(game.duel.isMoveLeftHeld);
+        EXPECT_FALSE(game.duel.state.isMoveLeftHeld);
     }
 
     TEST_F(cFrameInputTest, QuitClosesTheWindowFirstThenSwapsAndEndsTheLoop)
@@ -229,14 +229,14 @@ namespace tevrak::test
 
     TEST_F(cFrameInputTest, ARestartPressedInAFrameIsTakenByThatFramesFirstStep)
     {
-        game.duel.player.health = 1;
-        game.duel.enemy.state = eEnemyState::Dead;
+        game.duel.state.player.health = 1;
+        game.duel.state.enemy.state = eEnemyState::Dead;
         game.isLayoutB = true;
         Tap(eKey::G);
-        EXPECT_TRUE(game.duel.isRestartRequested);
+        EXPECT_TRUE(game.duel.state.isRestartRequested);
         game.OnSimulationStep(kPeriod);
-        EXPECT_EQ(game.duel.player.health, 5);
-        EXPECT_EQ(game.duel.enemy.state, eEnemyState::Idle);
+        EXPECT_EQ(game.duel.state.player.health, 5);
+        EXPECT_EQ(game.duel.state.enemy.state, eEnemyState::Idle);
         EXPECT_TRUE(game.isLayoutB) << "a new round keeps the layout";
     }
 }

@@ -78,11 +78,11 @@ namespace tevrak::test
                     return;
                 }
                 // A round has ended and the demo has started the next one.
-                const bool isNextRoundOn = duel.playerRoundWins + duel.enemyRoundWins > 0 &&
-                                           duel.player.state != ePlayerState::Dead &&
-                                           duel.enemy.state != eEnemyState::Dead;
+                const bool isNextRoundOn = duel.state.playerRoundWins + duel.state.enemyRoundWins > 0 &&
+                                           duel.state.player.state != ePlayerState::Dead &&
+                                           duel.state.enemy.state != eEnemyState::Dead;
                 if ((isNextRoundOn && frameCount >= kWarmUpFrames + kLeastCountedFrames) ||
-                    duel.clock > kSimulatedTimeLimit)
+                    duel.state.clock > kSimulatedTimeLimit)
                 {
                     allocationCount = count->Stop();
                     countedFrames = frameCount - kWarmUpFrames;
@@ -158,7 +158,7 @@ namespace tevrak::test
             << "the text was drawn";
 
         EXPECT_GE(game.countedFrames, kLeastCountedFrames);
-        EXPECT_GT(game.duel.playerRoundWins + game.duel.enemyRoundWins, 0) << "a whole round was counted";
+        EXPECT_GT(game.duel.state.playerRoundWins + game.duel.state.enemyRoundWins, 0) << "a whole round was counted";
         EXPECT_EQ(game.allocationCount, 0u) << "over " << game.countedFrames << " frames";
 
         // What the counted frames delivered was recorded.

@@ -31,6 +31,9 @@ namespace tevrak::test::game
         std::regex started;
         std::regex noDevice;
         std::regex played;
+        // How the sound library's own complaints start on the terminal, which the game keeps them off; empty where
+        // they are not the game's to keep off (under Wine, its own driver's).
+        std::string libraryNoise;
     };
     extern const sAudioLog kAudioLog;
 

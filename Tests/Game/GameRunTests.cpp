@@ -244,7 +244,10 @@ TEST_P(cGameSoundRunTest, TheDemoStartsPlaysAndQuitsAndTheLogSaysWhatBecameOfIts
         EXPECT_FALSE(std::filesystem::exists(kSoundRecording)) << "the audio device was opened";
     }
     // The log's line says why there is no sound: the sound library's own complaints stay off the terminal.
-    EXPECT_EQ(ReadWholeFile("stderr.txt").find("ALSA lib "), std::string::npos) << Describe();
+    if (!kAudioLog.libraryNoise.empty())
+    {
+        EXPECT_EQ(ReadWholeFile("stderr.txt").find(kAudioLog.libraryNoise), std::string::npos) << Describe();
+    }
 }
 
 // The demo with an audio device and without one; each back end may add runs of its own.

@@ -21,7 +21,8 @@ namespace tevrak::test::game
         std::regex("Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, 480 frames a buffer"),
         std::regex(
             R"(SDL failed to open an audio output device \(driver alsa\), so the game plays without sound: .+)"),
-        std::regex(R"(The audio output played [1-9]\d* buffers, \d+ of them late \(underruns\))")};
+        std::regex(R"(The audio output played [1-9]\d* buffers, \d+ of them late \(underruns\))"),
+        "ALSA lib "};
 
     void ExpectTheLogOfARunQuitWithEscape(std::vector<std::string> lines, const std::string& description)
     {

@@ -29,7 +29,8 @@ namespace tevrak::test::game
     const sAudioLog kAudioLog = {
         std::regex(R"(Sound plays through XAudio2 on ".+": 48000 Hz, 2 channels, 3 buffers of 480 frames)"),
         std::regex(kNoAudioDeviceLine),
-        std::regex(R"(The audio output played [1-9]\d* buffers, 0 of them late \(underruns\))")};
+        std::regex(R"(The audio output played [1-9]\d* buffers, 0 of them late \(underruns\))"),
+        ""};
 
     // The whole log of a run with the run tests' settings and no audio device: the window was closed by the
     // game, not destroyed by the shut-down, which only removes its class.

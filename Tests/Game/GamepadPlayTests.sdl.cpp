@@ -131,11 +131,11 @@ namespace tevrak::test
                 }
                 Input::RefreshGamepadSnapshot();
 
-                game.duel.inputBuffer.Clear();
-                game.duel.isRestartRequested = false;
+                game.duel.state.queue.Clear();
+                game.duel.state.isRestartRequested = false;
                 game.OnFrameInput();
-                sFrame frame{game.duel.isMoveLeftHeld, game.duel.isMoveRightHeld, {}, game.duel.isRestartRequested};
-                for (const auto& entry : game.duel.inputBuffer.GetQueue())
+                sFrame frame{game.duel.state.isMoveLeftHeld, game.duel.state.isMoveRightHeld, {}, game.duel.state.isRestartRequested};
+                for (const auto& entry : game.duel.state.queue)
                 {
                     frame.buffered.emplace_back(game.duel.inputBuffer.GetInputName(entry.input));
                 }

@@ -25,7 +25,7 @@ namespace tevrak::test
             std::vector<std::string> Names() const
             {
                 std::vector<std::string> names;
-                for (const auto& entry : buffer.GetQueue())
+                for (const auto& entry : queue)
                 {
                     names.emplace_back(buffer.GetInputName(entry.input));
                 }
@@ -34,6 +34,7 @@ namespace tevrak::test
 
             cScopedWorkingDirectory directory;
             Input::cInputBuffer buffer;
+            Input::sInputQueue queue;
         };
 
         constexpr uint8_t kLight = 0;
@@ -44,78 +45,78 @@ namespace tevrak::test
     TEST_F(cInputQueueTest, WithoutDuplicatesAnEarlierPressOfTheSameInputMakesWayBeforeTheOldest)
     {
         Load(2, false);
-        EXPECT_TRUE(buffer.Push(kLight));
-        EXPECT_TRUE(buffer.Push(kHeavy));
-        EXPECT_TRUE(buffer.Push(kLight));
+        EXPECT_TRUE(buffer.Push(queue, kLight));
+        EXPECT_TRUE(buffer.Push(queue, kHeavy));
+        EXPECT_TRUE(buffer.Push(queue, kLight));
         EXPECT_EQ(Names(), (std::vector<std::string>{"Heavy", "Light"}));
     }
 
     TEST_F(cInputQueueTest, WithDuplicatesAFullQueueDropsItsOldestEntry)
     {
         Load(2, true);
-        buffer.Push(kLight);
-        buffer.Age(0.125f);
-        buffer.Push(kLight);
-        buffer.Age(0.0625f);
-        buffer.Push(kLight);
+        buffer.Push(queue, kLight);
+        buffer.Age(queue, 0.125f);
+        buffer.Push(queue, kLight);
+        buffer.Age(queue, 0.0625f);
+        buffer.Push(queue, kLight);
         ASSERT_EQ(Names(), (std::vector<std::string>{"Light", "Light"}));
-        EXPECT_EQ(buffer.GetQueue()[0].age, 0.0625f);
-        EXPECT_EQ(buffer.GetQueue()[1].age, 0.0f);
+        EXPECT_EQ(queue[0].age, 0.0625f);
+        EXPECT_EQ(queue[1].age, 0.0f);
     }
 
     TEST_F(cInputQueueTest, PushRefusesIndicesThatAreNoInput)
     {
         Load(4, false);
-        EXPECT_FALSE(buffer.Push(3));
-        EXPECT_FALSE(buffer.Push(Input::kNoInput));
-        EXPECT_TRUE(buffer.GetQueue().empty());
+        EXPECT_FALSE(buffer.Push(queue, 3));
+        EXPECT_FALSE(buffer.Push(queue, Input::kNoInput));
+        EXPECT_TRUE(queue.empty());
 
         Input::cInputBuffer neverLoaded;
-        EXPECT_FALSE(neverLoaded.Push(0));
-        EXPECT_TRUE(neverLoaded.GetQueue().empty());
+        EXPECT_FALSE(neverLoaded.Push(queue, 0));
+        EXPECT_TRUE(queue.empty());
     }
 
     TEST_F(cInputQueueTest, FindBestTakesTheGreatestPriorityAndTheOlderOfEquals)
     {
         Load(4, false);
-        EXPECT_EQ(buffer.FindBest({}), -1);
-        buffer.Push(kHeavy);
-        buffer.Push(kLight);
-        EXPECT_EQ(buffer.FindBest({}), 0) << "equal priorities: the older";
-        buffer.Push(kDodge);
-        EXPECT_EQ(buffer.FindBest({}), 2) << "a higher priority wins although newer";
+        EXPECT_EQ(buffer.FindBest(queue, {}), -1);
+        buffer.Push(queue, kHeavy);
+        buffer.Push(queue, kLight);
+        EXPECT_EQ(buffer.FindBest(queue, {}), 0) << "equal priorities: the older";
+        buffer.Push(queue, kDodge);
+        EXPECT_EQ(buffer.FindBest(queue, {}), 2) << "a higher priority wins although newer";
 
         const uint8_t lightOnly[] = {kLight};
-        EXPECT_EQ(buffer.FindBest(lightOnly), 1);
+        EXPECT_EQ(buffer.FindBest(queue, lightOnly), 1);
         const uint8_t missing[] = {Input::kNoInput};
-        EXPECT_EQ(buffer.FindBest(missing), -1);
+        EXPECT_EQ(buffer.FindBest(queue, missing), -1);
     }
 
     TEST_F(cInputQueueTest, EraseKeepsTheOrderAndIgnoresPositionsOutsideTheQueue)
     {
         Load(4, false);
-        buffer.Push(kLight);
-        buffer.Push(kHeavy);
-        buffer.Push(kDodge);
-        buffer.Erase(3);
-        buffer.Erase(-1);
-        buffer.Erase(1);
+        buffer.Push(queue, kLight);
+        buffer.Push(queue, kHeavy);
+        buffer.Push(queue, kDodge);
+        queue.Erase(3);
+        queue.Erase(-1);
+        queue.Erase(1);
         EXPECT_EQ(Names(), (std::vector<std::string>{"Light", "Dodge"}));
-        buffer.Clear();
-        EXPECT_TRUE(buffer.GetQueue().empty());
+        queue.Clear();
+        EXPECT_TRUE(queue.empty());
     }
 
     TEST_F(cInputQueueTest, AnEntryIsKeptAtExactlyItsExpiryAndDroppedOnceOlder)
     {
         Load(4, false);
-        buffer.Push(kLight);
-        buffer.Age(0.125f);
-        buffer.Push(kHeavy);
-        buffer.Age(0.125f);
+        buffer.Push(queue, kLight);
+        buffer.Age(queue, 0.125f);
+        buffer.Push(queue, kHeavy);
+        buffer.Age(queue, 0.125f);
         EXPECT_EQ(Names(), (std::vector<std::string>{"Light", "Heavy"})) << "Light is exactly 0.25 old";
-        buffer.Age(0.0625f);
+        buffer.Age(queue, 0.0625f);
         EXPECT_EQ(Names(), (std::vector<std::string>{"Heavy"}));
-        buffer.Age(0.125f);
-        EXPECT_TRUE(buffer.GetQueue().empty());
+        buffer.Age(queue, 0.125f);
+        EXPECT_TRUE(queue.empty());
     }
 }

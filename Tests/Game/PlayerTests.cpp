@@ -17,15 +17,15 @@ namespace tevrak::test
             {
                 cDuelTest::SetUp();
                 // An enemy that stands where it is put and never attacks on its own.
-                duel.enemy.decisionTime = 1000.0f;
+                duel.state.enemy.decisionTime = 1000.0f;
             }
 
             // Puts the player one step before an attack's hit moment.
             void BeginHitStep(ePlayerState attack)
             {
-                duel.player.state = attack;
-                duel.player.stateTime = attack == ePlayerState::HeavyAttack ? 0.39f : 0.11f;
-                duel.player.isHitResolved = false;
+                duel.state.player.state = attack;
+                duel.state.player.stateTime = attack == ePlayerState::HeavyAttack ? 0.39f : 0.11f;
+                duel.state.player.isHitResolved = false;
             }
         };
     }
@@ -33,26 +33,26 @@ namespace tevrak::test
     TEST_F(cPlayerTest, APressedAttackStartsInTheNextStepAndHitsAtItsHitMoment)
     {
         Place(0.0f, 1.7f);
-        duel.hasScoreChanged = false;
+        hasScoreChanged = false;
         Press(eAction::LightAttack);
         Step();
-        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack);
-        EXPECT_EQ(duel.player.stateTime, 0.0f);
+        EXPECT_EQ(duel.state.player.state, ePlayerState::LightAttack);
+        EXPECT_EQ(duel.state.player.stateTime, 0.0f);
         EXPECT_TRUE(QueueNames().empty());
 
         Step(7);
-        EXPECT_EQ(duel.enemy.health, 12) << "0.1167 s into the attack: before the hit moment";
+        EXPECT_EQ(duel.state.enemy.health, 12) << "0.1167 s into the attack: before the hit moment";
         Step();
-        EXPECT_EQ(duel.enemy.health, 11);
-        EXPECT_EQ(duel.enemy.state, eEnemyState::Hurt);
-        EXPECT_FALSE(duel.enemy.stateFlag);
-        EXPECT_FLOAT_EQ(duel.enemy.decisionTime, 0.2f);
-        EXPECT_FLOAT_EQ(duel.enemy.hurtFlashTime, 0.1f);
-        EXPECT_FLOAT_EQ(duel.hitStopTime, 0.06f);
-        EXPECT_FLOAT_EQ(duel.sparkTime, 0.15f);
-        EXPECT_FLOAT_EQ(duel.sparkX, 1.1f);
-        EXPECT_FLOAT_EQ(duel.sparkY, 0.85f);
-        EXPECT_TRUE(duel.hasScoreChanged);
+        EXPECT_EQ(duel.state.enemy.health, 11);
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Hurt);
+        EXPECT_FALSE(duel.state.enemy.stateFlag);
+        EXPECT_FLOAT_EQ(duel.state.enemy.decisionTime, 0.2f);
+        EXPECT_FLOAT_EQ(duel.state.enemy.hurtFlashTime, 0.1f);
+        EXPECT_FLOAT_EQ(duel.state.hitStopTime, 0.06f);
+        EXPECT_FLOAT_EQ(duel.state.sparkTime, 0.15f);
+        EXPECT_FLOAT_EQ(duel.state.sparkX, 1.1f);
+        EXPECT_FLOAT_EQ(duel.state.sparkY, 0.85f);
+        EXPECT_TRUE(hasScoreChanged);
     }
 
     struct sHitCase
@@ -78,27 +78,30 @@ namespace tevrak::test
     {
         const sHitCase& hit = GetParam();
         Place(0.0f, 1.5f);
-        duel.enemy.state = hit.enemyState;
-        duel.enemy.stateTime = 0.0f;
-        duel.enemy.windupDuration = 0.65f;
-        duel.enemy.stateFlag = hit.enemyState == eEnemyState::Hurt;
-        duel.enemy.health = hit.enemyHealth;
-        duel.enemy.decisionTime = 7.0f;
-        duel.enemy.strikeCount = 2;
-        duel.inputBuffer.Push(duel.jumpInput);
+        duel.state.enemy.state = hit.enemyState;
+        duel.state.enemy.stateTime = 0.0f;
+        duel.state.enemy.windupDuration = 0.65f;
+        duel.state.enemy.stateFlag = hit.enemyState == eEnemyState::Hurt;
+        duel.state.enemy.health = hit.enemyHealth;
+        duel.state.enemy.decisionTime = 7.0f;
+        duel.state.enemy.strikeCount = 2;
+        duel.inputBuffer.Push(duel.state.queue, duel.jumpInput);
         BeginHitStep(hit.isHeavy ? ePlayerState::HeavyAttack : ePlayerState::LightAttack);
 
         Step();
-        EXPECT_EQ(duel.enemy.state, hit.expectedState);
-        EXPECT_EQ(duel.enemy.health, hit.expectedHealth);
-        EXPECT_FLOAT_EQ(duel.enemy.decisionTime, hit.expectedDecisionTime);
-        EXPECT_EQ(duel.enemy.stateFlag, hit.expectedFlag);
-        EXPECT_FLOAT_EQ(duel.enemy.hurtFlashTime, 0.1f);
-        EXPECT_FLOAT_EQ(duel.hitStopTime, hit.isHeavy ? 0.12f : 0.06f);
-        EXPECT_EQ(duel.enemy.strikeCount, 2u) << "an interrupted attack is not counted";
+        EXPECT_EQ(duel.state.enemy.state, hit.expectedState);
+        EXPECT_EQ(duel.state.enemy.health, hit.expectedHealth);
+        EXPECT_FLOAT_EQ(duel.state.enemy.decisionTime, hit.expectedDecisionTime);
+        EXPECT_EQ(duel.state.enemy.stateFlag, hit.expectedFlag);
+        EXPECT_FLOAT_EQ(duel.state.enemy.hurtFlashTime, 0.1f);
+        EXPECT_FLOAT_EQ(duel.state.hitStopTime, hit.isHeavy ? 0.12f : 0.06f);
+        EXPECT_EQ(duel.state.enemy.strikeCount, 2u) << "an interrupted attack is not counted";
         const bool isDead = hit.expectedState == eEnemyState::Dead;
-        EXPECT_EQ(duel.playerRoundWins, isDead ? 1 : 0);
-        EXPECT_EQ(duel.inputBuffer.GetQueue().empty(), isDead) << "a kill empties the queue";
+        EXPECT_EQ(duel.state.playerRoundWins, isDead ? 1 : 0);
+        EXPECT_EQ(duel.state.queue.empty(), isDead) << "a kill empties the queue";
+        // The step tells the interruption; whoever stepped it logs it.
+        EXPECT_EQ(outcome.Has(eDuelEvent::WindupInterrupted), hit.expectsInterruptMessage);
+        LogDuelEvents(outcome);
         const bool hasMessage = ReadLog().find("Windup interrupted\n") != std::string::npos;
         EXPECT_EQ(hasMessage, hit.expectsInterruptMessage);
     }
@@ -120,12 +123,12 @@ namespace tevrak::test
     {
         Place(0.0f, 2.3f);  // the enemy walks in: 2.075 at the hit moment, 1.8 before the attack ends
         Press(eAction::LightAttack);
-        ASSERT_TRUE(StepUntil([&] { return duel.player.isHitResolved; }, 30));
-        EXPECT_GT(duel.enemy.x - duel.player.x, 2.0f);
-        ASSERT_TRUE(StepUntil([&] { return duel.player.state == ePlayerState::Idle; }, 30));
-        EXPECT_LE(duel.enemy.x - duel.player.x, 2.0f);
-        EXPECT_EQ(duel.enemy.health, 12);
-        EXPECT_EQ(duel.hitStopTime, 0.0f);
+        ASSERT_TRUE(StepUntil([&] { return duel.state.player.isHitResolved; }, 30));
+        EXPECT_GT(duel.state.enemy.x - duel.state.player.x, 2.0f);
+        ASSERT_TRUE(StepUntil([&] { return duel.state.player.state == ePlayerState::Idle; }, 30));
+        EXPECT_LE(duel.state.enemy.x - duel.state.player.x, 2.0f);
+        EXPECT_EQ(duel.state.enemy.health, 12);
+        EXPECT_EQ(duel.state.hitStopTime, 0.0f);
     }
 
     class cLowDodgePriorityTest : public cPlayerTest
@@ -146,29 +149,29 @@ namespace tevrak::test
         Press(eAction::HeavyAttack);
         Press(eAction::Jump);
         Step(6);
-        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack) << "still drawing back";
+        EXPECT_EQ(duel.state.player.state, ePlayerState::LightAttack) << "still drawing back";
         EXPECT_EQ(QueueNames(), (std::vector<std::string>{"Dodge", "HeavyAttack", "Jump"}));
         Step();
-        EXPECT_EQ(duel.player.state, ePlayerState::Dodge) << "in the step of the hit moment, hit or miss";
+        EXPECT_EQ(duel.state.player.state, ePlayerState::Dodge) << "in the step of the hit moment, hit or miss";
         EXPECT_EQ(QueueNames(), (std::vector<std::string>{"HeavyAttack", "Jump"}));
-        EXPECT_EQ(duel.enemy.health, 12);
+        EXPECT_EQ(duel.state.enemy.health, 12);
 
-        ASSERT_TRUE(StepUntil([&] { return duel.player.state != ePlayerState::Dodge; }, 30));
-        EXPECT_NEAR(duel.player.x, -2.5f, 1e-5f) << "a whole dodge goes back 1.5";
+        ASSERT_TRUE(StepUntil([&] { return duel.state.player.state != ePlayerState::Dodge; }, 30));
+        EXPECT_NEAR(duel.state.player.x, -2.5f, 1e-5f) << "a whole dodge goes back 1.5";
     }
 
     TEST_F(cPlayerTest, AnActionQueuedDuringAnAttackFollowsInTheStepItEndsWithoutWalking)
     {
         Place(-1.0f, 4.0f);
-        duel.player.state = ePlayerState::HeavyAttack;
-        duel.player.stateTime = 0.69f;
-        duel.player.isHitResolved = true;
+        duel.state.player.state = ePlayerState::HeavyAttack;
+        duel.state.player.stateTime = 0.69f;
+        duel.state.player.isHitResolved = true;
         Press(eAction::LightAttack);
-        duel.isMoveRightHeld = true;
+        duel.state.isMoveRightHeld = true;
         Step();
-        EXPECT_EQ(duel.player.state, ePlayerState::LightAttack);
-        EXPECT_EQ(duel.player.stateTime, 0.0f);
-        EXPECT_EQ(duel.player.x, -1.0f);
+        EXPECT_EQ(duel.state.player.state, ePlayerState::LightAttack);
+        EXPECT_EQ(duel.state.player.stateTime, 0.0f);
+        EXPECT_EQ(duel.state.player.x, -1.0f);
         EXPECT_TRUE(QueueNames().empty());
     }
 
@@ -181,14 +184,14 @@ namespace tevrak::test
     TEST_F(cExtraInputTest, AnEntryOfAnInputTheGameDoesNotUseIsUsedUpWithoutEffect)
     {
         Place(-1.0f, 4.0f);
-        ASSERT_TRUE(duel.inputBuffer.Push(1));
-        duel.isMoveRightHeld = true;
+        ASSERT_TRUE(duel.inputBuffer.Push(duel.state.queue, 1));
+        duel.state.isMoveRightHeld = true;
         Step();
-        EXPECT_EQ(duel.player.state, ePlayerState::Idle);
-        EXPECT_EQ(duel.player.x, -1.0f) << "the step that used the entry does not walk";
+        EXPECT_EQ(duel.state.player.state, ePlayerState::Idle);
+        EXPECT_EQ(duel.state.player.x, -1.0f) << "the step that used the entry does not walk";
         EXPECT_TRUE(QueueNames().empty());
         Step();
-        EXPECT_GT(duel.player.x, -1.0f);
+        EXPECT_GT(duel.state.player.x, -1.0f);
     }
 
     TEST_F(cPlayerTest, AJumpRisesToItsPeakAndLandsAfterItsDuration)
@@ -198,15 +201,15 @@ namespace tevrak::test
         Step();
         float highest = 0.0f;
         int steps = 0;
-        while (duel.player.state == ePlayerState::Jump && steps < 100)
+        while (duel.state.player.state == ePlayerState::Jump && steps < 100)
         {
             Step();
             ++steps;
-            highest = std::max(highest, duel.player.jumpHeight);
+            highest = std::max(highest, duel.state.player.jumpHeight);
         }
         EXPECT_EQ(steps, 36);
         EXPECT_NEAR(highest, 1.5f, 1e-4f);
-        EXPECT_EQ(duel.player.jumpHeight, 0.0f);
+        EXPECT_EQ(duel.state.player.jumpHeight, 0.0f);
     }
 
     struct sMoveCase
@@ -235,20 +238,20 @@ namespace tevrak::test
             move.setUp(duel);
             Step();
         }
-        EXPECT_FLOAT_EQ(duel.player.x, move.expectedX(duel.enemy.x));
+        EXPECT_FLOAT_EQ(duel.state.player.x, move.expectedX(duel.state.enemy.x));
     }
 
     INSTANTIATE_TEST_SUITE_P(Clamps, cPlayerMoveTest, ::testing::Values(
-        sMoveCase{"WalkLeftToTheLimit", -3.0f, 1.0f, [](cDuel& g) { g.isMoveLeftHeld = true; }, 40,
+        sMoveCase{"WalkLeftToTheLimit", -3.0f, 1.0f, [](cDuel& g) { g.state.isMoveLeftHeld = true; }, 40,
             [](float) { return -4.2f; }},
-        sMoveCase{"WalkRightToTheEnemy", -1.0f, 1.5f, [](cDuel& g) { g.isMoveRightHeld = true; }, 40,
+        sMoveCase{"WalkRightToTheEnemy", -1.0f, 1.5f, [](cDuel& g) { g.state.isMoveRightHeld = true; }, 40,
             [](float enemyX) { return enemyX - 1.3f; }},
         sMoveCase{"BothHeldStandStill", -1.0f, 1.5f,
-            [](cDuel& g) { g.isMoveLeftHeld = g.isMoveRightHeld = true; }, 40, [](float) { return -1.0f; }},
+            [](cDuel& g) { g.state.isMoveLeftHeld = g.state.isMoveRightHeld = true; }, 40, [](float) { return -1.0f; }},
         sMoveCase{"JumpRightToTheEnemy", 0.0f, 1.5f,
             [](cDuel& g) {
-                g.isMoveRightHeld = true;
-                g.inputBuffer.Push(g.jumpInput);
+                g.state.isMoveRightHeld = true;
+                g.inputBuffer.Push(g.state.queue, g.jumpInput);
             },
             20, [](float enemyX) { return enemyX - 1.3f; }}),
         [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -258,10 +261,10 @@ namespace tevrak::test
         for (const ePlayerState state : {ePlayerState::Dodge, ePlayerState::Hurt})
         {
             Place(-4.0f, 1.0f);
-            duel.player.state = state;
-            duel.player.stateTime = 0.0f;
-            ASSERT_TRUE(StepUntil([&] { return duel.player.state == ePlayerState::Idle; }, 60));
-            EXPECT_EQ(duel.player.x, -4.2f) << GetStateName(state);
+            duel.state.player.state = state;
+            duel.state.player.stateTime = 0.0f;
+            ASSERT_TRUE(StepUntil([&] { return duel.state.player.state == ePlayerState::Idle; }, 60));
+            EXPECT_EQ(duel.state.player.x, -4.2f) << GetStateName(state);
         }
     }
 }

@@ -88,9 +88,9 @@ namespace tevrak::test
         EXPECT_FALSE(game.isPaused);
         Press(eAction::LightAttack);
         EXPECT_EQ(QueueNames(), std::vector<std::string>{"LightAttack"});
-        const float clock = duel.clock;
+        const float clock = duel.state.clock;
         Step();
-        EXPECT_GT(duel.clock, clock);
+        EXPECT_GT(duel.state.clock, clock);
     }
 
     TEST_F(cPracticeTest, AFrameStepRunsExactlyOneStepAndOnlyWhilePaused)
@@ -100,9 +100,9 @@ namespace tevrak::test
 
         Step(3);
         Press(eAction::Pause);
-        const float clock = duel.clock;
+        const float clock = duel.state.clock;
         Step(5);
-        EXPECT_EQ(duel.clock, clock);
+        EXPECT_EQ(duel.state.clock, clock);
 
         float expectedClock = clock;
         for (int stepCount = 1; stepCount <= 3; ++stepCount)
@@ -110,7 +110,7 @@ namespace tevrak::test
             Press(eAction::FrameStep);
             Step(10);
             expectedClock += kPeriod;  // as the duel counts its clock
-            EXPECT_EQ(duel.clock, expectedClock) << stepCount;
+            EXPECT_EQ(duel.state.clock, expectedClock) << stepCount;
         }
         EXPECT_TRUE(game.isPaused);
 
@@ -118,20 +118,20 @@ namespace tevrak::test
         Press(eAction::FrameStep);
         Press(eAction::Pause);
         Press(eAction::Pause);
-        const float pausedClock = duel.clock;
+        const float pausedClock = duel.state.clock;
         Step(3);
-        EXPECT_EQ(duel.clock, pausedClock);
+        EXPECT_EQ(duel.state.clock, pausedClock);
     }
 
     TEST_F(cPracticeTest, ARestartWhilePausedEndsThePauseAndStartsTheNextRound)
     {
-        duel.enemy.health = 1;
+        duel.state.enemy.health = 1;
         Step(10);
         Press(eAction::Pause);
         Press(eAction::Restart);
         EXPECT_FALSE(game.isPaused);
         Step();
-        EXPECT_EQ(duel.enemy.health, 12);
+        EXPECT_EQ(duel.state.enemy.health, 12);
     }
 
     TEST_F(cPracticeTest, PausesLeaveTheDuelAndItsReplayAsTheSameInputsWithoutThem)
@@ -170,7 +170,7 @@ namespace tevrak::test
         Press(eAction::Pause);
         Step(2);
         EXPECT_EQ(game.replayPlayer.GetStepIndex(), 6u);
-        EXPECT_EQ(duel.player.state, ePlayerState::Jump) << "the replay's press at step 5";
+        EXPECT_EQ(duel.state.player.state, ePlayerState::Jump) << "the replay's press at step 5";
     }
 
     TEST_F(cPracticeTest, TheFrameDataDisplayTogglesAndChangesNothingOfTheDuel)

@@ -145,9 +145,9 @@ namespace tevrak::test
         };
         for (const sPlayerCase& c : playerCases)
         {
-            duel.player.state = c.state;
-            duel.player.stateTime = c.stateTime;
-            duel.player.hurtFlashTime = c.hurtFlashTime;
+            duel.state.player.state = c.state;
+            duel.state.player.stateTime = c.stateTime;
+            duel.state.player.hurtFlashTime = c.hurtFlashTime;
             game.UpdatePresentation();
             EXPECT_EQ(MeshOf(game.playerObject), c.mesh)
                 << GetStateName(c.state) << " at " << c.stateTime << ", flash " << c.hurtFlashTime;
@@ -168,12 +168,12 @@ namespace tevrak::test
             {eEnemyState::Strike, 0.05f, 0.0f, 18}, {eEnemyState::Dead, 0.0f, 0.0f, 20},
             {eEnemyState::Dead, 0.0f, 0.1f, 19}, {eEnemyState::Windup, 0.16f, 0.1f, 19},
         };
-        duel.enemy.windupDuration = 0.6f;
+        duel.state.enemy.windupDuration = 0.6f;
         for (const sEnemyCase& c : enemyCases)
         {
-            duel.enemy.state = c.state;
-            duel.enemy.stateTime = c.stateTime;
-            duel.enemy.hurtFlashTime = c.hurtFlashTime;
+            duel.state.enemy.state = c.state;
+            duel.state.enemy.stateTime = c.stateTime;
+            duel.state.enemy.hurtFlashTime = c.hurtFlashTime;
             game.UpdatePresentation();
             EXPECT_EQ(MeshOf(game.enemyObject), c.mesh)
                 << GetStateName(c.state) << " at " << c.stateTime << ", flash " << c.hurtFlashTime;
@@ -182,13 +182,13 @@ namespace tevrak::test
 
     TEST_F(cPresentationTest, TheWindupBlinkComesFasterTowardTheStrike)
     {
-        duel.enemy.state = eEnemyState::Windup;
-        duel.enemy.windupDuration = 0.65f;
+        duel.state.enemy.state = eEnemyState::Windup;
+        duel.state.enemy.windupDuration = 0.65f;
         int blinks[3] = {};
         bool wasOn = false;
         for (int i = 0; i < 650; ++i)
         {
-            duel.enemy.stateTime = static_cast<float>(i) * 0.001f;
+            duel.state.enemy.stateTime = static_cast<float>(i) * 0.001f;
             game.UpdatePresentation();
             const bool isOn = MeshOf(game.enemyObject) == Scene::EnemyStanding;
             blinks[i * 3 / 650] += isOn && !wasOn ? 1 : 0;
@@ -206,10 +206,10 @@ namespace tevrak::test
         const float cos75 = std::cos(75.0f * kRadiansPerDegree);
 
         // Standing: upright, the player facing +x, the enemy turned round to face it.
-        duel.player.x = -1.0f;
-        duel.player.lunge = 0.25f;
-        duel.enemy.x = 2.0f;
-        duel.enemy.lunge = -0.5f;
+        duel.state.player.x = -1.0f;
+        duel.state.player.lunge = 0.25f;
+        duel.state.enemy.x = 2.0f;
+        duel.state.enemy.lunge = -0.5f;
         game.UpdatePresentation();
         ExpectNear(game.playerObject.motionState.position, {-0.75f, 0.75f, 0.0f}, "player");
         ExpectNear(game.playerShadowObject.motionState.position, {-0.75f, 0.0f, 0.0f}, "player's shadow");
@@ -231,7 +231,7 @@ namespace tevrak::test
         const float sin12 = std::sin(12.0f * kRadiansPerDegree);
         const float sin25 = std::sin(25.0f * kRadiansPerDegree);
         const float sin10 = std::sin(10.0f * kRadiansPerDegree);
-        duel.player.lunge = 0.8f;
+        duel.state.player.lunge = 0.8f;
         const sCase cases[] = {
             // The dead lie tipped back, the player to the left and the enemy to the right.
             {"dead", ePlayerState::Dead, eEnemyState::Dead, 0.0f, {-sin75, cos75, 0}, {sin75, cos75, 0}},
@@ -245,34 +245,34 @@ namespace tevrak::test
         };
         for (const sCase& c : cases)
         {
-            duel.player.state = c.player;
-            duel.player.stateTime = c.stateTime;
-            duel.enemy.state = c.enemy;
-            duel.enemy.stateTime = c.stateTime;
-            duel.enemy.stateFlag = true;
+            duel.state.player.state = c.player;
+            duel.state.player.stateTime = c.stateTime;
+            duel.state.enemy.state = c.enemy;
+            duel.state.enemy.stateTime = c.stateTime;
+            duel.state.enemy.stateFlag = true;
             game.UpdatePresentation();
             ExpectNear(Turn(TransformOf(game.playerObject), {0, 1, 0}), c.playerUp, std::string(c.name) + " player");
             ExpectNear(Turn(TransformOf(game.enemyObject), {0, 1, 0}), c.enemyUp, std::string(c.name) + " enemy");
         }
         // The dead lie lower; a jumping player is lifted by its jump height.
-        duel.player.state = ePlayerState::Dead;
-        duel.enemy.state = eEnemyState::Dead;
+        duel.state.player.state = ePlayerState::Dead;
+        duel.state.enemy.state = eEnemyState::Dead;
         game.UpdatePresentation();
         EXPECT_FLOAT_EQ(game.playerObject.motionState.position.y, 0.55f);
         EXPECT_FLOAT_EQ(game.enemyObject.motionState.position.y, 0.55f);
-        duel.player.state = ePlayerState::Jump;
-        duel.player.jumpHeight = 1.0f;
+        duel.state.player.state = ePlayerState::Jump;
+        duel.state.player.jumpHeight = 1.0f;
         game.UpdatePresentation();
         EXPECT_FLOAT_EQ(game.playerObject.motionState.position.y, 1.75f);
         EXPECT_FLOAT_EQ(game.playerShadowObject.motionState.position.y, 0.0f);
 
         // A light hit's recoil is smaller and shorter.
-        duel.enemy.state = eEnemyState::Hurt;
-        duel.enemy.stateFlag = false;
+        duel.state.enemy.state = eEnemyState::Hurt;
+        duel.state.enemy.stateFlag = false;
         for (const auto& [time, up] : {std::pair{0.0f, sVector{sin10, std::cos(10.0f * kRadiansPerDegree), 0}},
                  std::pair{0.25f, sVector{0, 1, 0}}})
         {
-            duel.enemy.stateTime = time;
+            duel.state.enemy.stateTime = time;
             game.UpdatePresentation();
             ExpectNear(Turn(TransformOf(game.enemyObject), {0, 1, 0}), up, "light recoil");
         }
@@ -280,9 +280,9 @@ namespace tevrak::test
 
     TEST_F(cPresentationTest, TheSparkSpinsAboutTheDiagonalInFrontOfTheFighters)
     {
-        duel.sparkX = 1.2f;
-        duel.sparkY = 0.85f;
-        duel.clock = 0.1f;
+        duel.state.sparkX = 1.2f;
+        duel.state.sparkY = 0.85f;
+        duel.state.clock = 0.1f;
         game.UpdatePresentation();
         ExpectNear(game.sparkObject.motionState.position, {1.2f, 0.85f, 0.6f}, "spark");
         // 1.2 radians about (1, 1, 1): the diagonal stays, the x axis moves.
@@ -297,8 +297,8 @@ namespace tevrak::test
 
     TEST_F(cPresentationTest, PipsEmptyFromTheMiddleOutward)
     {
-        duel.player.health = 2;
-        duel.enemy.health = 7;
+        duel.state.player.health = 2;
+        duel.state.enemy.health = 7;
         game.UpdatePresentation();
         std::vector<int> player;
         for (const sRenderObject& pip : game.playerPipObjects)
@@ -325,7 +325,7 @@ namespace tevrak::test
         Press(eAction::Dodge);
         Press(eAction::LightAttack);
         Press(eAction::Jump);
-        duel.sparkTime = 0.1f;
+        duel.state.sparkTime = 0.1f;
         game.UpdatePresentation();
         std::vector<int> expected = base;
         expected.insert(expected.begin() + 9, 3);
@@ -338,7 +338,7 @@ namespace tevrak::test
         }
 
         // The spark's time runs out after its last step: it is no longer drawn.
-        duel.sparkTime = 0.0f;
+        duel.state.sparkTime = 0.0f;
         expected.erase(expected.begin() + 9);
         EXPECT_EQ(SubmittedMeshes(), expected);
     }
@@ -367,7 +367,7 @@ namespace tevrak::test
         {
             Press(action);
         }
-        duel.sparkTime = 0.15f;
+        duel.state.sparkTime = 0.15f;
         game.UpdatePresentation();
         EXPECT_EQ(game.visibleSlotIconCount, 4u);
         const std::vector<int> meshes = SubmittedMeshes();
@@ -419,7 +419,7 @@ namespace tevrak::test
         {
             EXPECT_EQ(mesh, nullptr);
         }
-        duel.sparkTime = 1.0f;
+        duel.state.sparkTime = 1.0f;
         EXPECT_TRUE(SubmittedMeshes().empty());
     }
 }

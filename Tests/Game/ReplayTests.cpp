@@ -25,8 +25,8 @@ namespace tevrak::test
             // A new frame: held movement counts only in the frame that holds it.
             void NextFrame()
             {
-                duel.isMoveLeftHeld = false;
-                duel.isMoveRightHeld = false;
+                duel.state.isMoveLeftHeld = false;
+                duel.state.isMoveRightHeld = false;
             }
 
             void Hold(eAction action)
@@ -162,7 +162,7 @@ namespace tevrak::test
         Step(100);
         game.replayRecorder.Finish(duel);
         EXPECT_EQ(output.writeCount, writes);
-        EXPECT_GT(duel.player.x, -4.5f) << "the fighter walked on";
+        EXPECT_GT(duel.state.player.x, -4.5f) << "the fighter walked on";
     }
 
     TEST(cReplayFormat, MalformedTruncatedAndHostileFilesAreRefusedNamingTheLine)
@@ -268,14 +268,14 @@ namespace tevrak::test
             void (*change)(cDuel& duel);
             const char* value;
         } kCases[] = {
-            {"player.state", [](cDuel& d) { d.player.state = ePlayerState::HeavyAttack; }, "\"HeavyAttack\""},
-            {"player.x", [](cDuel& d) { d.player.x = 0.1f; }, "0.100000001"},
-            {"player.health", [](cDuel& d) { d.player.health = -3; }, "-3"},
-            {"enemy.stateFlag", [](cDuel& d) { d.enemy.stateFlag = true; }, "true"},
-            {"enemy.strikeCount", [](cDuel& d) { d.enemy.strikeCount = 4000000000u; }, "4000000000"},
-            {"enemy.hurtFlashTime", [](cDuel& d) { d.enemy.hurtFlashTime = 1e-30f; }, "1e-30"},
-            {"sparkTime", [](cDuel& d) { d.sparkTime = 2.0f; }, "2"},
-            {"enemyRoundWins", [](cDuel& d) { d.enemyRoundWins = 12; }, "12"},
+            {"player.state", [](cDuel& d) { d.state.player.state = ePlayerState::HeavyAttack; }, "\"HeavyAttack\""},
+            {"player.x", [](cDuel& d) { d.state.player.x = 0.1f; }, "0.100000001"},
+            {"player.health", [](cDuel& d) { d.state.player.health = -3; }, "-3"},
+            {"enemy.stateFlag", [](cDuel& d) { d.state.enemy.stateFlag = true; }, "true"},
+            {"enemy.strikeCount", [](cDuel& d) { d.state.enemy.strikeCount = 4000000000u; }, "4000000000"},
+            {"enemy.hurtFlashTime", [](cDuel& d) { d.state.enemy.hurtFlashTime = 1e-30f; }, "1e-30"},
+            {"sparkTime", [](cDuel& d) { d.state.sparkTime = 2.0f; }, "2"},
+            {"enemyRoundWins", [](cDuel& d) { d.state.enemyRoundWins = 12; }, "12"},
         };
         for (const auto& testCase : kCases)
         {

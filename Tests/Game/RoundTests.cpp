@@ -16,9 +16,9 @@ namespace tevrak::test
             void PrepareLightHit()
             {
                 Place(0.0f, 1.5f);
-                duel.enemy.decisionTime = 1000.0f;
-                duel.player.state = ePlayerState::LightAttack;
-                duel.player.stateTime = 0.11f;
+                duel.state.enemy.decisionTime = 1000.0f;
+                duel.state.player.state = ePlayerState::LightAttack;
+                duel.state.player.stateTime = 0.11f;
             }
         };
     }
@@ -26,31 +26,31 @@ namespace tevrak::test
     TEST(cDuelConstruction, ANewDuelHasNoRoundYet)
     {
         const cDuel duel;
-        EXPECT_FALSE(duel.isMoveLeftHeld || duel.isMoveRightHeld || duel.isRestartRequested || duel.isDemoMode);
+        EXPECT_FALSE(duel.state.isMoveLeftHeld || duel.state.isMoveRightHeld || duel.state.isRestartRequested || duel.isDemoMode);
         for (const uint8_t input : {duel.lightAttackInput, duel.heavyAttackInput, duel.dodgeInput, duel.jumpInput})
         {
             EXPECT_EQ(input, Input::kNoInput);
         }
-        EXPECT_EQ(duel.player.state, ePlayerState::Idle);
-        EXPECT_EQ(duel.player.x, -2.5f);
-        EXPECT_EQ(duel.player.health, 0);
-        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle);
-        EXPECT_EQ(duel.enemy.x, 2.5f);
-        EXPECT_EQ(duel.enemy.health, 0);
-        EXPECT_EQ(duel.enemy.decisionTime, 1.0f);
-        EXPECT_EQ(duel.enemy.windupDuration, 0.6f);
-        EXPECT_EQ(duel.hitStopTime + duel.sparkTime + duel.clock + duel.demoCooldownTime + duel.demoRoundOverTime,
+        EXPECT_EQ(duel.state.player.state, ePlayerState::Idle);
+        EXPECT_EQ(duel.state.player.x, -2.5f);
+        EXPECT_EQ(duel.state.player.health, 0);
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Idle);
+        EXPECT_EQ(duel.state.enemy.x, 2.5f);
+        EXPECT_EQ(duel.state.enemy.health, 0);
+        EXPECT_EQ(duel.state.enemy.decisionTime, 1.0f);
+        EXPECT_EQ(duel.state.enemy.windupDuration, 0.6f);
+        EXPECT_EQ(duel.state.hitStopTime + duel.state.sparkTime + duel.state.clock + duel.state.demoCooldownTime + duel.state.demoRoundOverTime,
             0.0f);
-        EXPECT_EQ(duel.playerRoundWins + duel.enemyRoundWins, 0);
-        EXPECT_EQ(duel.demoLastReactedStrike, -1);
-        EXPECT_EQ(duel.demoAttackCount, 0u);
+        EXPECT_EQ(duel.state.playerRoundWins + duel.state.enemyRoundWins, 0);
+        EXPECT_EQ(duel.state.demoLastReactedStrike, -1);
+        EXPECT_EQ(duel.state.demoAttackCount, 0u);
     }
 
     TEST(cVantrelConstruction, ANewGameHasNoRoundYet)
     {
         const cVantrel game;
         EXPECT_FALSE(game.isLayoutSwapRequested || game.isQuitRequested || game.isLayoutB);
-        EXPECT_EQ(game.duel.player.health + game.duel.enemy.health, 0);
+        EXPECT_EQ(game.duel.state.player.health + game.duel.state.enemy.health, 0);
         EXPECT_STREQ(game.titleText, "");
         EXPECT_TRUE(game.isTitleDirty);
         EXPECT_STREQ(game.GetWindowTitle(), VANTREL_FIRST_TITLE);
@@ -59,128 +59,127 @@ namespace tevrak::test
 
     TEST_F(cRoundTest, ResetRoundStartsARoundAndKeepsScoresClockAndTheDemoRhythm)
     {
-        duel.player = {ePlayerState::Dead, 3.0f, -4.0f, 1.0f, 0.5f, 0, true, 0.1f};
-        duel.enemy = {eEnemyState::Strike, 0.1f, 4.0f, -0.6f, 0.3f, 0.35f, 0, true, 0.1f, 7};
-        duel.hitStopTime = 0.1f;
-        duel.sparkTime = 0.1f;
-        duel.sparkX = 1.25f;
-        duel.playerRoundWins = 3;
-        duel.enemyRoundWins = 2;
-        duel.clock = 9.0f;
-        duel.demoCooldownTime = 0.2f;
-        duel.demoRoundOverTime = 1.0f;
-        duel.demoLastReactedStrike = 6;
-        duel.demoAttackCount = 5;
-        duel.hasScoreChanged = false;
+        duel.state.player = {ePlayerState::Dead, 3.0f, -4.0f, 1.0f, 0.5f, 0, true, 0.1f};
+        duel.state.enemy = {eEnemyState::Strike, 0.1f, 4.0f, -0.6f, 0.3f, 0.35f, 0, true, 0.1f, 7};
+        duel.state.hitStopTime = 0.1f;
+        duel.state.sparkTime = 0.1f;
+        duel.state.sparkX = 1.25f;
+        duel.state.playerRoundWins = 3;
+        duel.state.enemyRoundWins = 2;
+        duel.state.clock = 9.0f;
+        duel.state.demoCooldownTime = 0.2f;
+        duel.state.demoRoundOverTime = 1.0f;
+        duel.state.demoLastReactedStrike = 6;
+        duel.state.demoAttackCount = 5;
         Press(eAction::Jump);
 
         duel.ResetRound();
-        EXPECT_EQ(duel.player.state, ePlayerState::Idle);
-        EXPECT_EQ(duel.player.x, -2.5f);
-        EXPECT_EQ(duel.player.stateTime + duel.player.jumpHeight + duel.player.lunge + duel.player.hurtFlashTime, 0.0f);
-        EXPECT_EQ(duel.player.health, 5);
-        EXPECT_FALSE(duel.player.isHitResolved);
-        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle);
-        EXPECT_EQ(duel.enemy.x, 2.5f);
-        EXPECT_EQ(duel.enemy.stateTime + duel.enemy.lunge + duel.enemy.hurtFlashTime, 0.0f);
-        EXPECT_EQ(duel.enemy.decisionTime, 1.2f);
-        EXPECT_EQ(duel.enemy.windupDuration, 0.6f);
-        EXPECT_EQ(duel.enemy.health, 12);
-        EXPECT_FALSE(duel.enemy.stateFlag);
-        EXPECT_EQ(duel.enemy.strikeCount, 0u);
-        EXPECT_EQ(duel.hitStopTime + duel.sparkTime, 0.0f);
-        EXPECT_TRUE(duel.inputBuffer.GetQueue().empty());
-        EXPECT_EQ(duel.demoLastReactedStrike, -1);
-        EXPECT_TRUE(duel.hasScoreChanged);
+        EXPECT_EQ(duel.state.player.state, ePlayerState::Idle);
+        EXPECT_EQ(duel.state.player.x, -2.5f);
+        EXPECT_EQ(duel.state.player.stateTime + duel.state.player.jumpHeight + duel.state.player.lunge + duel.state.player.hurtFlashTime, 0.0f);
+        EXPECT_EQ(duel.state.player.health, 5);
+        EXPECT_FALSE(duel.state.player.isHitResolved);
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Idle);
+        EXPECT_EQ(duel.state.enemy.x, 2.5f);
+        EXPECT_EQ(duel.state.enemy.stateTime + duel.state.enemy.lunge + duel.state.enemy.hurtFlashTime, 0.0f);
+        EXPECT_EQ(duel.state.enemy.decisionTime, 1.2f);
+        EXPECT_EQ(duel.state.enemy.windupDuration, 0.6f);
+        EXPECT_EQ(duel.state.enemy.health, 12);
+        EXPECT_FALSE(duel.state.enemy.stateFlag);
+        EXPECT_EQ(duel.state.enemy.strikeCount, 0u);
+        EXPECT_EQ(duel.state.hitStopTime + duel.state.sparkTime, 0.0f);
+        EXPECT_TRUE(duel.state.queue.empty());
+        EXPECT_EQ(duel.state.demoLastReactedStrike, -1);
 
-        EXPECT_EQ(duel.sparkX, 1.25f);
-        EXPECT_EQ(duel.playerRoundWins, 3);
-        EXPECT_EQ(duel.enemyRoundWins, 2);
-        EXPECT_EQ(duel.clock, 9.0f);
-        EXPECT_EQ(duel.demoCooldownTime, 0.2f);
-        EXPECT_EQ(duel.demoRoundOverTime, 1.0f);
-        EXPECT_EQ(duel.demoAttackCount, 5u);
+        EXPECT_EQ(duel.state.sparkX, 1.25f);
+        EXPECT_EQ(duel.state.playerRoundWins, 3);
+        EXPECT_EQ(duel.state.enemyRoundWins, 2);
+        EXPECT_EQ(duel.state.clock, 9.0f);
+        EXPECT_EQ(duel.state.demoCooldownTime, 0.2f);
+        EXPECT_EQ(duel.state.demoRoundOverTime, 1.0f);
+        EXPECT_EQ(duel.state.demoAttackCount, 5u);
     }
 
     TEST_F(cRoundTest, HitStopFreezesTheDuelForEveryStepThatStartsWithItButNotTheSparkOrTheClock)
     {
         PrepareLightHit();
         Step();
-        ASSERT_FLOAT_EQ(duel.hitStopTime, 0.06f);
+        ASSERT_FLOAT_EQ(duel.state.hitStopTime, 0.06f);
         Press(eAction::Jump);
-        duel.isMoveRightHeld = true;
-        const sPlayerFighter player = duel.player;
-        const sEnemyFighter enemy = duel.enemy;
-        const float age = duel.inputBuffer.GetQueue().at(0).age;
+        duel.state.isMoveRightHeld = true;
+        const sPlayerFighter player = duel.state.player;
+        const sEnemyFighter enemy = duel.state.enemy;
+        const float age = duel.state.queue[0].age;
 
         int frozenSteps = 0;
-        while (duel.hitStopTime > 0.0f && frozenSteps < 10)
+        while (duel.state.hitStopTime > 0.0f && frozenSteps < 10)
         {
-            const float clock = duel.clock;
-            const float sparkTime = duel.sparkTime;
+            const float clock = duel.state.clock;
+            const float sparkTime = duel.state.sparkTime;
             Step();
             ++frozenSteps;
-            EXPECT_GT(duel.clock, clock);
-            EXPECT_LT(duel.sparkTime, sparkTime);
-            EXPECT_TRUE(duel.player == player) << "step " << frozenSteps;
-            EXPECT_TRUE(duel.enemy == enemy) << "step " << frozenSteps;
-            EXPECT_EQ(duel.inputBuffer.GetQueue().at(0).age, age);
+            EXPECT_GT(duel.state.clock, clock);
+            EXPECT_LT(duel.state.sparkTime, sparkTime);
+            EXPECT_TRUE(duel.state.player == player) << "step " << frozenSteps;
+            EXPECT_TRUE(duel.state.enemy == enemy) << "step " << frozenSteps;
+            EXPECT_EQ(duel.state.queue[0].age, age);
         }
         EXPECT_EQ(frozenSteps, 4) << "0.06 s: the fourth step starts at 0.01 and ends below 0";
 
         Step();
-        EXPECT_GT(duel.enemy.stateTime, enemy.stateTime);
-        EXPECT_GT(duel.player.stateTime, player.stateTime);
-        EXPECT_GT(duel.inputBuffer.GetQueue().at(0).age, age);
+        EXPECT_GT(duel.state.enemy.stateTime, enemy.stateTime);
+        EXPECT_GT(duel.state.player.stateTime, player.stateTime);
+        EXPECT_GT(duel.state.queue[0].age, age);
     }
 
     TEST_F(cRoundTest, ARestartRequestedDuringHitStopStartsAMovingRoundInTheNextStep)
     {
         PrepareLightHit();
         Step();
-        ASSERT_GT(duel.hitStopTime, 0.0f);
+        ASSERT_GT(duel.state.hitStopTime, 0.0f);
         Press(eAction::Restart);
         Press(eAction::Restart);
-        const float clock = duel.clock;
+        const float clock = duel.state.clock;
         Step();
-        EXPECT_FALSE(duel.isRestartRequested);
-        EXPECT_EQ(duel.hitStopTime, 0.0f);
-        EXPECT_EQ(duel.sparkTime, 0.0f);
-        EXPECT_EQ(duel.player.health, 5);
-        EXPECT_EQ(duel.enemy.health, 12);
-        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle);
-        EXPECT_FLOAT_EQ(duel.enemy.stateTime, kPeriod) << "the new round ran in that step";
-        EXPECT_LT(duel.enemy.x, 2.5f);
-        EXPECT_GT(duel.clock, clock);
-        EXPECT_EQ(duel.playerRoundWins, 0);
+        EXPECT_TRUE(outcome.hasScoreChanged) << "the new round's score is to be shown";
+        EXPECT_FALSE(duel.state.isRestartRequested);
+        EXPECT_EQ(duel.state.hitStopTime, 0.0f);
+        EXPECT_EQ(duel.state.sparkTime, 0.0f);
+        EXPECT_EQ(duel.state.player.health, 5);
+        EXPECT_EQ(duel.state.enemy.health, 12);
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Idle);
+        EXPECT_FLOAT_EQ(duel.state.enemy.stateTime, kPeriod) << "the new round ran in that step";
+        EXPECT_LT(duel.state.enemy.x, 2.5f);
+        EXPECT_GT(duel.state.clock, clock);
+        EXPECT_EQ(duel.state.playerRoundWins, 0);
     }
 
     TEST_F(cRoundTest, AfterTheEnemyDiesPressesAreDroppedButThePlayerWalksAndTheWinsCarryOver)
     {
         PrepareLightHit();
-        duel.enemy.health = 1;
+        duel.state.enemy.health = 1;
         Step();
-        ASSERT_EQ(duel.enemy.state, eEnemyState::Dead);
-        EXPECT_EQ(duel.playerRoundWins, 1);
-        ASSERT_TRUE(StepUntil([&] { return duel.hitStopTime <= 0.0f; }, 10));
+        ASSERT_EQ(duel.state.enemy.state, eEnemyState::Dead);
+        EXPECT_EQ(duel.state.playerRoundWins, 1);
+        ASSERT_TRUE(StepUntil([&] { return duel.state.hitStopTime <= 0.0f; }, 10));
         Step(30);  // the attack ends
 
         Press(eAction::HeavyAttack);
         Step();
-        EXPECT_EQ(duel.player.state, ePlayerState::Idle);
-        EXPECT_TRUE(duel.inputBuffer.GetQueue().empty());
+        EXPECT_EQ(duel.state.player.state, ePlayerState::Idle);
+        EXPECT_TRUE(duel.state.queue.empty());
 
-        const float x = duel.player.x;
-        duel.isMoveLeftHeld = true;
+        const float x = duel.state.player.x;
+        duel.state.isMoveLeftHeld = true;
         Step();
-        EXPECT_LT(duel.player.x, x);
-        EXPECT_EQ(duel.enemy.state, eEnemyState::Dead);
+        EXPECT_LT(duel.state.player.x, x);
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Dead);
 
         Press(eAction::Restart);
         Step();
-        EXPECT_EQ(duel.enemy.state, eEnemyState::Idle);
-        EXPECT_EQ(duel.enemy.health, 12);
-        EXPECT_EQ(duel.playerRoundWins, 1) << "a restart scores nothing and keeps the wins";
-        EXPECT_EQ(duel.enemyRoundWins, 0);
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Idle);
+        EXPECT_EQ(duel.state.enemy.health, 12);
+        EXPECT_EQ(duel.state.playerRoundWins, 1) << "a restart scores nothing and keeps the wins";
+        EXPECT_EQ(duel.state.enemyRoundWins, 0);
     }
 }

@@ -235,17 +235,17 @@ namespace tevrak::test
         };
         EXPECT_EQ(submit(), (std::vector<std::string>{"You0-0Enemy", "LayoutA"}));
 
-        game.duel.playerRoundWins = 2;
-        game.duel.enemyRoundWins = 1;
-        game.duel.enemy.state = eEnemyState::Dead;
+        game.duel.state.playerRoundWins = 2;
+        game.duel.state.enemyRoundWins = 1;
+        game.duel.state.enemy.state = eEnemyState::Dead;
         game.isPaused = true;
         game.isLayoutB = true;
         game.duel.isDemoMode = true;
         EXPECT_EQ(submit(), (std::vector<std::string>{"You2-1Enemy", "YOUWIN", "R:restart", "PAUSED",
                                                       "P:resumePeriod:onestep", "DEMOLayoutB"}));
 
-        game.duel.enemy.state = eEnemyState::Idle;
-        game.duel.player.state = ePlayerState::Dead;
+        game.duel.state.enemy.state = eEnemyState::Idle;
+        game.duel.state.player.state = ePlayerState::Dead;
         game.isPaused = false;
         game.isFrameDataShown = true;
         const std::vector<std::string> shown = submit();
@@ -305,7 +305,7 @@ namespace tevrak::test
         cVantrel game;
         EXPECT_EQ(game.Initialize(), Results::InvalidFile);
         EXPECT_EQ(game.duel.lightAttackInput, Input::kNoInput);
-        EXPECT_EQ(game.duel.player.health, 0) << "no round was started";
+        EXPECT_EQ(game.duel.state.player.health, 0) << "no round was started";
         EXPECT_EQ(game.CleanUp(), Results::Success);
         EXPECT_EQ(game.CleanUp(), Results::Success);
         EXPECT_EQ(game.effect, nullptr);
@@ -347,7 +347,7 @@ namespace tevrak::test
         const std::vector<std::string> lines = SplitLines(ReadLog());
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[1].rfind(load.expectedLogStart, 0), 0u) << lines[1];
-        EXPECT_EQ(game.duel.player.health, 0) << "no round was started";
+        EXPECT_EQ(game.duel.state.player.health, 0) << "no round was started";
         EXPECT_EQ(game.CleanUp(), Results::Success);
     }
 
@@ -379,8 +379,8 @@ namespace tevrak::test
             const std::string label = value != nullptr ? value : "(not set)";
             ASSERT_EQ(game.Initialize(), Results::Success) << label;
             EXPECT_EQ(game.duel.isDemoMode, isDemo) << label;
-            EXPECT_EQ(game.duel.player.health, 5);
-            EXPECT_EQ(game.duel.enemy.decisionTime, 1.2f);
+            EXPECT_EQ(game.duel.state.player.health, 5);
+            EXPECT_EQ(game.duel.state.enemy.decisionTime, 1.2f);
             // The round's first presentation update has placed the fighters.
             EXPECT_FLOAT_EQ(game.playerObject.motionState.position.x, -2.5f);
             EXPECT_FLOAT_EQ(game.enemyObject.motionState.position.x, 2.5f);

@@ -24,6 +24,7 @@ TEST(BuiltData, TheCombatInputBufferHasTheFourInputsAndAQueueOfFour)
 {
     test::cScopedWorkingDirectory directory;
     Input::cInputBuffer buffer;
+    Input::sInputQueue queue;
     ASSERT_EQ(buffer.Load((kDataDirectory + "/InputBuffers/combat.inputbuffer").c_str()), Results::Success);
     EXPECT_EQ(buffer.GetCapacity(), 4);
     EXPECT_FALSE(buffer.AreDuplicatesAllowed());
@@ -37,22 +38,22 @@ TEST(BuiltData, TheCombatInputBufferHasTheFourInputsAndAQueueOfFour)
         ASSERT_NE(input, Input::kNoInput);
     }
     // A waiting dodge is taken before a waiting attack, whichever was pressed first.
-    ASSERT_TRUE(buffer.Push(light));
-    ASSERT_TRUE(buffer.Push(heavy));
-    ASSERT_TRUE(buffer.Push(dodge));
-    EXPECT_EQ(buffer.GetQueue()[buffer.FindBest({})].input, dodge);
+    ASSERT_TRUE(buffer.Push(queue, light));
+    ASSERT_TRUE(buffer.Push(queue, heavy));
+    ASSERT_TRUE(buffer.Push(queue, dodge));
+    EXPECT_EQ(queue[buffer.FindBest(queue, {})].input, dodge);
 
     // At 60 steps a second the heavy attack hits in its 24th step and ends in its 42nd. A light press made as
     // it hits is aged 19 times by its end and must still wait; a dodge pressed as the heavy starts is aged 24
     // times by the hit, where it may cancel the rest.
     const auto pressAndAge = [&](uint8_t input, int steps) {
-        buffer.Clear();
-        EXPECT_TRUE(buffer.Push(input));
+        queue.Clear();
+        EXPECT_TRUE(buffer.Push(queue, input));
         for (int step = 0; step < steps; ++step)
         {
-            buffer.Age(1.0f / 60.0f);
+            buffer.Age(queue, 1.0f / 60.0f);
         }
-        return buffer.GetQueue().size();
+        return queue.size();
     };
     EXPECT_EQ(pressAndAge(light, 19), 1u);
     EXPECT_EQ(pressAndAge(heavy, 19), 1u);

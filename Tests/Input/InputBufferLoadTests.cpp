@@ -95,8 +95,6 @@ TEST_F(InputBufferLoad, TheExampleFileLoadsItsValuesUnchanged)
     EXPECT_EQ(buffer.GetInputs()[0].expiry, 0.25f);
     EXPECT_EQ(buffer.GetInputs()[0].priority, 3);
     EXPECT_EQ(buffer.FindInput("Dodge"), 0);
-    EXPECT_TRUE(buffer.GetQueue().empty());
-    EXPECT_GE(buffer.GetQueue().capacity(), 4u) << "queueing must not allocate during the simulation";
     EXPECT_TRUE(LoggedLines().empty());
 }
 
@@ -163,15 +161,15 @@ TEST_F(InputBufferLoad, InvalidFilesAreRefusedWithTheirMessageAndLeaveNoInputs)
         SCOPED_TRACE(testCase.what);
         // A good load first: a failed load must not keep anything of it.
         ASSERT_EQ(LoadBytes(Header(4, 0, 1) + dodge + Names({"Dodge"})), Results::Success);
-        ASSERT_TRUE(buffer.Push(0));
+        Input::sInputQueue queue;
+        ASSERT_TRUE(buffer.Push(queue, 0));
         Logging::CleanUp();
         test::WriteWholeFile(Logging::kFileName, "");
 
         EXPECT_EQ(LoadBytes(testCase.file), Results::InvalidFile);
         EXPECT_EQ(LoggedLines(), std::vector<std::string>{testCase.message});
         EXPECT_TRUE(buffer.GetInputs().empty());
-        EXPECT_TRUE(buffer.GetQueue().empty());
-        EXPECT_FALSE(buffer.Push(0));
+        EXPECT_FALSE(buffer.Push(queue, 0));
         EXPECT_EQ(buffer.FindInput("Dodge"), kNoInput);
     }
 }

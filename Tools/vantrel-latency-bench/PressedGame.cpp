@@ -15,11 +15,11 @@ namespace tevrak::bench
         cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
         sSubmittedFrame frame;
         frame.armBox = FindArm();
-        frame.isRoundOver = duel.player.state == ePlayerState::Dead || duel.enemy.state == eEnemyState::Dead;
-        frame.isDisturbing = duel.player.hurtFlashTime > 0.0f || duel.player.state == ePlayerState::Hurt ||
-                             duel.hitStopTime > 0.0f;
+        frame.isRoundOver = duel.state.player.state == ePlayerState::Dead || duel.state.enemy.state == eEnemyState::Dead;
+        frame.isDisturbing = duel.state.player.hurtFlashTime > 0.0f || duel.state.player.state == ePlayerState::Hurt ||
+                             duel.state.hitStopTime > 0.0f;
         frame.isPlayerReady = !frame.isRoundOver && !frame.isDisturbing && !isPaused &&
-                              duel.player.state == ePlayerState::Idle && duel.inputBuffer.GetQueue().empty();
+                              duel.state.player.state == ePlayerState::Idle && duel.state.queue.empty();
         frame.submittedAt = tClock::now();
         m_record.OnSubmitted(frame);
         if (m_isPressingDone.load())

@@ -43,8 +43,8 @@ namespace tevrak::Sim
         cDuel& duel = simulation.duel;
         for (uint64_t frame = 0; frame < frameCount; ++frame)
         {
-            duel.isMoveLeftHeld = false;
-            duel.isMoveRightHeld = false;
+            duel.state.isMoveLeftHeld = false;
+            duel.state.isMoveRightHeld = false;
             for (const sScriptEvent& event : script)
             {
                 if (event.firstFrame <= frame && frame <= event.lastFrame)
@@ -59,12 +59,13 @@ namespace tevrak::Sim
                 SwapKeyLayout(simulation.keyBindings, simulation.isLayoutB);
             }
             simulation.recorder.RecordStepStart(duel);
-            duel.Step(kSimulationPeriod);
+            const sStepOutcome outcome = duel.Step(kSimulationPeriod);
+            LogDuelEvents(outcome);
             simulation.recorder.RecordStepEnd(duel);
             WriteDuelState(output, frame + 1, duel);
             if (simulation.soundTrack != nullptr)
             {
-                simulation.soundTrack->AddStep(duel, hasSwappedLayout);
+                simulation.soundTrack->AddStep(duel, outcome, hasSwappedLayout);
             }
         }
     }

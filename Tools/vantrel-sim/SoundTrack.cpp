@@ -46,10 +46,10 @@ namespace tevrak::Sim
         return !m_hasFailed;
     }
 
-    void cSoundTrack::AddStep(const cDuel& duel, const bool hasSwappedLayout)
+    void cSoundTrack::AddStep(const cDuel& duel, const sStepOutcome& outcome, const bool hasSwappedLayout)
     {
         Audio::sPlayRequest requests[kDuelSoundCount];
-        const uint32_t count = GetDuelSoundRequests(duel, requests);
+        const uint32_t count = GetDuelSoundRequests(duel.state, outcome, requests);
         for (uint32_t i = 0; i < count; ++i)
         {
             m_mixer.Play(requests[i]);

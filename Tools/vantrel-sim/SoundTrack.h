@@ -26,7 +26,7 @@ namespace tevrak::Sim
         // file at path. False when either fails; the file's failure is reported on standard error.
         bool Start(const char* path, const char* dataDirectory);
         // One step's time of the track, with the sounds the duel made in it, and the layout swap's if there was one.
-        void AddStep(const cDuel& duel, bool hasSwappedLayout);
+        void AddStep(const cDuel& duel, const sStepOutcome& outcome, bool hasSwappedLayout);
         // Lets the last sounds ring out, completes the file's header and closes it; false (reported) if any of
         // the track couldn't be written.
         bool Finish();

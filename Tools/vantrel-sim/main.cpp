@@ -228,11 +228,12 @@ namespace
         }
         while (player.BeginStep(duel))
         {
-            duel.Step(kSimulationPeriod);
+            const tevrak::sStepOutcome outcome = duel.Step(kSimulationPeriod);
+            tevrak::LogDuelEvents(outcome);
             player.EndStep();
             if (soundTrack != nullptr)
             {
-                soundTrack->AddStep(duel, false);
+                soundTrack->AddStep(duel, outcome, false);
             }
         }
         if (soundTrack != nullptr && !soundTrack->Finish())
