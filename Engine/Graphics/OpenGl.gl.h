@@ -61,4 +61,16 @@ namespace tevrak::Graphics::OpenGl
     {
         return Context::IsCurrent();
     }
+
+    // A mesh's two buffers, where the context still has them; both are 0 afterwards.
+    inline void DeleteBuffers(uintptr_t& vertexBuffer, uintptr_t& indexBuffer)
+    {
+        if ((vertexBuffer != 0 || indexBuffer != 0) && HasCurrentContext())
+        {
+            const GLuint buffers[] = {ToName(vertexBuffer), ToName(indexBuffer)};
+            glDeleteBuffers(2, buffers);
+        }
+        vertexBuffer = 0;
+        indexBuffer = 0;
+    }
 }

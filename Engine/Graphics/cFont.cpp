@@ -17,6 +17,7 @@ namespace tevrak::Graphics
     {
         constexpr char kUnknownCharacter = '?';
         constexpr uint32_t kQuadVertices = cRefilledMesh::kVerticesPerQuad;
+        static_assert(kMaxTextQuadsPerFrame <= cRefilledMesh::kMaxQuadCount, "a frame's text must be indexable");
 
         uint32_t GlyphIndex(const char character)
         {

@@ -40,12 +40,6 @@ namespace tevrak::Graphics
 
     void cMesh::ReleaseDeviceBuffers()
     {
-        if ((m_vertexBuffer != 0 || m_indexBuffer != 0) && OpenGl::HasCurrentContext())
-        {
-            const GLuint buffers[] = {OpenGl::ToName(m_vertexBuffer), OpenGl::ToName(m_indexBuffer)};
-            glDeleteBuffers(2, buffers);
-        }
-        m_vertexBuffer = 0;
-        m_indexBuffer = 0;
+        OpenGl::DeleteBuffers(m_vertexBuffer, m_indexBuffer);
     }
 }

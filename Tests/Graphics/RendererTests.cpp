@@ -372,6 +372,24 @@ TEST_F(RendererTest, TextBeyondTheFramesDrawCallsOrTextQuadsIsLeftOutAndLoggedOn
     }
 }
 
+TEST_F(RendererTest, ARefilledMeshHoldsAsManyQuadsAsSixteenBitIndicesReach)
+{
+    for (const uint32_t capacity : {0u, cRefilledMesh::kMaxQuadCount + 1, 1u, cRefilledMesh::kMaxQuadCount})
+    {
+        SCOPED_TRACE(capacity);
+        auto* const mesh = new cRefilledMesh();
+        const bool isPossible = capacity != 0 && capacity <= cRefilledMesh::kMaxQuadCount;
+        EXPECT_EQ(mesh->Create("under test", capacity), isPossible ? Results::Success : Results::Failure);
+        EXPECT_EQ(mesh->GetVertexBuffer() != 0, isPossible);
+        if (!isPossible)
+        {
+            EXPECT_EQ(LastLogLine(), "The mesh under test can't hold " + std::to_string(capacity) +
+                                         " quads: it holds 1 to 16384");
+        }
+        mesh->Release();
+    }
+}
+
 TEST_F(RendererTest, TextShowsWhiteWithItsShadowOverTheScene)
 {
     cFont font;
