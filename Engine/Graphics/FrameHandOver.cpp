@@ -22,8 +22,9 @@ namespace tevrak::Graphics
         // waiting behind it.
         constexpr uint32_t kSubmissionWaitSliceInMilliseconds = 1;
 
-        // Both buffers start filled with identities, zero times, black and no draw calls, before main runs.
-        constinit sRenderData s_renderData[2];
+        // Both buffers start filled with identities, zero times, black, no draw calls and no text, before main runs.
+        constinit sMeshVertex s_textVertices[2][kMaxTextVerticesPerFrame];
+        constinit sRenderData s_renderData[2] = {sRenderData(s_textVertices[0]), sRenderData(s_textVertices[1])};
         sRenderData* s_renderDataBeingSubmitted = &s_renderData[0];
         sRenderData* s_renderDataBeingRendered = &s_renderData[1];
         // Main thread only: the buffer of the frame drawn last, which the next RenderFrame() hands back.

@@ -56,12 +56,15 @@ namespace tevrak::Graphics
     // One of the two buffers handed between the application loop thread and the render thread.
     struct sRenderData
     {
+        constexpr explicit sRenderData(sMeshVertex* const vertices) : textVertices(vertices) {}
+
         sFrameConstants frameConstants;
         sColor clearColor;  // alpha is always 1
         uint32_t drawCallCount = 0;
         sDrawCall drawCalls[kMaxDrawCallsPerFrame];
-        // Every text of the frame, already in clip space, as quads of four vertices.
+        // Every text of the frame, already in clip space, as quads of four vertices: kMaxTextVerticesPerFrame of this
+        // buffer's own, kept beside it so that they start zeroed without taking room in the program's file.
         uint32_t textQuadCount = 0;
-        sMeshVertex textVertices[kMaxTextVerticesPerFrame];
+        sMeshVertex* textVertices = nullptr;
     };
 }
