@@ -7,6 +7,8 @@
 #include <Support/RunProgram.h>
 
 #include <algorithm>
+#include <memory>
+#include <map>
 #include <cstring>
 
 using namespace tevrak;
@@ -369,6 +371,104 @@ TEST_F(RendererTest, TextBeyondTheFramesDrawCallsOrTextQuadsIsLeftOutAndLoggedOn
         const size_t first = log.find(c.message);
         EXPECT_NE(first, std::string::npos) << log;
         EXPECT_EQ(log.find("A text couldn't", first + 1), std::string::npos) << log;
+    }
+}
+
+// The text's quads are placed on the processor; each glyph drawn as a mesh of its own under its own matrix, as the
+// font once drew them, must give the very same pixels.
+TEST_F(RendererTest, TextDrawsTheSamePixelsAsItsGlyphsEachDrawnUnderItsOwnMatrix)
+{
+    cFont font;
+    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    sFontData glyphs;
+    ASSERT_EQ(LoadFontFile(cFont::kPath, glyphs), Results::Success);
+    auto geometry = std::make_unique<sGlyphGeometry>();
+    std::map<char, cMesh*> glyphMeshes;
+    for (const char character : std::string("?AWgjy7:%&/ -"))
+    {
+        MakeGlyphGeometry(*glyphs.Find(character), glyphs.cellWidth, glyphs.cellHeight, *geometry);
+        if (geometry->vertexCount == 0)
+        {
+            continue;
+        }
+        std::vector<uint16_t> indices;
+        for (uint16_t quad = 0; quad < geometry->vertexCount / 4; ++quad)
+        {
+            for (const uint16_t corner : {0, 1, 2, 0, 2, 3})
+            {
+                indices.push_back(static_cast<uint16_t>(4 * quad + corner));
+            }
+        }
+        auto* const mesh = new cMesh();
+        ASSERT_EQ(mesh->Create("glyph", geometry->vertices, geometry->vertexCount, indices.data(),
+                               static_cast<uint16_t>(indices.size())),
+                  Results::Success);
+        meshes.push_back(mesh);
+        glyphMeshes[character] = mesh;
+    }
+    // Sizes and places that fall between pixels every which way.
+    const std::pair<const char*, sTextPlacement> cases[] = {
+        {"AWgjy\n7:%&", {-0.93f, 0.71f, 0.173f, 1.37f, eTextAlignment::Left}},
+        {"g/j - y\nA", {0.031f, 0.117f, 0.111f, 0.83f, eTextAlignment::Center}},
+        {"&%:7\n\nWA", {0.97f, 0.99f, 0.0731f, 1.0f, eTextAlignment::Right}},
+    };
+    for (const auto& [text, placement] : cases)
+    {
+        SCOPED_TRACE(text);
+        const auto readPicture = [] {
+            std::vector<sPixel> picture;
+            for (int y = 0; y < kSize; ++y)
+            {
+                for (int x = 0; x < kSize; ++x)
+                {
+                    picture.push_back(PixelAt(x, y));
+                }
+            }
+            return picture;
+        };
+        DrawFrame(kClearColor, [&] { font.Submit(text, placement); });
+        const std::vector<sPixel> batched = readPicture();
+
+        DrawFrame(kClearColor, [&] {
+            const float lineStep = 2.0f * placement.lineHeight;
+            const float pixelHeight = lineStep / static_cast<float>(glyphs.cellHeight);
+            const float pixelWidth = pixelHeight / placement.aspectRatio;
+            const float advance = pixelWidth * static_cast<float>(glyphs.cellWidth);
+            sRenderData& data = GetRenderDataBeingSubmitted();
+            float top = placement.y;
+            const std::vector<std::string> lines = SplitLines(std::string(text) + "\n");
+            for (const std::string& line : lines)
+            {
+                const float width = advance * static_cast<float>(line.size());
+                float left = placement.alignment == eTextAlignment::Left     ? placement.x
+                             : placement.alignment == eTextAlignment::Center ? placement.x - width / 2.0f
+                                                                             : placement.x - width;
+                for (const char character : line)
+                {
+                    if (const auto found = glyphMeshes.find(character); found != glyphMeshes.end())
+                    {
+                        found->second->AddReference();
+                        font.GetEffect()->AddReference();
+                        sDrawCall& drawCall = data.drawCalls[data.drawCallCount++];
+                        drawCall.localToWorld = sMatrix{};
+                        drawCall.localToWorld[0] = pixelWidth;
+                        drawCall.localToWorld[5] = pixelHeight;
+                        drawCall.localToWorld[12] = left;
+                        drawCall.localToWorld[13] = top;
+                        drawCall.mesh = found->second;
+                        drawCall.effect = font.GetEffect();
+                    }
+                    left += advance;
+                }
+                top -= lineStep;
+            }
+        });
+        const std::vector<sPixel> oneByOne = readPicture();
+        EXPECT_LT(std::count(oneByOne.begin(), oneByOne.end(), kClearPixel), kSize * kSize) << "the text shows";
+        for (size_t i = 0; i < batched.size(); ++i)
+        {
+            ASSERT_EQ(batched[i], oneByOne[i]) << "pixel " << i % kSize << ", " << i / kSize;
+        }
     }
 }
 
