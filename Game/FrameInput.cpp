@@ -1,6 +1,6 @@
 #include "cVantrel.h"
 
-#include <Audio/AudioOutput.h>
+#include "KeyLayouts.h"
 
 #include <cstdio>
 
@@ -12,40 +12,64 @@ namespace tevrak
         constexpr uint32_t kTitleTimeLimitInMilliseconds = 20;
     }
 
+    cResult cVantrel::LoadInputData(const char* const dataDirectory)
+    {
+        return m_duelScreen.GetSession().LoadInputData(dataDirectory, m_keyBindings, &OnAction, this);
+    }
+
+    void cVantrel::OnAction(const int32_t actionId, const Input::eEvent event, void* const userData)
+    {
+        auto& game = *static_cast<cVantrel*>(userData);
+        switch (game.m_screen->OnAction(static_cast<eAction>(actionId), event))
+        {
+        case eScreenRequest::SwapLayout:
+            game.m_isLayoutSwapRequested = true;
+            break;
+        case eScreenRequest::Quit:
+            game.m_isQuitRequested = true;
+            break;
+        case eScreenRequest::None:
+            break;
+        }
+    }
+
+    void cVantrel::SwapKeyLayout()
+    {
+        if (tevrak::SwapKeyLayout(m_keyBindings, m_isLayoutB))
+        {
+            m_soundOutput.Play(kLayoutSwapSound);
+            m_isTitleDirty = true;
+        }
+    }
+
     void cVantrel::OnFrameInput()
     {
-        // Set again by this frame's Held events (and later by the demo player).
-        duel.state.isMoveLeftHeld = false;
-        duel.state.isMoveRightHeld = false;
+        m_screen->BeginFrameInput();
 
         const sWindowServices& services = *m_windowServices;
         // The window this copy of the game made: another copy's window of the same class is none of its business.
         Platform::sWindow* const window = mainWindow.load();
         const bool isInForeground = window != nullptr && services.IsForegroundWindow(window);
         // Either device holding an action holds it: the key bindings merge the gamepad's actions with their keys.
-        gamepadBindings.Update(isInForeground, m_gamepad->Sample());
-        keyBindings.Update(isInForeground, gamepadBindings.GetHeldActions());
+        m_gamepadBindings.Update(isInForeground, m_gamepad->Sample());
+        m_keyBindings.Update(isInForeground, m_gamepadBindings.GetHeldActions());
 
-        if (isQuitRequested)
+        if (m_isQuitRequested)
         {
-            isQuitRequested = false;
+            m_isQuitRequested = false;
             exitCode.store(0);
             // Returns once the main thread has handled the close; the loop ends after this frame.
             services.CloseMainWindow(mainWindow.load());
             isExiting.store(true);
         }
-        if (isLayoutSwapRequested)
+        if (m_isLayoutSwapRequested)
         {
-            isLayoutSwapRequested = false;
+            m_isLayoutSwapRequested = false;
             SwapKeyLayout();
         }
-        // A device that went away (a headset unplugged) is logged once; the game plays on silently, its requests
-        // left in a queue nobody takes from.
-        if (isSoundPlaying)
-        {
-            Audio::CheckOutput();
-        }
-        if (isTitleDirty)
+        m_soundOutput.Check();
+        m_isTitleDirty |= m_duelScreen.GetSession().TakeScoreChange();
+        if (m_isTitleDirty)
         {
             UpdateTitle();
         }
@@ -53,12 +77,13 @@ namespace tevrak
 
     void cVantrel::UpdateTitle()
     {
-        const char* const result = duel.state.enemy.state == eEnemyState::Dead      ? "  YOU WIN! (R: next round)"
+        const cDuel& duel = m_duelScreen.GetSession().GetDuel();
+        const char* const result = duel.state.enemy.state == eEnemyState::Dead     ? "  YOU WIN! (R: next round)"
                                    : duel.state.player.state == ePlayerState::Dead ? "  YOU LOSE (R: try again)"
-                                                                             : "";
-        const char* const layout = isLayoutB ? "Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump"
-                                             : "Layout A: A/D move, J light, K heavy, L dodge, Space jump";
-        std::snprintf(titleText, sizeof(titleText),
+                                                                                   : "";
+        const char* const layout = m_isLayoutB ? "Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump"
+                                               : "Layout A: A/D move, J light, K heavy, L dodge, Space jump";
+        std::snprintf(m_titleText, sizeof(m_titleText),
                       "Vantrel  |  You %d - %d Enemy%s  |  %s  |  Tab: swap layout  R: restart",
                       duel.state.playerRoundWins, duel.state.enemyRoundWins, result, layout);
 
@@ -66,9 +91,9 @@ namespace tevrak
         const sWindowServices& services = *m_windowServices;
         Platform::sWindow* const window = mainWindow.load();
         if (window != nullptr &&
-            services.SetMainWindowTitle(window, titleText, kTitleTimeLimitInMilliseconds).IsSuccess())
+            services.SetMainWindowTitle(window, m_titleText, kTitleTimeLimitInMilliseconds).IsSuccess())
         {
-            isTitleDirty = false;
+            m_isTitleDirty = false;
         }
     }
 }

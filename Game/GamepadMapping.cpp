@@ -21,7 +21,7 @@ namespace tevrak
                                 "keyboard plays");
             return;
         }
-        if (const cResult result = gamepadBindings.LoadMapping(path.c_str(), keyBindings, &errorMessage);
+        if (const cResult result = m_gamepadBindings.LoadMapping(path.c_str(), m_keyBindings, &errorMessage);
             result.IsFailure())
         {
             Logging::WriteError("The gamepad mapping couldn't be loaded, so only the keyboard plays: %s",

@@ -1,5 +1,7 @@
-#include "cVantrel.h"
+#include "cDuelView.h"
+
 #include "DuelTuning.h"
+#include "cDuelSession.h"
 
 #include <Graphics/Graphics.h>
 
@@ -95,8 +97,9 @@ namespace tevrak
         }
     }
 
-    void cVantrel::PlaceFighters()
+    void cDuelView::PlaceFighters(const cDuel& duel)
     {
+        sDuelScene& scene = m_scene;
         float height = duel.state.player.jumpHeight + kFighterHeight;
         sQuaternion turn;
         switch (duel.state.player.state)
@@ -115,9 +118,9 @@ namespace tevrak
             break;
         }
         const float playerX = duel.state.player.x + duel.state.player.lunge;
-        playerObject.motionState.position = {playerX, height, 0.0f};
-        playerObject.motionState.orientation = turn;
-        playerShadowObject.motionState.position = {playerX, 0.0f, 0.0f};
+        scene.playerObject.motionState.position = {playerX, height, 0.0f};
+        scene.playerObject.motionState.orientation = turn;
+        scene.playerShadowObject.motionState.position = {playerX, 0.0f, 0.0f};
 
         height = kFighterHeight;
         sQuaternion tilt;
@@ -134,87 +137,88 @@ namespace tevrak
             tilt = TurnAboutZ((1.0f - Duel::Smoothstep(duel.state.enemy.stateTime / duration)) * angle);
         }
         const float enemyX = duel.state.enemy.x + duel.state.enemy.lunge;
-        enemyObject.motionState.position = {enemyX, height, 0.0f};
-        enemyObject.motionState.orientation = Multiply(tilt, EnemyFacing());
-        enemyShadowObject.motionState.position = {enemyX, 0.0f, 0.0f};
+        scene.enemyObject.motionState.position = {enemyX, height, 0.0f};
+        scene.enemyObject.motionState.orientation = Multiply(tilt, EnemyFacing());
+        scene.enemyShadowObject.motionState.position = {enemyX, 0.0f, 0.0f};
     }
 
-    void cVantrel::UpdatePresentation()
+    void cDuelView::Update(const cDuelSession& session)
     {
-        ShowMesh(playerObject, PlayerMesh(duel.state.player));
-        ShowMesh(enemyObject, EnemyMesh(duel.state.enemy));
-        PlaceFighters();
+        const cDuel& duel = session.GetDuel();
+        sDuelScene& scene = m_scene;
+        ShowMesh(scene.playerObject, PlayerMesh(duel.state.player));
+        ShowMesh(scene.enemyObject, EnemyMesh(duel.state.enemy));
+        PlaceFighters(duel);
 
-        sparkObject.motionState.position = {duel.state.sparkX, duel.state.sparkY, kSparkDepth};
+        scene.sparkObject.motionState.position = {duel.state.sparkX, duel.state.sparkY, kSparkDepth};
         const float half = duel.state.clock * kSparkSpinSpeed * 0.5f;
         const float axis = kSparkAxisComponent * std::sin(half);
-        sparkObject.motionState.orientation = {std::cos(half), axis, axis, axis};
+        scene.sparkObject.motionState.orientation = {std::cos(half), axis, axis, axis};
 
         for (int32_t i = 0; i < 5; ++i)
         {
-            ShowMesh(playerPipObjects[i], i < duel.state.player.health ? Scene::PipPlayer : Scene::PipEmpty);
+            ShowMesh(scene.playerPipObjects[i], i < duel.state.player.health ? Scene::PipPlayer : Scene::PipEmpty);
         }
         for (int32_t i = 0; i < 12; ++i)
         {
-            ShowMesh(enemyPipObjects[i], i < duel.state.enemy.health ? Scene::PipEnemy : Scene::PipEmpty);
+            ShowMesh(scene.enemyPipObjects[i], i < duel.state.enemy.health ? Scene::PipEnemy : Scene::PipEmpty);
         }
 
         const auto& queue = duel.state.queue;
-        visibleSlotIconCount = std::min<uint64_t>(queue.size(), 4);
-        for (uint64_t i = 0; i < visibleSlotIconCount; ++i)
+        scene.visibleSlotIconCount = std::min<uint64_t>(queue.size(), 4);
+        for (uint64_t i = 0; i < scene.visibleSlotIconCount; ++i)
         {
             const uint8_t input = queue[i].input;
             const Scene::eMesh icon = input == duel.lightAttackInput   ? Scene::SlotLight
                                       : input == duel.heavyAttackInput ? Scene::SlotHeavy
                                       : input == duel.dodgeInput       ? Scene::SlotDodge
                                                                   : Scene::SlotJump;
-            ShowMesh(slotIconObjects[i], icon);
+            ShowMesh(scene.slotIconObjects[i], icon);
         }
     }
 
-    void cVantrel::OnSubmitFrame(float /*systemSeconds*/, float /*secondsSinceLastStep*/)
+    void cDuelView::Submit(const cDuelSession& session, const sScreenFrame& frame)
     {
+        const sDuelScene& scene = m_scene;
         Graphics::sRenderData& renderData = Graphics::GetRenderDataBeingSubmitted();
         renderData.clearColor = {0.07f, 0.08f, 0.13f};
 
-        const float aspect = resolutionWidth != 0 && resolutionHeight != 0
-                                 ? static_cast<float>(resolutionWidth) / static_cast<float>(resolutionHeight)
-                                 : 1.0f;
+        const sCamera& camera = scene.camera;
         const Graphics::sMatrix cameraToWorld =
             Graphics::MakeTransform(camera.motion.PredictOrientation(0.0f), camera.motion.PredictPosition(0.0f));
         renderData.frameConstants.worldToCamera = Graphics::MakeWorldToCamera(cameraToWorld);
         renderData.frameConstants.cameraToProjected = Graphics::MakePerspectiveProjection(
-            camera.fieldOfViewY, aspect, camera.nearDistance, camera.farDistance);
+            camera.fieldOfViewY, frame.aspectRatio, camera.nearDistance, camera.farDistance);
 
-        floorObject.Submit(0.0f);
-        for (const Graphics::sRenderObject& pillar : pillarObjects)
+        scene.floorObject.Submit(0.0f);
+        for (const Graphics::sRenderObject& pillar : scene.pillarObjects)
         {
             pillar.Submit(0.0f);
         }
-        playerShadowObject.Submit(0.0f);
-        enemyShadowObject.Submit(0.0f);
-        playerObject.Submit(0.0f);
-        enemyObject.Submit(0.0f);
-        if (duel.state.sparkTime > 0.0f)
+        scene.playerShadowObject.Submit(0.0f);
+        scene.enemyShadowObject.Submit(0.0f);
+        scene.playerObject.Submit(0.0f);
+        scene.enemyObject.Submit(0.0f);
+        if (session.GetDuel().state.sparkTime > 0.0f)
         {
-            sparkObject.Submit(0.0f);
+            scene.sparkObject.Submit(0.0f);
         }
-        for (const Graphics::sRenderObject& pip : playerPipObjects)
-        {
-            pip.Submit(0.0f);
-        }
-        for (const Graphics::sRenderObject& pip : enemyPipObjects)
+        for (const Graphics::sRenderObject& pip : scene.playerPipObjects)
         {
             pip.Submit(0.0f);
         }
-        for (const Graphics::sRenderObject& frame : slotFrameObjects)
+        for (const Graphics::sRenderObject& pip : scene.enemyPipObjects)
         {
-            frame.Submit(0.0f);
+            pip.Submit(0.0f);
         }
-        for (uint64_t i = 0; i < visibleSlotIconCount; ++i)
+        for (const Graphics::sRenderObject& slotFrame : scene.slotFrameObjects)
         {
-            slotIconObjects[i].Submit(0.0f);
+            slotFrame.Submit(0.0f);
         }
-        SubmitText(aspect);
+        for (uint64_t i = 0; i < scene.visibleSlotIconCount; ++i)
+        {
+            scene.slotIconObjects[i].Submit(0.0f);
+        }
+        SubmitText(session, frame);
     }
 }

@@ -1,4 +1,4 @@
-#include "cVantrel.h"
+#include "cDuelView.h"
 
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
@@ -21,8 +21,28 @@ namespace tevrak
         constexpr float kFirstSlotX = -4.15f;
     }
 
-    cResult cVantrel::SetUpScene()
+    cResult cDuelView::SetUp()
     {
+        if (const cResult result = LoadEffectAndMeshes(); result.IsFailure())
+        {
+            return result;
+        }
+        sCamera camera;
+        camera.motion.position = {0.0f, 2.4f, 9.0f};
+        const float half = kCameraTiltDegrees * 0.017453292f * 0.5f;
+        camera.motion.orientation = {std::cos(half), std::sin(half), 0.0f, 0.0f};
+        SetUp(m_scene.meshes, m_scene.effect, camera);
+        // Text is welcome, not needed: the title bar still carries the score.
+        if (m_font.Load(kFontPath).IsFailure())
+        {
+            Logging::WriteError("The game plays on without text in the window");
+        }
+        return Results::Success;
+    }
+
+    cResult cDuelView::LoadEffectAndMeshes()
+    {
+        Graphics::cEffect*& effect = m_scene.effect;
         effect = new (std::nothrow) Graphics::cEffect();
         if (effect == nullptr)
         {
@@ -36,6 +56,7 @@ namespace tevrak
             return result;
         }
 
+        Graphics::cMesh** const meshes = m_scene.meshes;
         for (size_t i = 0; i < Scene::kMeshCount; ++i)
         {
             const char* const path = Scene::kMeshPaths[i];
@@ -57,86 +78,92 @@ namespace tevrak
                 return result;
             }
         }
+        return Results::Success;
+    }
 
-        camera.motion.position = {0.0f, 2.4f, 9.0f};
-        const float half = kCameraTiltDegrees * 0.017453292f * 0.5f;
-        camera.motion.orientation = {std::cos(half), std::sin(half), 0.0f, 0.0f};
+    void cDuelView::SetUp(Graphics::cMesh* const (&meshes)[Scene::kMeshCount], Graphics::cEffect* const effect,
+                          const sCamera& camera)
+    {
+        sDuelScene& scene = m_scene;
+        for (size_t i = 0; i < Scene::kMeshCount; ++i)
+        {
+            scene.meshes[i] = meshes[i];
+        }
+        scene.effect = effect;
+        scene.camera = camera;
 
         const auto place = [this](sRenderObject& object, const Scene::eMesh mesh, const sVector& position) {
             ShowMesh(object, mesh);
-            object.SetEffect(effect);
+            object.SetEffect(m_scene.effect);
             object.motionState.position = position;
         };
-        place(floorObject, Scene::Floor, {});
+        place(scene.floorObject, Scene::Floor, {});
         const sVector pillarPositions[4] = {{-4.8f, 0.0f, -1.6f}, {4.8f, 0.0f, -1.6f}, {-2.4f, 0.0f, -4.2f},
                                             {2.4f, 0.0f, -4.2f}};
         for (int i = 0; i < 4; ++i)
         {
-            place(pillarObjects[i], Scene::Pillar, pillarPositions[i]);
+            place(scene.pillarObjects[i], Scene::Pillar, pillarPositions[i]);
         }
-        // The moving objects are placed by the first presentation update.
-        place(playerObject, Scene::PlayerStanding, {});
-        place(enemyObject, Scene::EnemyStanding, {});
-        place(playerShadowObject, Scene::Shadow, {});
-        place(enemyShadowObject, Scene::Shadow, {});
-        place(sparkObject, Scene::Spark, {});
+        // The moving objects are placed by the first update.
+        place(scene.playerObject, Scene::PlayerStanding, {});
+        place(scene.enemyObject, Scene::EnemyStanding, {});
+        place(scene.playerShadowObject, Scene::Shadow, {});
+        place(scene.enemyShadowObject, Scene::Shadow, {});
+        place(scene.sparkObject, Scene::Spark, {});
         // The player's pips run from the far left toward the middle, the enemy's from the far right.
         for (int i = 0; i < 5; ++i)
         {
-            place(playerPipObjects[i], Scene::PipPlayer, {kPipSpacing * static_cast<float>(i) - 4.5f, kPipHeight, 0.0f});
+            place(scene.playerPipObjects[i], Scene::PipPlayer,
+                  {kPipSpacing * static_cast<float>(i) - 4.5f, kPipHeight, 0.0f});
         }
         for (int i = 0; i < 12; ++i)
         {
-            place(enemyPipObjects[i], Scene::PipEnemy, {4.5f - kPipSpacing * static_cast<float>(i), kPipHeight, 0.0f});
+            place(scene.enemyPipObjects[i], Scene::PipEnemy,
+                  {4.5f - kPipSpacing * static_cast<float>(i), kPipHeight, 0.0f});
         }
         for (int i = 0; i < 4; ++i)
         {
             const float x = static_cast<float>(i) + kFirstSlotX;
-            place(slotFrameObjects[i], Scene::SlotFrame, {x, kSlotHeight, -0.1f});
-            place(slotIconObjects[i], Scene::SlotLight, {x, kSlotHeight, 0.0f});
+            place(scene.slotFrameObjects[i], Scene::SlotFrame, {x, kSlotHeight, -0.1f});
+            place(scene.slotIconObjects[i], Scene::SlotLight, {x, kSlotHeight, 0.0f});
         }
-        // Text is welcome, not needed: the title bar still carries the score.
-        if (font.Load().IsFailure())
-        {
-            Logging::WriteError("The game plays on without text in the window");
-        }
-        return Results::Success;
     }
 
-    void cVantrel::ReleaseScene()
+    void cDuelView::Release()
     {
-        floorObject.ReleaseReferences();
-        for (sRenderObject& pillar : pillarObjects)
+        sDuelScene& scene = m_scene;
+        scene.floorObject.ReleaseReferences();
+        for (sRenderObject& pillar : scene.pillarObjects)
         {
             pillar.ReleaseReferences();
         }
-        playerObject.ReleaseReferences();
-        enemyObject.ReleaseReferences();
-        playerShadowObject.ReleaseReferences();
-        enemyShadowObject.ReleaseReferences();
-        sparkObject.ReleaseReferences();
-        for (sRenderObject& pip : playerPipObjects)
+        scene.playerObject.ReleaseReferences();
+        scene.enemyObject.ReleaseReferences();
+        scene.playerShadowObject.ReleaseReferences();
+        scene.enemyShadowObject.ReleaseReferences();
+        scene.sparkObject.ReleaseReferences();
+        for (sRenderObject& pip : scene.playerPipObjects)
         {
             pip.ReleaseReferences();
         }
-        for (sRenderObject& pip : enemyPipObjects)
+        for (sRenderObject& pip : scene.enemyPipObjects)
         {
             pip.ReleaseReferences();
         }
-        for (sRenderObject& frame : slotFrameObjects)
+        for (sRenderObject& frame : scene.slotFrameObjects)
         {
             frame.ReleaseReferences();
         }
-        for (sRenderObject& icon : slotIconObjects)
+        for (sRenderObject& icon : scene.slotIconObjects)
         {
             icon.ReleaseReferences();
         }
 
-        for (Graphics::cMesh*& mesh : meshes)
+        for (Graphics::cMesh*& mesh : scene.meshes)
         {
             ReleaseReference(mesh);
         }
-        ReleaseReference(effect);
-        font.Release();
+        ReleaseReference(scene.effect);
+        m_font.Release();
     }
 }

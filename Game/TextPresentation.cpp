@@ -1,6 +1,7 @@
-#include "cVantrel.h"
+#include "cDuelView.h"
 
 #include "FrameDataText.h"
+#include "cDuelSession.h"
 
 #include <cstdio>
 
@@ -23,18 +24,21 @@ namespace tevrak
         constexpr float kFrameDataHeight = 0.036f;
     }
 
-    void cVantrel::SubmitText(const float aspectRatio)
+    void cDuelView::SubmitText(const cDuelSession& session, const sScreenFrame& frame)
     {
+        const Graphics::cFont& font = m_font;
         if (!font.IsLoaded())
         {
             return;
         }
-        const auto place = [aspectRatio](float x, float y, float height, eTextAlignment alignment) {
-            return sTextPlacement{x, y, height, aspectRatio, alignment};
+        const auto place = [&frame](float x, float y, float height, eTextAlignment alignment) {
+            return sTextPlacement{x, y, height, frame.aspectRatio, alignment};
         };
+        const cDuel& duel = session.GetDuel();
 
-        std::snprintf(scoreText, sizeof(scoreText), "You %d - %d Enemy", duel.state.playerRoundWins, duel.state.enemyRoundWins);
-        font.Submit(scoreText, place(0.0f, 0.97f, kScoreHeight, eTextAlignment::Center));
+        std::snprintf(m_scoreText, sizeof(m_scoreText), "You %d - %d Enemy", duel.state.playerRoundWins,
+                      duel.state.enemyRoundWins);
+        font.Submit(m_scoreText, place(0.0f, 0.97f, kScoreHeight, eTextAlignment::Center));
 
         // The round's result and the pause stack below the HUD's slots, clear of the fighters' heads.
         float top = kMiddleTop;
@@ -48,22 +52,22 @@ namespace tevrak
             font.Submit("R: restart", place(0.0f, top, kHintHeight, eTextAlignment::Center));
             top -= 2.0f * kHintHeight + 2.0f * kGap;
         }
-        if (isPaused)
+        if (session.IsPaused())
         {
             font.Submit("PAUSED", place(0.0f, top, kPausedHeight, eTextAlignment::Center));
             top -= 2.0f * kPausedHeight + kGap;
             font.Submit("P: resume   Period: one step", place(0.0f, top, kHintHeight, eTextAlignment::Center));
         }
 
-        font.Submit(isLayoutB ? "Layout B" : "Layout A", place(0.97f, -0.9f, kCornerHeight, eTextAlignment::Right));
+        font.Submit(frame.isLayoutB ? "Layout B" : "Layout A", place(0.97f, -0.9f, kCornerHeight, eTextAlignment::Right));
         if (duel.isDemoMode)
         {
             font.Submit("DEMO", place(-0.97f, -0.9f, kCornerHeight, eTextAlignment::Left));
         }
-        if (isFrameDataShown)
+        if (session.IsFrameDataShown())
         {
-            WriteFrameDataText(frameDataText, sizeof(frameDataText), duel);
-            font.Submit(frameDataText, place(-0.97f, -0.45f, kFrameDataHeight, eTextAlignment::Left));
+            WriteFrameDataText(m_frameDataText, sizeof(m_frameDataText), duel);
+            font.Submit(m_frameDataText, place(-0.97f, -0.45f, kFrameDataHeight, eTextAlignment::Left));
         }
     }
 }

@@ -5,9 +5,6 @@
 #include <Logging/Logging.h>
 #include <UserSettings/UserSettings.h>
 
-#include <string>
-#include <utility>
-
 namespace tevrak
 {
     namespace
@@ -28,7 +25,8 @@ namespace tevrak
 
     cResult cVantrel::Initialize()
     {
-        if (const cResult result = SetUpScene(); result.IsFailure())
+        cDuelSession& session = m_duelScreen.GetSession();
+        if (const cResult result = m_duelScreen.GetView().SetUp(); result.IsFailure())
         {
             return result;
         }
@@ -37,137 +35,43 @@ namespace tevrak
             return result;
         }
         LoadGamepadMapping("data");
+        bool isFrameDataShown = false;
         UserSettings::GetFrameData(isFrameDataShown);
+        session.ShowFrameData(isFrameDataShown);
         UserSettings::GetMaxFrameRate(maxFrameRate);
         // Read once, on the main thread, before the loop thread exists.
-        duel.isDemoMode = ReadDemoSwitch();
-        if (replayToPlay != nullptr)
+        if (const cResult result = session.Start(ReadDemoSwitch(), m_replayToPlay); result.IsFailure())
         {
-            if (const cResult result = StartReplay(); result.IsFailure())
-            {
-                return result;
-            }
+            return result;
         }
-        else
-        {
-            StartRecording();
-        }
-        StartSound("data");
-        duel.ResetRound();
-        UpdatePresentation();
-        Logging::WriteMessage("Vantrel was initialized%s", duel.isDemoMode ? " (demo mode)" : "");
+        m_soundOutput.Start("data");
+        session.StartRound();
+        m_duelScreen.UpdateView();
+        Logging::WriteMessage("Vantrel was initialized%s", session.GetDuel().isDemoMode ? " (demo mode)" : "");
         return Results::Success;
     }
 
     cResult cVantrel::CleanUp()
     {
         // The loop thread has ended: the duel stands as it was after its last step.
-        replayRecorder.Finish(duel);
-        replayFile.Close();
-        StopSound();
-        ReleaseScene();
+        m_duelScreen.GetSession().Finish();
+        m_soundOutput.Stop();
+        m_duelScreen.GetView().Release();
         Logging::WriteMessage("Vantrel was cleaned up");
         return Results::Success;
     }
 
     void cVantrel::OnSimulationStep(const float periodSeconds)
     {
-        if (isPaused && !std::exchange(isFrameStepRequested, false))
-        {
-            return;
-        }
-        if (isPlayingReplay && !replayPlayer.BeginStep(duel))
-        {
-            if (!isReplayEndReported)
-            {
-                isReplayEndReported = true;
-                ReportReplayEnd();
-            }
-            return;
-        }
-        replayRecorder.RecordStepStart(duel);
-        const sStepOutcome outcome = duel.Step(periodSeconds);
-        LogDuelEvents(outcome);
-        isTitleDirty |= outcome.hasScoreChanged;
-        PlayStepSounds(outcome);
-        UpdatePresentation();
-        replayRecorder.RecordStepEnd(duel);
-        if (isPlayingReplay)
-        {
-            replayPlayer.EndStep();
-        }
+        m_screen->Step(periodSeconds);
     }
 
-    void cVantrel::StartRecording()
+    void cVantrel::OnSubmitFrame(float /*systemSeconds*/, float /*secondsSinceLastStep*/)
     {
-        bool isOn = true;
-        UserSettings::GetRecordReplays(isOn);
-        if (!isOn)
-        {
-            return;
-        }
-        std::string reason;
-        if (replayFile.Create(reason).IsFailure())
-        {
-            Logging::WriteError("This run isn't recorded: %s", reason.c_str());
-            return;
-        }
-        if (replayRecorder.Start(replayFile, duel.isDemoMode).IsSuccess())
-        {
-            Logging::WriteMessage("Recording this run in \"%s\"", replayFile.GetPath());
-        }
-    }
-
-    cResult cVantrel::StartReplay()
-    {
-        sReplay replay;
-        std::string errorMessage;
-        if (const cResult result = LoadReplay(replayToPlay, replay, errorMessage); result.IsFailure())
-        {
-            if (result == Results::OutOfMemory && errorMessage.empty())
-            {
-                Logging::WriteError("There isn't enough memory to load the replay \"%s\"", replayToPlay);
-            }
-            else
-            {
-                Logging::WriteError("The replay couldn't be loaded: %s", errorMessage.c_str());
-            }
-            return result;
-        }
-        duel.isDemoMode = replay.isDemo;
-        const uint32_t stepCount = replay.stepCount;
-        if (const cResult result = replayPlayer.Start(std::move(replay)); result.IsFailure())
-        {
-            return result;
-        }
-        isPlayingReplay = true;
-        Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s)", replayToPlay, static_cast<unsigned>(stepCount),
-                              duel.isDemoMode ? ", the demo playing" : "");
-        return Results::Success;
-    }
-
-    void cVantrel::ReportReplayEnd()
-    {
-        const unsigned stepCount = replayPlayer.GetStepIndex();
-        if (!replayPlayer.GetReplay().hasEnd)
-        {
-            Logging::WriteMessage("The replay ended after %u steps; it has no recorded end (the run that recorded it "
-                                  "didn't finish), so there is nothing to compare",
-                                  stepCount);
-            return;
-        }
-        sStateDifference difference;
-        if (replayPlayer.IsAsRecorded(duel, difference))
-        {
-            Logging::WriteMessage("The replay ended after %u steps: the final state matches the recorded one",
-                                  stepCount);
-            return;
-        }
-        Logging::WriteMessage("The replay ended after %u steps: the final state doesn't match the recorded one: %s is "
-                              "%.*s in the replay and %.*s here",
-                              stepCount, difference.field, static_cast<int>(difference.expected.size()),
-                              difference.expected.data(), static_cast<int>(difference.actual.size()),
-                              difference.actual.data());
+        const float aspectRatio = resolutionWidth != 0 && resolutionHeight != 0
+                                      ? static_cast<float>(resolutionWidth) / static_cast<float>(resolutionHeight)
+                                      : 1.0f;
+        m_screen->Submit({aspectRatio, m_isLayoutB});
     }
 
     const char* cVantrel::GetWindowClassName() const

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     tevrak::cVantrel game;
     if (!replayPath.empty())
     {
-        game.replayToPlay = replayPath.c_str();
+        game.WatchReplay(replayPath.c_str());
     }
     return tevrak::Application::RunApplication(game, {nullptr, "", 0});
 }

@@ -53,7 +53,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR com
     tevrak::cVantrel game;
     if (!replayPath.empty())
     {
-        game.replayToPlay = replayPath.c_str();
+        game.WatchReplay(replayPath.c_str());
     }
     return tevrak::Application::RunApplication(
         game, tevrak::Application::MakeStartupArguments(instance, commandLine, showCommand));

@@ -9,6 +9,37 @@ function(tevrak_target_settings target)
   endif()
 endfunction()
 
+# tevrak_add_folders([EXCEPT name...])
+# Adds every folder of the current one that has a CMakeLists.txt, but those named.
+function(tevrak_add_folders)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  file(GLOB folders LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(folder ${folders})
+    get_filename_component(name ${folder} NAME)
+    if(IS_DIRECTORY ${folder} AND EXISTS ${folder}/CMakeLists.txt AND NOT name IN_LIST ARG_EXCEPT)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()
+
+# tevrak_build_data(TARGET name BUILDER tool SOURCE file OUTPUTS file...)
+# A data file the build makes: "<builder> <source> <output>" run for each output, its folder made first. The
+# target, built by default, stands for them all.
+function(tevrak_build_data)
+  cmake_parse_arguments(ARG "" "TARGET;BUILDER;SOURCE" "OUTPUTS" ${ARGN})
+  foreach(output ${ARG_OUTPUTS})
+    get_filename_component(output_dir ${output} DIRECTORY)
+    get_filename_component(output_name ${output} NAME)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
+      COMMAND ${ARG_BUILDER} ${ARG_SOURCE} ${output}
+      DEPENDS ${ARG_BUILDER} ${ARG_SOURCE}
+      COMMENT "Building ${output_name}"
+      VERBATIM)
+  endforeach()
+  add_custom_target(${ARG_TARGET} ALL DEPENDS ${ARG_OUTPUTS})
+endfunction()
+
 # tevrak_module(NAME SOURCES... [LINUX src...] [WINDOWS src...] [DEPS lib...])
 # A static library of one engine module; the back end's files are picked here, not with #ifdef. The Linux
 # back end's files end in .posix.cpp (POSIX or the C++ library only), .sdl.cpp (SDL) or .gl.cpp (OpenGL);
@@ -55,16 +86,33 @@ function(tevrak_test_precompiled_definitions target)
   endif()
 endfunction()
 
-# tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...] [ENVIRONMENT NAME=value...])
+# tevrak_test(NAME SOURCES... [DEPS lib...] [LABELS label...] [ENVIRONMENT NAME=value...]
+#             [PROGRAMS MACRO target...] [DEFINITIONS NAME=value...] [BUILT target...])
 # One GoogleTest executable whose cases run in the build folder: each case a CTest test of its own, or under
 # Wine the whole program one CTest test.
 # Label "threads" marks tests that use more than one thread (they also run under ThreadSanitizer);
 # label "display" marks tests that need an X display. ENVIRONMENT is set for every case, and for the programs
-# they start.
+# they start. PROGRAMS pairs a macro with a program of the build: the tests find the program's path in the
+# macro, and the program is built before them. DEFINITIONS are the tests' other compile definitions, BUILT
+# what else (data, meshes, shaders) is built before them.
 function(tevrak_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;ENVIRONMENT;PROGRAMS;DEFINITIONS;BUILT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  set(definitions ${ARG_DEFINITIONS})
+  set(built ${ARG_BUILT})
+  set(programs ${ARG_PROGRAMS})
+  while(programs)
+    list(POP_FRONT programs macro program)
+    list(APPEND definitions ${macro}="$<TARGET_FILE:${program}>")
+    list(APPEND built ${program})
+  endwhile()
+  if(definitions)
+    target_compile_definitions(${name} PRIVATE ${definitions})
+  endif()
+  if(built)
+    add_dependencies(${name} ${built})
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   tevrak_target_settings(${name})
   # A test program's files compile as one unit: GoogleTest's headers and templates are compiled once a program

@@ -1,10 +1,11 @@
 #include "cEvent.h"
 
+#include "Waiting.posix.h"
+
 #include <Logging/Logging.h>
 #include <Platform/Text.h>
 
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -53,19 +54,10 @@ namespace tevrak::Concurrency
         {
             auto& state = *m_state;
             std::unique_lock lock(state.mutex);
-            const auto isSignalled = [&state] { return state.isSignalled; };
-            if (timeLimitInMilliseconds == kNoTimeOut)
+            if (!Waiting::WaitUntil(state.signalled, lock, timeLimitInMilliseconds,
+                                    [&state] { return state.isSignalled; }))
             {
-                state.signalled.wait(lock, isSignalled);
-            }
-            else
-            {
-                const auto deadline =
-                    std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitInMilliseconds);
-                if (!state.signalled.wait_until(lock, deadline, isSignalled))
-                {
-                    return Results::TimeOut;
-                }
+                return Results::TimeOut;
             }
             if (!state.isManualReset)
             {
@@ -76,7 +68,7 @@ namespace tevrak::Concurrency
         catch (const std::system_error& error)
         {
             Logging::WriteError("The system failed waiting for an event: %s",
-                                Platform::GetSystemErrorText(static_cast<uint32_t>(error.code().value())).c_str());
+                                Waiting::SystemErrorText(error).c_str());
             return Results::Failure;
         }
     }
@@ -108,7 +100,7 @@ namespace tevrak::Concurrency
         catch (const std::system_error& error)
         {
             Logging::WriteError("The system failed to signal an event: %s",
-                                Platform::GetSystemErrorText(static_cast<uint32_t>(error.code().value())).c_str());
+                                Waiting::SystemErrorText(error).c_str());
             return Results::Failure;
         }
     }

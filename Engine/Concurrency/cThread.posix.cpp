@@ -1,14 +1,13 @@
 #include "cThread.h"
 
-#include "cEvent.h"
+#include "cThread.internal.h"
+#include "Waiting.posix.h"
 
 #include <Logging/Logging.h>
 #include <Platform/Text.h>
-#include <UserOutput/UserOutput.h>
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -31,14 +30,6 @@ namespace tevrak::Concurrency
 
     namespace
     {
-        // Lives on the stack of Start() and is touched by the new thread only until it signals dataTakenEvent.
-        struct sThreadData
-        {
-            fThreadEntry entry = nullptr;
-            void* userData = nullptr;
-            cEvent dataTakenEvent;
-        };
-
         void ReleaseReference(sThreadState* const state)
         {
             if (state->referenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
@@ -47,18 +38,9 @@ namespace tevrak::Concurrency
             }
         }
 
-        void RunThread(sThreadData* const threadData, sThreadState* const state)
+        void RunThread(Internal::sThreadData* const threadData, sThreadState* const state)
         {
-            const fThreadEntry entry = threadData->entry;
-            void* const userData = threadData->userData;
-            if (threadData->dataTakenEvent.Signal().IsSuccess())
-            {
-                entry(userData);
-            }
-            else
-            {
-                Logging::WriteError("The system failed to signal that a new thread had extracted its thread data");
-            }
+            Internal::RunEntry(*threadData);
             {
                 const std::lock_guard lock(state->mutex);
                 state->hasExited = true;
@@ -66,82 +48,54 @@ namespace tevrak::Concurrency
             state->exited.notify_all();
             ReleaseReference(state);
         }
-
-        std::string SystemErrorText(const std::system_error& error)
-        {
-            return Platform::GetSystemErrorText(static_cast<uint32_t>(error.code().value()));
-        }
     }
 
-    cThread::~cThread()
+    namespace Internal
     {
-        Close();
-    }
+        const char* const kSystemName = "The system";
 
-    cResult cThread::Start(const fThreadEntry entry, void* const userData)
-    {
-        if (m_state != nullptr)
+        cResult StartThread(sThreadData& threadData, sThreadState*& startedState)
         {
-            Logging::WriteError("An attempt was made to start a thread that was already running");
-            return Results::Failure;
-        }
-
-        sThreadData threadData;
-        threadData.entry = entry;
-        threadData.userData = userData;
-        if (const auto result = threadData.dataTakenEvent.Create(eResetKind::Manual, eInitialState::NotSignalled);
-            result.IsFailure())
-        {
-            Logging::WriteError(
-                "A thread couldn't be started because the system failed to create a thread data extraction event");
-            return result;
-        }
-
-        auto* const state = new (std::nothrow) sThreadState;
-        if (state == nullptr)
-        {
-            Logging::WriteError("The system failed to start a thread: %s",
-                                Platform::GetSystemErrorText(ENOMEM).c_str());
-            return Results::OutOfMemory;
-        }
-        try
-        {
-            state->thread = std::thread(&RunThread, &threadData, state);
-        }
-        catch (const std::system_error& error)
-        {
-            delete state;
-            if (error.code().value() == 0)
+            auto* const state = new (std::nothrow) sThreadState;
+            if (state == nullptr)
             {
-                Logging::WriteError("The system failed to start a thread for an unknown reason");
+                Logging::WriteError("The system failed to start a thread: %s",
+                                    Platform::GetSystemErrorText(ENOMEM).c_str());
+                return Results::OutOfMemory;
             }
-            else
+            try
             {
-                Logging::WriteError("The system failed to start a thread: %s", SystemErrorText(error).c_str());
+                state->thread = std::thread(&RunThread, &threadData, state);
             }
-            return Results::Failure;
+            catch (const std::system_error& error)
+            {
+                delete state;
+                if (error.code().value() == 0)
+                {
+                    Logging::WriteError("The system failed to start a thread for an unknown reason");
+                }
+                else
+                {
+                    Logging::WriteError("The system failed to start a thread: %s", Waiting::SystemErrorText(error).c_str());
+                }
+                return Results::Failure;
+            }
+            catch (const std::bad_alloc&)
+            {
+                delete state;
+                Logging::WriteError("The system failed to start a thread: %s",
+                                    Platform::GetSystemErrorText(ENOMEM).c_str());
+                return Results::OutOfMemory;
+            }
+            startedState = state;
+            return Results::Success;
         }
-        catch (const std::bad_alloc&)
-        {
-            delete state;
-            Logging::WriteError("The system failed to start a thread: %s",
-                                Platform::GetSystemErrorText(ENOMEM).c_str());
-            return Results::OutOfMemory;
-        }
-        m_state = state;
 
-        const cResult result = threadData.dataTakenEvent.Wait(kNoTimeOut);
-        if (result.IsFailure())
+        // A thread can't be stopped from outside here: ending the program is the only safe way out.
+        void StopStrandedThread(sThreadState*)
         {
-            // The new thread may still read threadData, which dies with this frame, and a thread can't be
-            // stopped from outside here: ending the program is the only safe way out.
-            Logging::WriteError("The system failed to wait for a new thread to extract thread data, "
-                                "and so the new thread must be forcibly terminated");
-            UserOutput::ShowMessage("Something unexpected went wrong when creating a new thread,  and the application "
-                                    "is now in an unstable state and may crash or show unpredictable behavior.");
             std::abort();
         }
-        return result;
     }
 
     cResult cThread::WaitForExit(const uint32_t timeLimitInMilliseconds)
@@ -157,19 +111,10 @@ namespace tevrak::Concurrency
             auto& state = *m_state;
             {
                 std::unique_lock lock(state.mutex);
-                const auto hasExited = [&state] { return state.hasExited; };
-                if (timeLimitInMilliseconds == kNoTimeOut)
+                if (!Waiting::WaitUntil(state.exited, lock, timeLimitInMilliseconds,
+                                        [&state] { return state.hasExited; }))
                 {
-                    state.exited.wait(lock, hasExited);
-                }
-                else
-                {
-                    const auto deadline =
-                        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitInMilliseconds);
-                    if (!state.exited.wait_until(lock, deadline, hasExited))
-                    {
-                        return Results::TimeOut;
-                    }
+                    return Results::TimeOut;
                 }
             }
             // The entry has returned; what is left of the thread ends at once.
@@ -177,7 +122,7 @@ namespace tevrak::Concurrency
         }
         catch (const std::system_error& error)
         {
-            Logging::WriteError("The system failed waiting for a thread to exit: %s", SystemErrorText(error).c_str());
+            Logging::WriteError("The system failed waiting for a thread to exit: %s", Waiting::SystemErrorText(error).c_str());
             return Results::Failure;
         }
         return Close();
@@ -200,7 +145,7 @@ namespace tevrak::Concurrency
             catch (const std::system_error& error)
             {
                 // Destroying a joinable std::thread would end the program; the state is left to the thread.
-                Logging::WriteError("The system failed to close a thread handle: %s", SystemErrorText(error).c_str());
+                Logging::WriteError("The system failed to close a thread handle: %s", Waiting::SystemErrorText(error).c_str());
                 return Results::Failure;
             }
         }

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // Small helpers every OpenGL file of the Graphics module shares.
@@ -72,5 +73,30 @@ namespace tevrak::Graphics::OpenGl
         }
         vertexBuffer = 0;
         indexBuffer = 0;
+    }
+
+    // Gives the shader its source, as long as a GLint can say, and compiles it; whether it compiled.
+    inline bool CompileShader(const GLuint shader, const void* const code, const uint64_t codeSize)
+    {
+        const auto* const source = static_cast<const GLchar*>(code);
+        const auto length = static_cast<GLint>(codeSize);
+        glShaderSource(shader, 1, &source, &length);
+        glCompileShader(shader);
+        GLint isCompiled = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
+        return isCompiled == GL_TRUE;
+    }
+
+    // A compiler's or linker's log, line breaks and all, fits in one line of the game's log.
+    template <size_t kSize>
+    void JoinLines(char (&text)[kSize])
+    {
+        for (char& character : text)
+        {
+            if (character == '\n' || character == '\r')
+            {
+                character = ' ';
+            }
+        }
     }
 }

@@ -50,13 +50,7 @@ namespace tevrak::Graphics
         {
             char reason[256] = {};
             glGetProgramInfoLog(program, sizeof(reason), nullptr, reason);
-            for (char& character : reason)
-            {
-                if (character == '\n' || character == '\r')
-                {
-                    character = ' ';
-                }
-            }
+            OpenGl::JoinLines(reason);
             Logging::WriteError("OpenGL failed to link the shaders %s and %s: %s", GetVertexShaderPath(),
                                 kFragmentShaderPath, reason);
             ReleaseLinkedShaders();

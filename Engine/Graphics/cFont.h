@@ -35,15 +35,14 @@ namespace tevrak::Graphics
     class cFont
     {
     public:
-        static constexpr const char* kPath = "data/Fonts/vantrel.font";
-
         cFont() = default;
         ~cFont() { Release(); }
         cFont(const cFont&) = delete;
         cFont& operator=(const cFont&) = delete;
 
-        // Main thread (makes device buffers). Logs why it fails; a failed font holds nothing and submits nothing.
-        cResult Load(const char* path = kPath);
+        // Loads the font file at path. Main thread (makes device buffers). Logs why it fails; a failed font holds
+        // nothing and submits nothing.
+        cResult Load(const char* path);
         bool IsLoaded() const { return m_effect != nullptr; }
         // Releases the glyphs, the mesh and the effect (main thread); safe when nothing is held and when run again.
         void Release();

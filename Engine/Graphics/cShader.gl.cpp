@@ -27,24 +27,12 @@ namespace tevrak::Graphics
             return Results::Failure;
         }
 
-        const auto* const source = static_cast<const GLchar*>(code);
-        const auto length = static_cast<GLint>(codeSize);
-        glShaderSource(shader, 1, &source, &length);
-        glCompileShader(shader);
-        GLint isCompiled = GL_FALSE;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
-        if (isCompiled != GL_TRUE)
+        if (!OpenGl::CompileShader(shader, code, codeSize))
         {
             // Enough of the compiler's log to find the fault within one log line.
             char reason[320] = {};
             glGetShaderInfoLog(shader, sizeof(reason), nullptr, reason);
-            for (char& character : reason)
-            {
-                if (character == '\n' || character == '\r')
-                {
-                    character = ' ';
-                }
-            }
+            OpenGl::JoinLines(reason);
             Logging::WriteError("OpenGL failed to create the shader %s: %s", path, reason);
             return Results::Failure;
         }

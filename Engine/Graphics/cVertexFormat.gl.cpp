@@ -24,15 +24,9 @@ namespace tevrak::Graphics
                 return "the layout shader is too large";
             }
             const GLuint shader = glCreateShader(GL_VERTEX_SHADER);
-            const auto* const source = static_cast<const GLchar*>(code);
-            const auto length = static_cast<GLint>(codeSize);
-            glShaderSource(shader, 1, &source, &length);
-            glCompileShader(shader);
-            GLint isCompiled = GL_FALSE;
-            glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
             const char* failure = nullptr;
             GLuint program = 0;
-            if (isCompiled != GL_TRUE)
+            if (!OpenGl::CompileShader(shader, code, codeSize))
             {
                 glGetShaderInfoLog(shader, static_cast<GLsizei>(reasonSize), nullptr, reason);
                 failure = reason;

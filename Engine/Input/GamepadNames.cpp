@@ -1,5 +1,7 @@
 #include "GamepadTypes.h"
 
+#include "NamedCodes.h"
+
 #include <array>
 
 namespace tevrak::Input
@@ -13,21 +15,13 @@ namespace tevrak::Input
         };
     }
 
-    const char* GetGamepadControlName(eGamepadControl control)
+    const char* GetGamepadControlName(const eGamepadControl control)
     {
-        const auto code = static_cast<uint8_t>(control);
-        return code < kGamepadControlCount ? kControlNames[code] : "";
+        return NamedCodes::GetName(kControlNames, control);
     }
 
-    eGamepadControl FindGamepadControl(std::string_view name)
+    eGamepadControl FindGamepadControl(const std::string_view name)
     {
-        for (unsigned code = 0; code < kGamepadControlCount; ++code)
-        {
-            if (name == kControlNames[code])
-            {
-                return static_cast<eGamepadControl>(code);
-            }
-        }
-        return eGamepadControl::Count;
+        return NamedCodes::Find<eGamepadControl>(kControlNames, name);
     }
 }

@@ -1,5 +1,7 @@
 #include "KeyNames.h"
 
+#include "NamedCodes.h"
+
 #include <array>
 
 namespace tevrak::Input
@@ -18,21 +20,13 @@ namespace tevrak::Input
         };
     }
 
-    const char* GetKeyName(eKey key)
+    const char* GetKeyName(const eKey key)
     {
-        const auto code = static_cast<uint8_t>(key);
-        return code < kKeyCount ? kKeyNames[code] : "";
+        return NamedCodes::GetName(kKeyNames, key);
     }
 
-    eKey FindKey(std::string_view name)
+    eKey FindKey(const std::string_view name)
     {
-        for (unsigned code = 0; code < kKeyCount; ++code)
-        {
-            if (name == kKeyNames[code])
-            {
-                return static_cast<eKey>(code);
-            }
-        }
-        return eKey::Count;
+        return NamedCodes::Find<eKey>(kKeyNames, name);
     }
 }

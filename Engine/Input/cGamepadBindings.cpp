@@ -19,6 +19,10 @@ namespace tevrak::Input
         constexpr uint64_t kMappingHeaderSize = 10;
         constexpr uint64_t kMappingRecordHeadSize = 2;
         constexpr uint16_t kMappingVersion = 1;
+        constexpr AssetReading::sAssetHeader kMappingHeader = {"GPAD", kMappingVersion, kMappingHeaderSize,
+                                                                "Truncated gamepad mapping header",
+                                                                "Not a gamepad mapping (invalid magic)",
+                                                                "Unsupported gamepad mapping version"};
         constexpr uint16_t kMaxDeadZone = 32766;  // the stick can still leave it
         constexpr uint32_t kAllControls = (uint32_t{1} << kGamepadControlCount) - 1;
     }
@@ -93,17 +97,10 @@ namespace tevrak::Input
             const auto* bytes = static_cast<const uint8_t*>(file.contents.data);
             const uint64_t size = file.contents.size;
 
-            if (size < kMappingHeaderSize)
+            if (const cResult result = AssetReading::CheckHeader(bytes, size, kMappingHeader, errorMessage);
+                result.IsFailure())
             {
-                return Fail(errorMessage, "Truncated gamepad mapping header");
-            }
-            if (bytes[0] != 'G' || bytes[1] != 'P' || bytes[2] != 'A' || bytes[3] != 'D')
-            {
-                return Fail(errorMessage, "Not a gamepad mapping (invalid magic)");
-            }
-            if (ReadU16(bytes + 4) != kMappingVersion)
-            {
-                return Fail(errorMessage, "Unsupported gamepad mapping version");
+                return result;
             }
             const uint16_t deadZone = ReadU16(bytes + 6);
             if (deadZone > kMaxDeadZone)
@@ -139,15 +136,11 @@ namespace tevrak::Input
                 }
                 const std::string_view actionName(
                     reinterpret_cast<const char*>(bytes + cursor + kMappingRecordHeadSize), nameLength);
-                if (actionName.find('\0') != std::string_view::npos)
+                if (const cResult result = AssetReading::TakeActionName(actionName, namesSeen, errorMessage);
+                    result.IsFailure())
                 {
-                    return Fail(errorMessage, "Action name contains NUL");
+                    return result;
                 }
-                if (std::find(namesSeen.begin(), namesSeen.end(), actionName) != namesSeen.end())
-                {
-                    return Fail(errorMessage, "Duplicate action name: ", actionName);
-                }
-                namesSeen.push_back(actionName);
                 sBinding binding;
                 if (!keyBindings.FindActionId(actionName, binding.actionId))
                 {

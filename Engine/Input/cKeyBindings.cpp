@@ -23,8 +23,6 @@ namespace tevrak::Input
         };
     }
 
-    cKeyBindings::cKeyBindings() : m_keyStates(&GetSystemKeyStates()) {}
-
     cKeyBindings::cKeyBindings(const iKeyStateSource& keyStates) : m_keyStates(&keyStates) {}
 
     cResult cKeyBindings::RegisterAction(const char* name, int32_t id, ActionCallback callback, void* userData)

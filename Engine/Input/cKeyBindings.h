@@ -20,8 +20,8 @@ namespace tevrak::Input
     class cKeyBindings
     {
     public:
-        // Reads the system's key states.
-        cKeyBindings();
+        // Reads the system's key states (whoever makes one links the input devices).
+        cKeyBindings() : cKeyBindings(GetSystemKeyStates()) {}
         // Reads key states from the given source, which must outlive the object.
         explicit cKeyBindings(const iKeyStateSource& keyStates);
 

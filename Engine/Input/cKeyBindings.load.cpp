@@ -19,6 +19,10 @@ namespace tevrak::Input
         constexpr uint64_t kBindingsHeaderSize = 10;
         constexpr uint64_t kBindingsRecordHeadSize = 3;
         constexpr uint16_t kBindingsVersion = 2;
+        constexpr AssetReading::sAssetHeader kBindingsHeader = {"INPT", kBindingsVersion, kBindingsHeaderSize,
+                                                                 "Truncated input header",
+                                                                 "Not an input asset (invalid magic)",
+                                                                 "Unsupported input asset version"};
         constexpr uint16_t kPlatform = 1;
         constexpr const char* kOutOfMemoryMessage = "Out of memory loading input bindings";
     }
@@ -75,17 +79,10 @@ namespace tevrak::Input
     cResult cKeyBindings::ParseBindings(const uint8_t* bytes, uint64_t size, std::vector<sAction>& workingCopy,
                                         std::string* errorMessage) const
     {
-        if (size < kBindingsHeaderSize)
+        if (const cResult result = AssetReading::CheckHeader(bytes, size, kBindingsHeader, errorMessage);
+            result.IsFailure())
         {
-            return Fail(errorMessage, "Truncated input header");
-        }
-        if (bytes[0] != 'I' || bytes[1] != 'N' || bytes[2] != 'P' || bytes[3] != 'T')
-        {
-            return Fail(errorMessage, "Not an input asset (invalid magic)");
-        }
-        if (ReadU16(bytes + 4) != kBindingsVersion)
-        {
-            return Fail(errorMessage, "Unsupported input asset version");
+            return result;
         }
         if (ReadU16(bytes + 6) != kPlatform)
         {
@@ -123,15 +120,11 @@ namespace tevrak::Input
 
             const auto* name = reinterpret_cast<const char*>(bytes + cursor + kBindingsRecordHeadSize);
             const std::string_view actionName(name, nameLength);
-            if (actionName.find('\0') != std::string_view::npos)
+            if (const cResult result = AssetReading::TakeActionName(actionName, namesSeen, errorMessage);
+                result.IsFailure())
             {
-                return Fail(errorMessage, "Action name contains NUL");
+                return result;
             }
-            if (std::find(namesSeen.begin(), namesSeen.end(), actionName) != namesSeen.end())
-            {
-                return Fail(errorMessage, "Duplicate action name: ", actionName);
-            }
-            namesSeen.push_back(actionName);
 
             const auto action = std::find_if(workingCopy.begin(), workingCopy.end(),
                                              [&](const sAction& candidate) { return candidate.name == actionName; });

@@ -15,6 +15,9 @@ namespace tevrak::Input
     };
 
     // The back end's source: the operating system's current key and mouse button states. It may be read from
-    // any thread.
+    // any thread. Defined by the input devices' library.
     const iKeyStateSource& GetSystemKeyStates();
+
+    // A source in which no key is ever down, for key bindings that are never sampled (a run without a desktop).
+    const iKeyStateSource& GetNoKeyStates();
 }

@@ -1,159 +1,99 @@
-#include "FileContents.h"
-
 #include "FileContents.internal.h"
 #include "Text.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tevrak::Platform
+namespace tevrak::Platform::Internal
 {
     namespace
     {
         // One read() request moves at most this much on Linux anyway.
         constexpr uint64_t kLargestReadRequest = 0x7FFFF000;
 
-        // Reads exactly size bytes, or fails with the reason: the system's text, or how early the file ended.
-        bool ReadWhole(const int file, unsigned char* const data, const uint64_t size, std::string& reason)
+        int GetDescriptor(const sOpenFile file)
         {
-            uint64_t bytesRead = 0;
-            while (bytesRead < size)
-            {
-                const uint64_t remaining = size - bytesRead;
-                const ssize_t count =
-                    ::read(file, data + bytesRead, remaining < kLargestReadRequest ? remaining : kLargestReadRequest);
-                if (count < 0)
-                {
-                    if (errno == EINTR)
-                    {
-                        continue;
-                    }
-                    reason = GetSystemErrorText(static_cast<uint32_t>(errno));
-                    return false;
-                }
-                if (count == 0)
-                {
-                    reason = Internal::DescribeEarlyEnd(bytesRead, size);
-                    return false;
-                }
-                bytesRead += static_cast<uint64_t>(count);
-            }
-            return true;
-        }
-
-        cResult ReadOpenFile(const int file, const char* const path, sFileContents& contents,
-                             std::string* const errorMessage, const uint64_t sizeLimit)
-        {
-            struct stat status;
-            if (::fstat(file, &status) != 0)
-            {
-                Internal::SetMessage(errorMessage, "The system failed to get the size of the file \"", path, "\": ",
-                           GetSystemErrorText(static_cast<uint32_t>(errno)));
-                return Results::Failure;
-            }
-            // A folder opens for reading here, but it is no file to load.
-            if (S_ISDIR(status.st_mode))
-            {
-                Internal::SetMessage(errorMessage, "The system failed to open the file \"", path, "\" for reading: ",
-                           GetSystemErrorText(EISDIR));
-                return Results::Failure;
-            }
-            // A pipe, socket or device has no size to read by, and a pipe's reader could wait for ever.
-            if (!S_ISREG(status.st_mode))
-            {
-                Internal::SetMessage(errorMessage, "The system failed to get the size of the file \"", path, "\": ",
-                           GetSystemErrorText(ESPIPE));
-                return Results::Failure;
-            }
-
-            if (Internal::IsOverSizeLimit(errorMessage, path, static_cast<uint64_t>(status.st_size), sizeLimit))
-            {
-                return Results::Failure;
-            }
-            contents.size = static_cast<uint64_t>(status.st_size);
-            contents.data = std::malloc(contents.size);
-            if (contents.data == nullptr && contents.size != 0)
-            {
-                if (errorMessage != nullptr)
-                {
-                    *errorMessage = "Failed to allocate " + std::to_string(contents.size) +
-                                    " bytes to read in the file \"" + path + "\"";
-                }
-                return Results::OutOfMemory;
-            }
-
-            std::string reason;
-            if (!ReadWhole(file, static_cast<unsigned char*>(contents.data), contents.size, reason))
-            {
-                Internal::SetMessage(errorMessage, "The system failed to read the contents of the file \"", path, "\": ",
-                           reason);
-                return Results::Failure;
-            }
-            return Results::Success;
+            return static_cast<int>(file.value);
         }
     }
 
-    cResult ReadFileContents(const char* const path, sFileContents& contents, std::string* const errorMessage,
-                             const uint64_t sizeLimit)
-    {
-        contents.data = nullptr;
-        contents.size = 0;
+    const char* const kReadFailure = "The system failed to read the contents of the file \"";
+    const char* const kCloseFailure = "The system failed to close the file handle from \"";
 
-        int file;
+    cResult OpenForReading(const char* const path, sOpenFile& file, std::string* const errorMessage)
+    {
+        int descriptor;
         do
         {
             // Without O_NONBLOCK, opening a pipe that no one writes to would wait for a writer for ever.
-            file = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        } while (file < 0 && errno == EINTR);
-        if (file < 0)
+            descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        } while (descriptor < 0 && errno == EINTR);
+        if (descriptor < 0)
         {
             const int error = errno;
-            try
-            {
-                Internal::SetMessage(errorMessage, "The system failed to open the file \"", path, "\" for reading: ",
-                           GetSystemErrorText(static_cast<uint32_t>(error)));
-            }
-            catch (const std::bad_alloc&)
-            {
-                return Results::OutOfMemory;
-            }
+            SetMessage(errorMessage, "The system failed to open the file \"", path, "\" for reading: ",
+                       GetSystemErrorText(static_cast<uint32_t>(error)));
             return error == ENOENT || error == ENOTDIR ? Results::FileDoesntExist : Results::Failure;
         }
+        file.value = descriptor;
+        return Results::Success;
+    }
 
-        cResult result = Results::Failure;
-        try
+    cResult GetReadableSize(const sOpenFile file, const char* const path, uint64_t& size,
+                            std::string* const errorMessage)
+    {
+        struct stat status;
+        if (::fstat(GetDescriptor(file), &status) != 0)
         {
-            result = ReadOpenFile(file, path, contents, errorMessage, sizeLimit);
+            SetMessage(errorMessage, "The system failed to get the size of the file \"", path, "\": ",
+                       GetSystemErrorText(static_cast<uint32_t>(errno)));
+            return Results::Failure;
         }
-        catch (const std::bad_alloc&)
+        // A folder opens for reading here, but it is no file to load.
+        if (S_ISDIR(status.st_mode))
         {
-            result = Results::OutOfMemory;
+            SetMessage(errorMessage, "The system failed to open the file \"", path, "\" for reading: ",
+                       GetSystemErrorText(EISDIR));
+            return Results::Failure;
         }
-        if (result.IsFailure())
+        // A pipe, socket or device has no size to read by, and a pipe's reader could wait for ever.
+        if (!S_ISREG(status.st_mode))
         {
-            std::free(contents.data);
-            contents.data = nullptr;
+            SetMessage(errorMessage, "The system failed to get the size of the file \"", path, "\": ",
+                       GetSystemErrorText(ESPIPE));
+            return Results::Failure;
         }
-        // The descriptor is released even when close() reports an error, so it is never retried.
-        if (::close(file) != 0 && errorMessage != nullptr)
+        size = static_cast<uint64_t>(status.st_size);
+        return Results::Success;
+    }
+
+    bool ReadSome(const sOpenFile file, unsigned char* const data, const uint64_t remaining, uint64_t& count,
+                  uint32_t& error)
+    {
+        ssize_t bytesRead;
+        do
         {
-            const int error = errno;
-            try
-            {
-                *errorMessage += "\nThe system failed to close the file handle from \"";
-                *errorMessage += path;
-                *errorMessage += "\": ";
-                *errorMessage += GetSystemErrorText(static_cast<uint32_t>(error));
-            }
-            catch (const std::bad_alloc&)
-            {
-                // A failed close never changes the result; only its note is lost.
-            }
+            bytesRead = ::read(GetDescriptor(file), data,
+                               remaining < kLargestReadRequest ? remaining : kLargestReadRequest);
+        } while (bytesRead < 0 && errno == EINTR);
+        if (bytesRead < 0)
+        {
+            error = static_cast<uint32_t>(errno);
+            return false;
         }
-        return result;
+        count = static_cast<uint64_t>(bytesRead);
+        return true;
+    }
+
+    bool Close(const sOpenFile file, uint32_t& error)
+    {
+        if (::close(GetDescriptor(file)) != 0)
+        {
+            error = static_cast<uint32_t>(errno);
+            return false;
+        }
+        return true;
     }
 }

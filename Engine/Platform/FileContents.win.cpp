@@ -1,137 +1,76 @@
-#include "FileContents.h"
-
 #include "FileContents.internal.h"
 #include "Text.h"
 
 #include <windows.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace tevrak::Platform
+namespace tevrak::Platform::Internal
 {
     namespace
     {
-        // Reads exactly size bytes, or fails with the reason: the system's text, or how early the file ended.
-        // A file under 4 GiB takes one request; a request that brings fewer bytes is continued, and one that
-        // brings none means the file ended before the size it reported.
-        bool ReadWhole(const HANDLE file, unsigned char* const data, const uint64_t size, std::string& reason)
+        HANDLE GetHandle(const sOpenFile file)
         {
-            uint64_t bytesRead = 0;
-            while (bytesRead < size)
-            {
-                const uint64_t remaining = size - bytesRead;
-                const DWORD request = remaining < MAXDWORD ? static_cast<DWORD>(remaining) : MAXDWORD;
-                DWORD count = 0;
-                if (!ReadFile(file, data + bytesRead, request, &count, nullptr))
-                {
-                    reason = GetSystemErrorText(GetLastError());
-                    return false;
-                }
-                if (count == 0)
-                {
-                    reason = Internal::DescribeEarlyEnd(bytesRead, size);
-                    return false;
-                }
-                bytesRead += count;
-            }
-            return true;
-        }
-
-        cResult ReadOpenFile(const HANDLE file, const char* const path, sFileContents& contents,
-                             std::string* const errorMessage, const uint64_t sizeLimit)
-        {
-            LARGE_INTEGER size{};
-            if (!GetFileSizeEx(file, &size))
-            {
-                const DWORD error = GetLastError();
-                Internal::SetMessage(errorMessage, "Windows failed to get the size of the file \"", path, "\": ",
-                           GetSystemErrorText(error));
-                return Results::Failure;
-            }
-
-            if (Internal::IsOverSizeLimit(errorMessage, path, static_cast<uint64_t>(size.QuadPart), sizeLimit))
-            {
-                return Results::Failure;
-            }
-            contents.size = static_cast<uint64_t>(size.QuadPart);
-            contents.data = std::malloc(contents.size);
-            if (contents.data == nullptr && contents.size != 0)
-            {
-                if (errorMessage != nullptr)
-                {
-                    *errorMessage = "Failed to allocate " + std::to_string(contents.size) +
-                                    " bytes to read in the file \"" + path + "\"";
-                }
-                return Results::OutOfMemory;
-            }
-
-            std::string reason;
-            if (!ReadWhole(file, static_cast<unsigned char*>(contents.data), contents.size, reason))
-            {
-                Internal::SetMessage(errorMessage, "Windows failed to read the contents of the file \"", path, "\": ", reason);
-                return Results::Failure;
-            }
-            return Results::Success;
+            return reinterpret_cast<HANDLE>(file.value);
         }
     }
 
-    cResult ReadFileContents(const char* const path, sFileContents& contents, std::string* const errorMessage,
-                             const uint64_t sizeLimit)
+    const char* const kReadFailure = "Windows failed to read the contents of the file \"";
+    const char* const kCloseFailure = "Windows failed to close the file handle from \"";
+
+    cResult OpenForReading(const char* const path, sOpenFile& file, std::string* const errorMessage)
     {
-        contents.data = nullptr;
-        contents.size = 0;
-
-        HANDLE file = INVALID_HANDLE_VALUE;
-        try
-        {
-            const std::u16string widePath = Utf8ToUtf16(path);
-            file = CreateFileW(reinterpret_cast<const wchar_t*>(widePath.c_str()), FILE_GENERIC_READ,
-                               FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-            if (file == INVALID_HANDLE_VALUE)
-            {
-                const DWORD error = GetLastError();
-                Internal::SetMessage(errorMessage, "Windows failed to open the file \"", path, "\" for reading: ",
-                           GetSystemErrorText(error));
-                return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Results::FileDoesntExist
-                                                                                      : Results::Failure;
-            }
-        }
-        catch (const std::bad_alloc&)
-        {
-            return Results::OutOfMemory;
-        }
-
-        cResult result = Results::Failure;
-        try
-        {
-            result = ReadOpenFile(file, path, contents, errorMessage, sizeLimit);
-        }
-        catch (const std::bad_alloc&)
-        {
-            result = Results::OutOfMemory;
-        }
-        if (result.IsFailure())
-        {
-            std::free(contents.data);
-            contents.data = nullptr;
-        }
-        if (!CloseHandle(file) && errorMessage != nullptr)
+        const std::u16string widePath = Utf8ToUtf16(path);
+        const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(widePath.c_str()), FILE_GENERIC_READ,
+                                          FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
         {
             const DWORD error = GetLastError();
-            try
-            {
-                *errorMessage += "\nWindows failed to close the file handle from \"";
-                *errorMessage += path;
-                *errorMessage += "\": ";
-                *errorMessage += GetSystemErrorText(error);
-            }
-            catch (const std::bad_alloc&)
-            {
-                // A failed close never changes the result; only its note is lost.
-            }
+            SetMessage(errorMessage, "Windows failed to open the file \"", path, "\" for reading: ",
+                       GetSystemErrorText(error));
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Results::FileDoesntExist
+                                                                                  : Results::Failure;
         }
-        return result;
+        file.value = reinterpret_cast<intptr_t>(handle);
+        return Results::Success;
+    }
+
+    cResult GetReadableSize(const sOpenFile file, const char* const path, uint64_t& size,
+                            std::string* const errorMessage)
+    {
+        LARGE_INTEGER fileSize{};
+        if (!GetFileSizeEx(GetHandle(file), &fileSize))
+        {
+            const DWORD error = GetLastError();
+            SetMessage(errorMessage, "Windows failed to get the size of the file \"", path, "\": ",
+                       GetSystemErrorText(error));
+            return Results::Failure;
+        }
+        size = static_cast<uint64_t>(fileSize.QuadPart);
+        return Results::Success;
+    }
+
+    // A file under 4 GiB takes one request.
+    bool ReadSome(const sOpenFile file, unsigned char* const data, const uint64_t remaining, uint64_t& count,
+                  uint32_t& error)
+    {
+        const DWORD request = remaining < MAXDWORD ? static_cast<DWORD>(remaining) : MAXDWORD;
+        DWORD bytesRead = 0;
+        if (!ReadFile(GetHandle(file), data, request, &bytesRead, nullptr))
+        {
+            error = GetLastError();
+            return false;
+        }
+        count = bytesRead;
+        return true;
+    }
+
+    bool Close(const sOpenFile file, uint32_t& error)
+    {
+        if (!CloseHandle(GetHandle(file)))
+        {
+            error = GetLastError();
+            return false;
+        }
+        return true;
     }
 }

@@ -517,30 +517,6 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
 {
     return Allocate(size, alignment, Caller(__builtin_return_address(0)));
 }
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
 void operator delete(void* memory, std::align_val_t) noexcept
 {
     std::free(memory);

@@ -65,22 +65,6 @@ void* operator new[](std::size_t size)
 {
     return Allocate(size);
 }
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 TEST_F(LogOutOfMemoryTest, AFirstOpenWithoutMemoryFailsAndTheNextLineOpensTheLog)
 {

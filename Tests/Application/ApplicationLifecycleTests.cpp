@@ -3,6 +3,7 @@
 #include <Application/RunApplication.h>
 #include <Concurrency/cEvent.h>
 #include <Logging/Logging.h>
+#include <Support/LogTest.h>
 #include <Support/ShownMessages.h>
 #include <Support/TestSupport.h>
 #include <Time/Time.h>
@@ -18,8 +19,6 @@ using namespace tevrak;
 using namespace tevrak::Application;
 using tevrak::test::ContainsInOrder;
 using tevrak::test::cScopedWorkingDirectory;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::SplitLines;
 
 namespace
 {
@@ -58,16 +57,14 @@ namespace
         void SleepUntil(uint64_t) override {}
     };
 
-    class ApplicationLifecycleTest : public ::testing::Test
+    class ApplicationLifecycleTest : public test::cLogTest
     {
     protected:
         void TearDown() override
         {
             Time::SetTickSource(nullptr);
-            Logging::CleanUp();
+            test::cLogTest::TearDown();
         }
-
-        std::vector<std::string> LogLines() const { return SplitLines(ReadWholeFile(Logging::kFileName)); }
 
         static std::string Join(const std::vector<std::string>& lines)
         {
@@ -79,7 +76,6 @@ namespace
             return text;
         }
 
-        cScopedWorkingDirectory directory;
         test::cShownMessages shown;
     };
 
@@ -123,7 +119,7 @@ TEST_F(ApplicationLifecycleTest, FailedStartRunsTheWholeShutDownAndExitsWithOne)
 
         EXPECT_EQ(exitCode, 1);
         EXPECT_EQ(shown.texts, std::vector<std::string>{kInitializationFailedText});
-        const std::vector<std::string> lines = LogLines();
+        const std::vector<std::string> lines = ReadLogLines();
         EXPECT_TRUE(ContainsInOrder(lines, testCase.expectedLines)) << Join(lines);
         // The start stopped at that step: no window class was ever registered.
         for (const std::string& line : lines)
@@ -175,7 +171,7 @@ TEST_F(ApplicationLifecycleTest, LoopThreadThatDoesNotEndTimesOutAndShutDownGoes
         EXPECT_TRUE(application.loopThread.IsHeld());
         release->Signal();
     }
-    const std::vector<std::string> lines = LogLines();
+    const std::vector<std::string> lines = ReadLogLines();
     EXPECT_TRUE(ContainsInOrder(
         lines, {"The application loop thread didn't exit after waiting 5000 milliseconds", "Closing log file"}))
         << Join(lines);

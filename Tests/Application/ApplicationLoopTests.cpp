@@ -14,7 +14,6 @@
 
 using namespace tevrak;
 using namespace tevrak::Application;
-using tevrak::test::cScopedWorkingDirectory;
 
 namespace
 {
@@ -117,11 +116,12 @@ namespace
         }
     };
 
-    class ApplicationLoopTest : public ::testing::Test
+    class ApplicationLoopTest : public test::cLogTest
     {
     protected:
         void SetUp() override
         {
+            test::cLogTest::SetUp();
             Logging::Initialize();
             Time::SetTickSource(&ticks);
             ASSERT_EQ(Time::Initialize(), Results::Success);
@@ -151,9 +151,6 @@ namespace
             RunApplicationLoop(application, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal});
         }
 
-        static std::vector<std::string> LogLines() { return test::LogLinesBeforeClosing(); }
-
-        cScopedWorkingDirectory directory;
         cScriptedTicks ticks;
         cRecordingApplication application;
         test::cShownMessages shown;
@@ -294,7 +291,7 @@ TEST_F(ApplicationLoopTest, ExitingWhileTheRendererTakesNoFrameEndsQuietly)
     EXPECT_TRUE(application.iterations.empty());
     EXPECT_EQ(sFakeRenderer::signalCount, 0);
     EXPECT_TRUE(shown.texts.empty());
-    for (const std::string& line : LogLines())
+    for (const std::string& line : LogLinesBeforeClosing())
     {
         EXPECT_EQ(line.find("Failed to wait"), std::string::npos) << line;
     }
@@ -310,7 +307,7 @@ TEST_F(ApplicationLoopTest, FailedWaitTellsTheUserAndEndsTheLoop)
     EXPECT_EQ(shown.texts,
               (std::vector<std::string>{
                   "Something unexpected went wrong and rendering can't continue (the application will now exit)"}));
-    EXPECT_EQ(LogLines().back(), "Failed to wait for graphics data for a new frame to be submittable");
+    EXPECT_EQ(LogLinesBeforeClosing().back(), "Failed to wait for graphics data for a new frame to be submittable");
 }
 
 TEST_F(ApplicationLoopTest, FailedWaitAfterExitIsSetSaysNothing)

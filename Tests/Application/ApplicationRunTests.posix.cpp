@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,33 +19,23 @@ namespace tevrak::test
         "Unregistered main window class",
         "Closing log file",
     };
+
+    const std::chrono::milliseconds kWindowTimeLimit = kChildTimeLimit;
 }
 
 TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAFixedSizeWindowWithTheIcon)
 {
     AddData(TEVRAK_DATA_DIR);
     cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM, "--title", "Title From The Loop", "--message-sink"});
-    ASSERT_TRUE(child.IsStarted());
-
-    // The title is set from the loop thread once frames run, so finding the window by it shows both.
-    const sDesktopWindow window = desktop.WaitForWindow(child, "Title From The Loop");
-    ASSERT_TRUE(window) << Describe();
-    int width = 0;
-    int height = 0;
-    desktop.GetSize(window, width, height);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480);
+    const sDesktopWindow window = WaitForTheLoopsTitle(child);
+    ASSERT_TRUE(window);
     long iconWidth = 0;
     long iconHeight = 0;
     desktop.GetIconSize(window, iconWidth, iconHeight);
     EXPECT_EQ(iconWidth, 32);
     EXPECT_EQ(iconHeight, 32);
 
-    desktop.PressCloseButton(window);
-    ASSERT_EQ(child.WaitForExit(), 0) << Describe();
-    const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kFrameworkStartLines, kFrameworkStopLines))) << Describe();
-    EXPECT_GT(SubmittedFrames(lines), 0) << Describe();
+    ExpectTheCloseButtonToEnd(child, window);
 }
 
 TEST_F(ApplicationRunTest, TerminateSignalEndsLikeTheCloseButton)
@@ -85,16 +76,10 @@ TEST_F(ApplicationRunTest, MissingShadersFailTheStartWithABoxAndExitCodeOne)
     ASSERT_TRUE(box) << Describe();
     ASSERT_TRUE(desktop.DismissMessageBox(box));
 
-    ASSERT_EQ(child.WaitForExit(), 1) << Describe();
+    ExpectTheFailedStartToEnd(child);
     EXPECT_NE(ReadWholeFile("stderr.txt")
                   .find("Message to User: Initialization failed! (Check the log file for details.) This program "
                         "will now exit."),
               std::string::npos)
         << Describe();
-    const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, {"Initialized time", "Created main window \"Framework Test\"",
-                                        "Application initialization failed!", "Destroyed main window",
-                                        "Unregistered main window class", "Closing log file"}))
-        << Describe();
-    EXPECT_FALSE(ContainsInOrder(lines, {"The application was successfully initialized"}));
 }

@@ -20,35 +20,30 @@ namespace tevrak::test
         "Unregistered main window class",
         "Closing log file",
     };
+
+    const std::chrono::milliseconds kWindowTimeLimit = std::chrono::seconds(30);
 }
 
 namespace
 {
-    // The program's windows come within this.
-    constexpr auto kWindowTimeLimit = std::chrono::seconds(30);
+    // Waits for the program's box, reads it and dismisses it.
+    void ExpectTheBoxToSay(cDesktop& desktop, const cChildProcess& child, const std::string& text)
+    {
+        const sDesktopWindow box = desktop.WaitForWindow(child, kMessageBoxCaption, kWindowTimeLimit);
+        ASSERT_TRUE(box) << cRunFolder::Describe();
+        EXPECT_EQ(ReadMessageBoxText(box), text);
+        ASSERT_TRUE(desktop.DismissMessageBox(box));
+    }
 }
 
 TEST_F(ApplicationRunTest, CloseButtonEndsWithExitCodeZeroAfterAWindowOfTheDesiredClientSize)
 {
     AddData(TEVRAK_DATA_DIR);
     cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM, "--title", "Title From The Loop", "--message-sink"});
-    ASSERT_TRUE(child.IsStarted());
-
-    // The title is set from the loop thread once frames run, so finding the window with it shows both.
-    const sDesktopWindow window = desktop.WaitForWindow(child, "Title From The Loop", kWindowTimeLimit);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheLoopsTitle(child);
+    ASSERT_TRUE(window);
     EXPECT_TRUE(desktop.IsShown(window));
-    int width = 0;
-    int height = 0;
-    desktop.GetSize(window, width, height);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480);
-
-    ASSERT_TRUE(desktop.PressCloseButton(window));
-    ASSERT_EQ(child.WaitForExit(), 0) << Describe();
-    const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, Concatenate(kFrameworkStartLines, kFrameworkStopLines))) << Describe();
-    EXPECT_GT(SubmittedFrames(lines), 0) << Describe();
+    ExpectTheCloseButtonToEnd(child, window);
 }
 
 TEST_F(ApplicationRunTest, RendererThatCanNoLongerTakeFramesShowsTheBoxAndEndsTheProgram)
@@ -58,10 +53,8 @@ TEST_F(ApplicationRunTest, RendererThatCanNoLongerTakeFramesShowsTheBoxAndEndsTh
     ASSERT_TRUE(child.IsStarted());
 
     // The loop thread's box, while the main thread goes on taking messages behind it.
-    const sDesktopWindow box = desktop.WaitForWindow(child, kMessageBoxCaption, kWindowTimeLimit);
-    ASSERT_TRUE(box) << Describe();
-    EXPECT_EQ(ReadMessageBoxText(box), "Something unexpected went wrong and rendering can't continue (the application will now exit)");
-    ASSERT_TRUE(desktop.DismissMessageBox(box));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBoxToSay(desktop, child,
+        "Something unexpected went wrong and rendering can't continue (the application will now exit)"));
 
     ASSERT_EQ(child.WaitForExit(), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(),
@@ -76,16 +69,7 @@ TEST_F(ApplicationRunTest, MissingShadersFailTheStartWithABoxAndExitCodeOne)
     cChildProcess child({TEVRAK_FRAMEWORK_TEST_PROGRAM});
     ASSERT_TRUE(child.IsStarted());
 
-    const sDesktopWindow box = desktop.WaitForWindow(child, kMessageBoxCaption, kWindowTimeLimit);
-    ASSERT_TRUE(box) << Describe();
-    EXPECT_EQ(ReadMessageBoxText(box), "Initialization failed! (Check the log file for details.) This program will now exit.");
-    ASSERT_TRUE(desktop.DismissMessageBox(box));
-
-    ASSERT_EQ(child.WaitForExit(), 1) << Describe();
-    const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, {"Initialized time", "Created main window \"Framework Test\"",
-                                           "Application initialization failed!", "Destroyed main window",
-                                           "Unregistered main window class", "Closing log file"}))
-        << Describe();
-    EXPECT_FALSE(ContainsInOrder(lines, {"The application was successfully initialized"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBoxToSay(desktop, child,
+        "Initialization failed! (Check the log file for details.) This program will now exit."));
+    ExpectTheFailedStartToEnd(child);
 }

@@ -1,9 +1,8 @@
-#include <Application/MainWindow.h>
-#include <Application/StartupArguments.win.h>
-#include <Logging/Logging.h>
-#include <Support/TestSupport.h>
+// The main window on Win32.
 
-#include "WindowTestSupport.h"
+#include "MainWindowTest.h"
+
+#include <Application/StartupArguments.win.h>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -17,10 +16,10 @@
 
 using namespace tevrak;
 using namespace tevrak::Application;
-using tevrak::test::cScopedWorkingDirectory;
 using tevrak::test::cWindowApplication;
-using tevrak::test::LogLines;
+using tevrak::test::MainWindowTest;
 using tevrak::test::PumpUntil;
+using tevrak::test::PumpWaitingMessages;
 
 namespace
 {
@@ -39,44 +38,6 @@ namespace
         return text;
     }
 
-    class MainWindowTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ASSERT_EQ(Logging::Initialize(), Results::Success);
-            application.instance = ToInstance(GetModuleHandleW(nullptr));
-        }
-        void TearDown() override
-        {
-            ReleaseMainWindow(application);
-            Logging::CleanUp();
-        }
-
-        void MakeWindow(uint16_t width, uint16_t height)
-        {
-            ASSERT_EQ(RegisterWindowClass(application.instance, kClassName, nullptr, nullptr, application.windowClass),
-                Results::Success);
-            ASSERT_EQ(MakeMainWindow(application.instance, "Window Test", application.windowClass, width, height,
-                          application, window),
-                Results::Success);
-            ShowMainWindow(window, SW_SHOWNORMAL);
-        }
-
-
-        // The lines between the log's opening and closing lines.
-        std::vector<std::string> LoggedLines()
-        {
-            const std::vector<std::string> lines = LogLines();
-            EXPECT_GE(lines.size(), 2u);
-            return lines.size() < 2 ? lines : std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
-        }
-
-        cScopedWorkingDirectory directory;
-        cWindowApplication application;
-        Platform::sWindow* window = nullptr;
-    };
-
     // Left, top, right and bottom on the screen.
     using sRectangle = std::array<long, 4>;
 
@@ -94,14 +55,6 @@ namespace
         GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
         const RECT& area = monitor.rcMonitor;
         return {area.left, area.top, area.right, area.bottom};
-    }
-
-    // Handles every message waiting, as the message loop does between frames.
-    void PumpWaitingMessages(sWindowMessage& message)
-    {
-        while (TakeAndDispatchWindowMessage(message))
-        {
-        }
     }
 
     // Stands between the window and its procedure to see what the default handling asks of the window: the
@@ -153,6 +106,28 @@ namespace
             return ::testing::AssertionFailure() << "\"" << line << "\" is not \"" << prefix << "<system text>\"";
         }
         return ::testing::AssertionSuccess();
+    }
+}
+
+namespace tevrak::test
+{
+    Application::sInstance* GetTestInstance()
+    {
+        return ToInstance(GetModuleHandleW(nullptr));
+    }
+
+    const int32_t kNormalShowCommand = SW_SHOWNORMAL;
+
+    std::string GetShownTitle(Platform::sWindow* const window)
+    {
+        char text[256] = {};
+        GetWindowTextA(AsHwnd(window), text, 256);
+        return text;
+    }
+
+    bool PressCloseButton(Platform::sWindow* const window)
+    {
+        return PostMessageW(AsHwnd(window), WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 }
 
@@ -234,19 +209,6 @@ TEST_F(MainWindowTest, IconResourceComesFromTheProgram)
     }
 }
 
-TEST_F(MainWindowTest, CleanUpRemovesOnlyWhatExists)
-{
-    ASSERT_EQ(ReleaseMainWindow(application), Results::Success);
-
-    ASSERT_EQ(RegisterWindowClass(application.instance, kClassName, nullptr, nullptr, application.windowClass),
-        Results::Success);
-    EXPECT_EQ(ReleaseMainWindow(application), Results::Success);
-    EXPECT_EQ(ReleaseMainWindow(application), Results::Success);
-
-    EXPECT_EQ(LoggedLines(), (std::vector<std::string>{"Registered main window class \"Window Test Class\"",
-                                 "Unregistered main window class"}));
-}
-
 TEST_F(MainWindowTest, SystemFailuresAreLoggedWithTheSystemsText)
 {
     MakeWindow(320, 240);
@@ -284,65 +246,16 @@ TEST_F(MainWindowTest, LoopThreadSetsTheTitleAndClosesTheWindowWhileTheMainThrea
 {
     MakeWindow(320, 240);
     const HWND hwnd = AsHwnd(window);
-    sWindowMessage message;
-    // Earlier tests' windows left their quit messages behind; and on a busy machine Wine may take a thread that
-    // has not looked at its messages for a few seconds as hung, which a title request does not wait for.
-    PumpWaitingMessages(message);
-    message = {};
-
-    std::atomic<bool> isTitleSent{false};
-    cResult titleResult;
-    std::thread titleSender([&] {
-        titleResult = SetMainWindowTitle(application.mainWindow.load(), "You 1 - 0 Enemy", 5000);
-        isTitleSent.store(true);
-    });
-    EXPECT_TRUE(PumpUntil([&] { return isTitleSent.load(); }, message));
-    titleSender.join();
-    EXPECT_EQ(titleResult, Results::Success);
-    EXPECT_EQ(WindowText(AsHwnd(window)), L"You 1 - 0 Enemy");
-    EXPECT_FALSE(message.isQuit);
-
-    std::atomic<bool> isCloseHandled{false};
-    cResult closeResult;
-    std::thread closer([&] {
-        application.exitCode.store(7);
-        closeResult = CloseMainWindow(application.mainWindow.load());
-        // The window is gone by the time the request returns.
-        EXPECT_FALSE(IsWindow(hwnd));
-        isCloseHandled.store(true);
-    });
-    EXPECT_TRUE(PumpUntil([&] { return message.isQuit && isCloseHandled.load(); }, message));
-    closer.join();
-    EXPECT_EQ(closeResult, Results::Success);
-    EXPECT_TRUE(message.isQuit);
-    EXPECT_EQ(message.exitCode, 7);
-    EXPECT_EQ(application.mainWindow.load(), nullptr);
-    window = nullptr;
+    // The window is gone by the time the request returns.
+    ExpectTheLoopThreadToSetTheTitleAndCloseTheWindow([&] { EXPECT_FALSE(IsWindow(hwnd)); });
 }
 
 TEST_F(MainWindowTest, CloseButtonQuitsWithTheExitCodeInPlace)
 {
     MakeWindow(320, 240);
     const HWND hwnd = AsHwnd(window);
-    // What the title bar's close button sends.
-    ASSERT_TRUE(PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0));
-
-    sWindowMessage message;
-    bool wasClearedFirst = false;
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            if (message.isQuit)
-            {
-                return true;
-            }
-            wasClearedFirst = application.mainWindow.load() == nullptr;
-            return false;
-        },
-        message));
-    EXPECT_TRUE(wasClearedFirst);
-    EXPECT_EQ(message.exitCode, 0);
+    ExpectTheCloseButtonToQuit();
     EXPECT_FALSE(IsWindow(hwnd));
-    window = nullptr;
 }
 
 TEST_F(MainWindowTest, RequestsToAWindowThatDoesNotAnswerOrIsGoneReturn)
@@ -362,14 +275,7 @@ TEST_F(MainWindowTest, RequestsToAWindowThatDoesNotAnswerOrIsGoneReturn)
     EXPECT_EQ(closeResult, Results::TimeOut);
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_EQ(application.mainWindow.load(), window);
-
-    Platform::sWindow* const gone = window;
-    ASSERT_EQ(DestroyMainWindow(window), Results::Success);
-    EXPECT_EQ(window, nullptr);
-    EXPECT_EQ(application.mainWindow.load(), nullptr);
-    EXPECT_EQ(SetMainWindowTitle(gone, "ignored", 20), Results::Failure);
-    EXPECT_EQ(CloseMainWindow(gone), Results::Failure);
-    EXPECT_EQ(CloseMainWindow(nullptr), Results::Failure);
+    ExpectRequestsToTheDestroyedWindowToFail();
 }
 
 TEST_F(MainWindowTest, FullScreenCoversTheMonitorAndLeavingItGivesBackTheWindowsFrameSizeAndPlace)

@@ -15,12 +15,6 @@ namespace
     }
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    tevrak::fuzz::EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t size)
 {
     tevrak::fuzz::WriteScratchFile("fuzz.lua", data, size);

@@ -25,12 +25,6 @@ namespace
                                          "Jump",       "Restart",   "SwapLayout",  "Quit"};
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    tevrak::fuzz::EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t size)
 {
     using namespace tevrak;

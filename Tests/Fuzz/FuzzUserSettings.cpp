@@ -5,12 +5,6 @@
 #include <UserSettings/UserSettings.h>
 #include <UserSettings/UserSettings.test.h>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    tevrak::fuzz::EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t size)
 {
     using namespace tevrak;

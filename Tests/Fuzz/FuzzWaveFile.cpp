@@ -4,12 +4,6 @@
 #include <Audio/SoundFile.h>
 #include <Audio/cMixer.h>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    tevrak::fuzz::EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t size)
 {
     using namespace tevrak;

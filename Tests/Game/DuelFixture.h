@@ -223,8 +223,56 @@ namespace tevrak::test
         bool hasScoreChanged = false;
     };
 
-    // A game whose input data is loaded from fixture files, at the start of a round: its actions arrive as the
-    // key bindings deliver them, and it is stepped by hand as the loop would step it.
+    // A duel session whose input data is loaded from fixture files, at the start of a round: its key bindings
+    // deliver the actions to it as the game's would, and it is stepped by hand as the loop would step it.
+    class cSessionTest : public cFixtureDataTest
+    {
+    protected:
+        void LoadData(const std::vector<sInputSpec>& inputs, uint8_t capacity = 4, bool duplicates = false) override
+        {
+            WriteDuelData("data", inputs, capacity, duplicates);
+            ASSERT_EQ(session.LoadInputData("data", keyBindings, &Deliver, &session), Results::Success);
+            duel.ResetRound();
+        }
+
+        void Step(int count = 1)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                sStepOutcome outcome;
+                session.Step(kPeriod, outcome);
+            }
+        }
+
+        eScreenRequest Press(eAction action) { return session.OnAction(action, Input::eEvent::Pressed); }
+
+        std::vector<std::string> QueueNames() const { return QueueNamesOf(duel); }
+
+        cFakeKeyStates keys;
+        Input::cKeyBindings keyBindings{keys};
+        cDuelSession session;
+        cDuel& duel = session.ArrangeDuel();
+
+    private:
+        static void Deliver(int32_t actionId, Input::eEvent event, void* session)
+        {
+            static_cast<cDuelSession*>(session)->OnAction(static_cast<eAction>(actionId), event);
+        }
+    };
+
+    // The game's own main window, for fake window services.
+    inline char s_gameWindowObject;
+    inline Platform::sWindow* const kGameWindow = reinterpret_cast<Platform::sWindow*>(&s_gameWindowObject);
+
+    // The game's window, always in front, taking every title and close at once.
+    inline const sWindowServices kWindowInFront = {
+        [](const Platform::sWindow* window) { return window == kGameWindow; },
+        [](Platform::sWindow*) -> cResult { return Results::Success; },
+        [](Platform::sWindow*, const char*, uint32_t) -> cResult { return Results::Success; },
+    };
+
+    // A game whose input data is loaded from fixture files, at the start of a round, its window in front: its
+    // actions arrive as the key bindings deliver them, and it is stepped by hand as the loop would step it.
     class cGameTest : public cFixtureDataTest
     {
     protected:
@@ -233,7 +281,8 @@ namespace tevrak::test
             WriteDuelData("data", inputs, capacity, duplicates);
             ASSERT_EQ(game.LoadInputData("data"), Results::Success);
             duel.ResetRound();
-            game.UpdatePresentation();
+            screen.UpdateView();
+            game.mainWindow.store(kGameWindow);
         }
 
         void Step(int count = 1)
@@ -251,15 +300,9 @@ namespace tevrak::test
 
         std::vector<std::string> QueueNames() const { return QueueNamesOf(duel); }
 
-        // Places both fighters.
-        void Place(float playerX, float enemyX)
-        {
-            duel.state.player.x = playerX;
-            duel.state.enemy.x = enemyX;
-        }
-
         cFakeKeyStates keys;
-        cVantrel game{keys};
-        cDuel& duel = game.duel;
+        cVantrel game{keys, kWindowInFront};
+        cDuelScreen& screen = game.GetDuelScreen();
+        cDuel& duel = screen.GetSession().ArrangeDuel();
     };
 }

@@ -28,11 +28,12 @@ namespace
         {
             m_window = test::OpenProbeWindow(kWidth, kHeight);
             m_isReady = m_window != nullptr && Graphics::Initialize({m_window, kWidth, kHeight}).IsSuccess() &&
-                        game.LoadInputData("data").IsSuccess() && game.SetUpScene().IsSuccess();
+                        game.LoadInputData("data").IsSuccess() && game.GetDuelScreen().GetView().SetUp().IsSuccess();
             game.resolutionWidth = kWidth;
             game.resolutionHeight = kHeight;
-            game.duel.isDemoMode = true;
-            game.duel.ResetRound();
+            cDuel& duel = game.GetDuelScreen().GetSession().ArrangeDuel();
+            duel.isDemoMode = true;
+            duel.ResetRound();
             for (int step = 0; step < 300; ++step)
             {
                 game.OnSimulationStep(1.0f / 60.0f);
@@ -40,7 +41,7 @@ namespace
         }
         ~cSceneOnWindow()
         {
-            game.ReleaseScene();
+            game.GetDuelScreen().GetView().Release();
             Graphics::CleanUp();
             if (m_window != nullptr)
             {
@@ -69,13 +70,13 @@ namespace
         }
         Graphics::sRenderData& renderData = Graphics::GetRenderDataBeingSubmitted();
         // The busiest frame a round has: a spark and four buffered presses on show as well.
-        cDuel& duel = scene.game.duel;
+        cDuel& duel = scene.game.GetDuelScreen().GetSession().ArrangeDuel();
         duel.state.sparkTime = 0.1f;
         for (const uint8_t input : {duel.lightAttackInput, duel.heavyAttackInput, duel.dodgeInput, duel.jumpInput})
         {
             duel.inputBuffer.Push(duel.state.queue, input);
         }
-        scene.game.UpdatePresentation();
+        scene.game.GetDuelScreen().UpdateView();
         scene.game.OnSubmitFrame(0.0f, 0.0f);
         state.counters["draw_calls"] = renderData.drawCallCount;
         Graphics::ReleaseDrawCalls(renderData);

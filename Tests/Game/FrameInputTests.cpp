@@ -37,7 +37,7 @@ namespace tevrak::test
             [](Platform::sWindow* window) -> cResult {
                 s_fake.calls.push_back("close");
                 s_fake.closedWindow = window;
-                s_fake.wasLayoutBAtClose = s_fake.game->isLayoutB;
+                s_fake.wasLayoutBAtClose = s_fake.game->IsLayoutB();
                 // The main thread destroys the window before the close returns.
                 s_fake.game->mainWindow.store(nullptr);
                 return Results::Success;
@@ -76,7 +76,7 @@ namespace tevrak::test
                 Logging::CleanUp();
                 WriteDuelData("data", kDuelInputs);
                 ASSERT_EQ(game.LoadInputData("data"), Results::Success);
-                game.duel.ResetRound();
+                game.GetDuelScreen().GetSession().StartRound();
             }
             void TearDown() override { Logging::CleanUp(); }
 
@@ -91,6 +91,7 @@ namespace tevrak::test
             cScopedWorkingDirectory directory;
             cFakeKeyStates keys;
             cVantrel game{keys, kFakeServices};
+            cDuel& duel = game.GetDuelScreen().GetSession().ArrangeDuel();
         };
     }
 
@@ -100,8 +101,8 @@ namespace tevrak::test
         game.OnFrameInput();
         EXPECT_EQ(s_fake.calls, std::vector<std::string>{Title(0, 0, "", kLayoutA)});
         EXPECT_EQ(s_fake.titleTimeLimits, std::vector<uint32_t>{20});
-        EXPECT_FALSE(game.isTitleDirty);
-        EXPECT_EQ("title " + std::string(game.titleText), Title(0, 0, "", kLayoutA));
+        EXPECT_FALSE(game.IsTitleDirty());
+        EXPECT_EQ("title " + std::string(game.GetTitleText()), Title(0, 0, "", kLayoutA));
     }
 
     TEST_F(cFrameInputTest, TheTitleShowsTheScoreTheRoundResultAndTheLayout)
@@ -122,15 +123,18 @@ namespace tevrak::test
             {"lost", ePlayerState::Dead, eEnemyState::Strike, true, Title(3, 12, "  YOU LOSE (R: try again)", kLayoutB)},
             {"in progress", ePlayerState::Jump, eEnemyState::Hurt, false, Title(3, 12, "", kLayoutA)},
         };
-        game.duel.state.playerRoundWins = 3;
-        game.duel.state.enemyRoundWins = 12;
+        duel.state.playerRoundWins = 3;
+        duel.state.enemyRoundWins = 12;
         for (const sCase& c : cases)
         {
             s_fake.calls.clear();
-            game.duel.state.player.state = c.player;
-            game.duel.state.enemy.state = c.enemy;
-            game.isLayoutB = c.isLayoutB;
-            game.isTitleDirty = true;
+            duel.state.player.state = c.player;
+            duel.state.enemy.state = c.enemy;
+            if (game.IsLayoutB() != c.isLayoutB)
+            {
+                game.SwapKeyLayout();
+            }
+            game.RefreshTitle();
             game.OnFrameInput();
             EXPECT_EQ(s_fake.calls, std::vector<std::string>{c.expected}) << c.name;
         }
@@ -140,19 +144,19 @@ namespace tevrak::test
     {
         s_fake.acceptsTitle = false;
         game.OnFrameInput();
-        EXPECT_TRUE(game.isTitleDirty);
+        EXPECT_TRUE(game.IsTitleDirty());
         game.mainWindow.store(nullptr);
         game.OnFrameInput();
-        EXPECT_TRUE(game.isTitleDirty);
+        EXPECT_TRUE(game.IsTitleDirty());
 
         // The score changed meanwhile without any new hit marking the title: the retry shows it, on the game's
         // own window even while another copy's window is in front.
-        game.duel.state.playerRoundWins = 1;
+        duel.state.playerRoundWins = 1;
         game.mainWindow.store(kWindow);
         s_fake.foreground = kOtherWindow;
         s_fake.acceptsTitle = true;
         game.OnFrameInput();
-        EXPECT_FALSE(game.isTitleDirty);
+        EXPECT_FALSE(game.IsTitleDirty());
         EXPECT_EQ(s_fake.calls, std::vector<std::string>{Title(1, 0, "", kLayoutA)});
     }
 
@@ -162,34 +166,34 @@ namespace tevrak::test
         keys.Set(eKey::A, true);
         keys.Set(eKey::C, true);
         game.OnFrameInput();
-        EXPECT_FALSE(game.duel.state.isMoveLeftHeld);
-        EXPECT_TRUE(game.duel.state.queue.empty());
+        EXPECT_FALSE(duel.state.isMoveLeftHeld);
+        EXPECT_TRUE(duel.state.queue.empty());
 
         // Back in front with the keys still down: nothing until they have been released.
         s_fake.foreground = kWindow;
         game.OnFrameInput();
-        EXPECT_FALSE(game.duel.state.isMoveLeftHeld);
-        EXPECT_TRUE(game.duel.state.queue.empty());
+        EXPECT_FALSE(duel.state.isMoveLeftHeld);
+        EXPECT_TRUE(duel.state.queue.empty());
         keys.Set(eKey::A, false);
         keys.Set(eKey::C, false);
         game.OnFrameInput();
         keys.Set(eKey::A, true);
         keys.Set(eKey::C, true);
         game.OnFrameInput();
-        EXPECT_TRUE(game.duel.state.isMoveLeftHeld);
-        EXPECT_EQ(game.duel.state.queue.size(), 1u);
+        EXPECT_TRUE(duel.state.isMoveLeftHeld);
+        EXPECT_EQ(duel.state.queue.size(), 1u);
 
         // Held movement is cleared at the start of every frame's input, so a window that goes to the back
         // stops the walk: here another copy of the game comes to the front with a window of the same class.
         s_fake.foreground = kOtherWindow;
         game.OnFrameInput();
-        EXPECT_FALSE(game.duel.state.isMoveLeftHeld);
+        EXPECT_FALSE(duel.state.isMoveLeftHeld);
 
         // Without a main window at all nothing counts either.
         game.mainWindow.store(nullptr);
         s_fake.foreground = kWindow;
         game.OnFrameInput();
-        EXPECT_FALSE(game.duel.state.isMoveLeftHeld);
+        EXPECT_FALSE(duel.state.isMoveLeftHeld);
     }
 
     TEST_F(cFrameInputTest, QuitClosesTheWindowFirstThenSwapsAndEndsTheLoop)
@@ -204,11 +208,11 @@ namespace tevrak::test
         EXPECT_EQ(s_fake.calls, std::vector<std::string>{"close"}) << "the window is gone: no title is sent";
         EXPECT_EQ(s_fake.closedWindow, kWindow);
         EXPECT_FALSE(s_fake.wasLayoutBAtClose) << "the close comes before the swap";
-        EXPECT_TRUE(game.isLayoutB) << "the rest of the frame's input still runs";
-        EXPECT_TRUE(game.isTitleDirty);
+        EXPECT_TRUE(game.IsLayoutB()) << "the rest of the frame's input still runs";
+        EXPECT_TRUE(game.IsTitleDirty());
         EXPECT_EQ(game.exitCode.load(), 0);
         EXPECT_TRUE(game.isExiting.load());
-        EXPECT_FALSE(game.isQuitRequested);
+        EXPECT_FALSE(game.IsQuitRequested());
     }
 
     TEST_F(cFrameInputTest, SwapPressesTakeEffectInTheirOwnFrameAndChangeTheTitle)
@@ -216,27 +220,27 @@ namespace tevrak::test
         game.OnFrameInput();
         s_fake.calls.clear();
         Tap(eKey::H);
-        EXPECT_TRUE(game.isLayoutB);
-        EXPECT_FALSE(game.isLayoutSwapRequested);
+        EXPECT_TRUE(game.IsLayoutB());
+        EXPECT_FALSE(game.IsLayoutSwapRequested());
         // Two requests before one frame's input are one swap.
-        game.isLayoutSwapRequested = true;
+        cVantrel::OnAction(static_cast<int32_t>(eAction::SwapLayout), Input::eEvent::Pressed, &game);
         cVantrel::OnAction(static_cast<int32_t>(eAction::SwapLayout), Input::eEvent::Pressed, &game);
         game.OnFrameInput();
-        EXPECT_FALSE(game.isLayoutB);
+        EXPECT_FALSE(game.IsLayoutB());
         EXPECT_EQ(s_fake.calls, (std::vector<std::string>{Title(0, 0, "", kLayoutB), Title(0, 0, "", kLayoutA)}));
         EXPECT_FALSE(game.isExiting.load());
     }
 
     TEST_F(cFrameInputTest, ARestartPressedInAFrameIsTakenByThatFramesFirstStep)
     {
-        game.duel.state.player.health = 1;
-        game.duel.state.enemy.state = eEnemyState::Dead;
-        game.isLayoutB = true;
+        duel.state.player.health = 1;
+        duel.state.enemy.state = eEnemyState::Dead;
+        game.SwapKeyLayout();
         Tap(eKey::G);
-        EXPECT_TRUE(game.duel.state.isRestartRequested);
+        EXPECT_TRUE(duel.state.isRestartRequested);
         game.OnSimulationStep(kPeriod);
-        EXPECT_EQ(game.duel.state.player.health, 5);
-        EXPECT_EQ(game.duel.state.enemy.state, eEnemyState::Idle);
-        EXPECT_TRUE(game.isLayoutB) << "a new round keeps the layout";
+        EXPECT_EQ(duel.state.player.health, 5);
+        EXPECT_EQ(duel.state.enemy.state, eEnemyState::Idle);
+        EXPECT_TRUE(game.IsLayoutB()) << "a new round keeps the layout";
     }
 }

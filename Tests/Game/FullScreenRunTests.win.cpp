@@ -50,9 +50,8 @@ TEST_P(cFullScreenRunTest, F11AndAltReturnTakeTheSceneFullScreenWithBarsAndGiveT
     ASSERT_NE(monitorWidth * kHeight, monitorHeight * kWidth) << "the monitor has the picture's shape";
 
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
+    ASSERT_TRUE(window);
     int windowX = 0;
     int windowY = 0;
     if (!startsFullScreen)

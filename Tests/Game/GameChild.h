@@ -153,6 +153,13 @@ namespace tevrak::test::game
         return PressUntilExit(game, [&] { desktop.PressKey(window, key); }, lastWait);
     }
 
+    // Swaps the key layout with Tab, then quits with Escape: the keyboard plays. The exit code, or kTimedOut.
+    inline int PlayWithTheKeyboard(cDesktop& desktop, cChildProcess& game, const sDesktopWindow window)
+    {
+        EXPECT_EQ(SwapLayout(desktop, game, window), window) << "Tab swapped the layout\n" << cRunFolder::Describe();
+        return PressUntilExit(desktop, game, window, "Escape");
+    }
+
     // A failed start shows its message box; the user dismisses it and the game ends.
     inline int DismissFailureBox(cDesktop& desktop, cChildProcess& game)
     {

@@ -45,14 +45,14 @@ namespace tevrak::test
                 {
                     return;
                 }
-                if (!gamepadBindings.GetHeldActions().empty())
+                if (!GetGamepadBindings().GetHeldActions().empty())
                 {
                     ++gamepadHeldFrames;
                 }
                 if (frameCount % kFramesBetweenPauses == 0 || frameCount % kFramesBetweenPauses == kPausedFrames)
                 {
                     OnAction(static_cast<int32_t>(eAction::Pause), Input::eEvent::Pressed, this);
-                    pausedFrames += isPaused ? 1 : 0;
+                    pausedFrames += GetDuelScreen().GetSession().IsPaused() ? 1 : 0;
                 }
                 if (frameCount % kFramesBetweenPresses == 0)
                 {
@@ -73,11 +73,12 @@ namespace tevrak::test
                 {
                     count.emplace();
                 }
-                if (!count.has_value() || isQuitRequested)
+                if (!count.has_value() || IsQuitRequested())
                 {
                     return;
                 }
                 // A round has ended and the demo has started the next one.
+                const cDuel& duel = GetDuelScreen().GetSession().GetDuel();
                 const bool isNextRoundOn = duel.state.playerRoundWins + duel.state.enemyRoundWins > 0 &&
                                            duel.state.player.state != ePlayerState::Dead &&
                                            duel.state.enemy.state != eEnemyState::Dead;
@@ -86,7 +87,7 @@ namespace tevrak::test
                 {
                     allocationCount = count->Stop();
                     countedFrames = frameCount - kWarmUpFrames;
-                    isQuitRequested = true;
+                    RequestQuit();
                 }
             }
 
@@ -144,7 +145,7 @@ namespace tevrak::test
         EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                     {"Gamepad connected: Allocation Test Pad"}));
         EXPECT_GT(game.gamepadHeldFrames, 0u) << "the gamepad's button reached the game";
-        EXPECT_TRUE(game.isFrameDataShown) << "settings.ini turned the frame-data display on";
+        EXPECT_TRUE(game.GetDuelScreen().GetSession().IsFrameDataShown()) << "settings.ini turned the frame-data display on";
         EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                     {"User settings defined frame-rate cap of 60",
                                      "Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, 480 frames a buffer"}));
@@ -158,7 +159,8 @@ namespace tevrak::test
             << "the text was drawn";
 
         EXPECT_GE(game.countedFrames, kLeastCountedFrames);
-        EXPECT_GT(game.duel.state.playerRoundWins + game.duel.state.enemyRoundWins, 0) << "a whole round was counted";
+        const cDuel& duel = game.GetDuelScreen().GetSession().GetDuel();
+        EXPECT_GT(duel.state.playerRoundWins + duel.state.enemyRoundWins, 0) << "a whole round was counted";
         EXPECT_EQ(game.allocationCount, 0u) << "over " << game.countedFrames << " frames";
 
         // What the counted frames delivered was recorded.

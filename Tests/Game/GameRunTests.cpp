@@ -46,12 +46,10 @@ TEST_F(cGameRunTest, TabSwapsTheKeyLayoutAndTheTitleSaysSo)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
+    ASSERT_TRUE(window);
 
-    EXPECT_EQ(SwapLayout(desktop, game, window), window) << Describe();
-    ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
+    ASSERT_EQ(PlayWithTheKeyboard(desktop, game, window), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized", "Switched to key layout B",
                                                 "Vantrel was cleaned up"}))
         << Describe();
@@ -89,9 +87,8 @@ TEST_F(cGameRunTest, PPausesTheRoundUnderPausedInThePictureAndPResumesIt)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
+    ASSERT_TRUE(window);
     ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
     EXPECT_EQ(CountWhitePixels(desktop.TakePicture(window, kWidth, kHeight), kPausedBox), 0);
 
@@ -140,9 +137,8 @@ TEST_F(cGameRunTest, WithVerticalSyncOnTheDemoPlaysARoundToItsEndAndTheTitleShow
     AddData(TEVRAK_DATA_DIR);
     WriteWholeFile("settings.ini", ReadWholeFile("settings.ini") + "vsync = true\n");
     cGame game({}, "1");
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
+    ASSERT_TRUE(window);
 
     const sDesktopWindow finished = desktop.WaitForWindow(game, [](const std::string& title) {
         return title.find("  YOU WIN! (R: next round)  |  ") != std::string::npos ||
@@ -204,9 +200,8 @@ TEST_P(cGameSoundRunTest, TheDemoStartsPlaysAndQuitsAndTheLogSaysWhatBecameOfIts
         WriteWholeFile("settings.ini", ReadWholeFile("settings.ini") + "sound = false\n");
     }
     cGame game({}, "1", {}, run.device);
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
     if (isStarted)
     {

@@ -73,9 +73,8 @@ TEST_F(cGameRunTest, WithSoundOffOrNoUsableAudioDriverTheGamePlaysSilentlyAndThe
         WriteWholeFile("settings.ini", ReadWholeFile("settings.ini") + soundCase.settings);
         std::filesystem::remove("tevrak.log");
         cGame game({}, nullptr, {soundCase.environment, "SDL_DISKAUDIOFILE=played.raw"});
-        ASSERT_TRUE(game.IsStarted());
-        const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
-        ASSERT_TRUE(window) << Describe();
+        const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
+        ASSERT_TRUE(window);
         ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
         ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
 

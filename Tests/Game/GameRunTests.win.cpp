@@ -85,9 +85,8 @@ TEST_F(cGameRunTest, TheDuelsWindowIsOfTheGamesOwnClass)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, kStartTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
+    ASSERT_TRUE(window);
 
     wchar_t className[256] = {};
     GetClassNameW(reinterpret_cast<HWND>(window.id), className, 256);

@@ -17,16 +17,6 @@ namespace tevrak::test
 {
     namespace
     {
-        char s_windowObject;
-        Platform::sWindow* const kWindow = reinterpret_cast<Platform::sWindow*>(&s_windowObject);
-
-        // The game's window, always in front.
-        const sWindowServices kWindowInFront = {
-            [](const Platform::sWindow* window) { return window == kWindow; },
-            [](Platform::sWindow*) -> cResult { return Results::Success; },
-            [](Platform::sWindow*, const char*, uint32_t) -> cResult { return Results::Success; },
-        };
-
         // A virtual controller; the test moves its buttons and stick.
         class cVirtualPad
         {
@@ -109,9 +99,9 @@ namespace tevrak::test
                 std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
                 ASSERT_EQ(game.LoadInputData("data"), Results::Success) << ReadLog();
                 game.LoadGamepadMapping("data");
-                ASSERT_TRUE(game.gamepadBindings.IsLoaded()) << ReadLog();
-                game.duel.ResetRound();
-                game.mainWindow.store(kWindow);
+                ASSERT_TRUE(game.GetGamepadBindings().IsLoaded()) << ReadLog();
+                game.GetDuelScreen().GetSession().StartRound();
+                game.mainWindow.store(kGameWindow);
                 Input::StartGamepads();
             }
             void TearDown() override
@@ -131,13 +121,14 @@ namespace tevrak::test
                 }
                 Input::RefreshGamepadSnapshot();
 
-                game.duel.state.queue.Clear();
-                game.duel.state.isRestartRequested = false;
+                duel.state.queue.Clear();
+                duel.state.isRestartRequested = false;
                 game.OnFrameInput();
-                sFrame frame{game.duel.state.isMoveLeftHeld, game.duel.state.isMoveRightHeld, {}, game.duel.state.isRestartRequested};
-                for (const auto& entry : game.duel.state.queue)
+                const sDuelState& state = duel.state;
+                sFrame frame{state.isMoveLeftHeld, state.isMoveRightHeld, {}, state.isRestartRequested};
+                for (const auto& entry : state.queue)
                 {
-                    frame.buffered.emplace_back(game.duel.inputBuffer.GetInputName(entry.input));
+                    frame.buffered.emplace_back(duel.inputBuffer.GetInputName(entry.input));
                 }
                 return frame;
             }
@@ -145,6 +136,7 @@ namespace tevrak::test
             cScopedWorkingDirectory directory;
             cFakeKeyStates keys;
             cVantrel game{keys, kWindowInFront, Input::GetSystemGamepad()};
+            cDuel& duel = game.GetDuelScreen().GetSession().ArrangeDuel();
         };
 
         const sFrame kNothing{};

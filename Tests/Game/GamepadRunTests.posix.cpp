@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,32 +37,6 @@ namespace
                 WriteWholeFile("data/Input/gamepad.mapping", mapping);
             }
         }
-
-        // Swaps the key layout with Tab, then quits with Escape: the keyboard plays. The exit code.
-        int PlayWithTheKeyboard(cChildProcess& game)
-        {
-            const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-            EXPECT_TRUE(window) << Describe();
-            const auto isLayoutB = [](const std::string& name) {
-                return name.find("  |  Layout B: ") != std::string::npos;
-            };
-            sDesktopWindow swapped;
-            for (int attempt = 0; attempt < 5 && !swapped && window; ++attempt)
-            {
-                desktop.PressKey(window, "Tab");
-                swapped = desktop.WaitForWindow(game, isLayoutB, kRetryTime);
-            }
-            EXPECT_EQ(swapped, window) << "Tab swapped the layout\n" << Describe();
-            for (int attempt = 0; attempt < 5 && window; ++attempt)
-            {
-                desktop.PressKey(window, "Escape");
-                if (const int code = game.WaitForExit(kRetryTime); code != kTimedOut)
-                {
-                    return code;
-                }
-            }
-            return game.WaitForExit();
-        }
     };
 }
 
@@ -88,8 +61,9 @@ TEST_F(cGamepadRunTest, WithoutItsGamepadMappingTheGameSaysWhyAndPlaysWithTheKey
         cScopedWorkingDirectory caseDirectory;
         MakeData(testCase.mapping);
         cGame game;
-        ASSERT_TRUE(game.IsStarted());
-        EXPECT_EQ(PlayWithTheKeyboard(game), 0) << Describe();
+        const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(PlayWithTheKeyboard(desktop, game, window), 0) << Describe();
         EXPECT_TRUE(ContainsInOrder(LogLines(), {testCase.line, "Vantrel was initialized", "Switched to key layout B",
                                                  "Vantrel was cleaned up"}))
             << Describe();

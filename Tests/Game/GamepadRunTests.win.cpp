@@ -57,25 +57,9 @@ TEST_F(cGamepadRunTest, WithoutXInputTheGameSaysGamepadsAreOffAndPlaysWithTheKey
     const cXInputTurnedOff xinputTurnedOff;
     ASSERT_TRUE(xinputTurnedOff.isSet);
     cChildProcess game({"vantrel-without-xinput.exe"}, GetGameEnvironment());
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
-    sDesktopWindow swapped;
-    for (int attempt = 0; attempt < 5 && !swapped; ++attempt)
-    {
-        desktop.PressKey(window, "Tab");
-        swapped = desktop.WaitForWindow(
-            game, [](const std::string& title) { return title.find("  |  Layout B: ") != std::string::npos; },
-            kRetryTime);
-    }
-    EXPECT_EQ(swapped, window) << "Tab swapped the layout\n" << Describe();
-    int exitCode = kTimedOut;
-    for (int attempt = 0; attempt < 5 && exitCode == kTimedOut; ++attempt)
-    {
-        desktop.PressKey(window, "Escape");
-        exitCode = game.WaitForExit(kRetryTime);
-    }
-    EXPECT_EQ(exitCode, 0) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(PlayWithTheKeyboard(desktop, game, window), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(),
                                 {"Vantrel was initialized",
                                  "No XInput DLL was found (xinput1_4.dll, xinput1_3.dll, xinput9_1_0.dll), so gamepads "

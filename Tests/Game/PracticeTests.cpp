@@ -13,26 +13,29 @@ namespace tevrak::test
 {
     namespace
     {
-        class cPracticeTest : public cGameTest
+        class cPracticeTest : public cSessionTest
         {
         protected:
-            // A game of its own on the fixture's data, at the start of a round, recording into output.
-            static void StartRecordedGame(cVantrel& other, cMemoryOutput& output)
+            // A session of its own on the fixture's data, at the start of a round, recording into output.
+            void StartRecordedSession(cDuelSession& other, cMemoryOutput& output)
             {
-                ASSERT_EQ(other.LoadInputData("data"), Results::Success);
-                other.duel.ResetRound();
-                ASSERT_EQ(other.replayRecorder.Start(output, false), Results::Success);
+                Input::cKeyBindings bindings{keys};
+                ASSERT_EQ(other.LoadInputData("data", bindings, [](int32_t, Input::eEvent, void*) {}, nullptr),
+                    Results::Success);
+                other.StartRound();
+                ASSERT_EQ(other.RecordInto(output), Results::Success);
             }
 
-            static void PressIn(cVantrel& other, eAction action)
+            static void PressIn(cDuelSession& other, eAction action)
             {
-                cVantrel::OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, &other);
+                other.OnAction(action, Input::eEvent::Pressed);
             }
 
             // 150 steps with a light attack at step 10, a heavy one at 40 and a restart at 120; with pauses, the
-            // game is paused at steps 5, 40 and 80 for 30 frames each, and presses are tried while it is.
-            static void Play(cVantrel& other, const bool withPauses)
+            // session is paused at steps 5, 40 and 80 for 30 frames each, and presses are tried while it is.
+            static void Play(cDuelSession& other, const bool withPauses)
             {
+                sStepOutcome outcome;
                 for (int step = 0; step < 150; ++step)
                 {
                     if (withPauses && (step == 5 || step == 40 || step == 80))
@@ -41,7 +44,7 @@ namespace tevrak::test
                         for (int frame = 0; frame < 30; ++frame)
                         {
                             PressIn(other, eAction::LightAttack);
-                            other.OnSimulationStep(kPeriod);
+                            other.Step(kPeriod, outcome);
                         }
                         PressIn(other, eAction::Pause);
                     }
@@ -57,9 +60,9 @@ namespace tevrak::test
                     {
                         PressIn(other, eAction::Restart);
                     }
-                    other.OnSimulationStep(kPeriod);
+                    other.Step(kPeriod, outcome);
                 }
-                other.replayRecorder.Finish(other.duel);
+                other.Finish();
             }
         };
     }
@@ -68,7 +71,7 @@ namespace tevrak::test
     {
         Step(20);
         Press(eAction::Pause);
-        ASSERT_TRUE(game.isPaused);
+        ASSERT_TRUE(session.IsPaused());
         const std::string before = StateLine(0, duel);
         for (int frame = 0; frame < 200; ++frame)
         {
@@ -79,13 +82,11 @@ namespace tevrak::test
         EXPECT_EQ(StateLine(0, duel), before);
         EXPECT_TRUE(QueueNames().empty());
 
-        Press(eAction::SwapLayout);
-        Press(eAction::Quit);
-        EXPECT_TRUE(game.isLayoutSwapRequested);
-        EXPECT_TRUE(game.isQuitRequested);
+        EXPECT_EQ(Press(eAction::SwapLayout), eScreenRequest::SwapLayout);
+        EXPECT_EQ(Press(eAction::Quit), eScreenRequest::Quit);
 
         Press(eAction::Pause);
-        EXPECT_FALSE(game.isPaused);
+        EXPECT_FALSE(session.IsPaused());
         Press(eAction::LightAttack);
         EXPECT_EQ(QueueNames(), std::vector<std::string>{"LightAttack"});
         const float clock = duel.state.clock;
@@ -96,7 +97,7 @@ namespace tevrak::test
     TEST_F(cPracticeTest, AFrameStepRunsExactlyOneStepAndOnlyWhilePaused)
     {
         Press(eAction::FrameStep);
-        EXPECT_FALSE(game.isFrameStepRequested) << "nothing to step while the duel runs";
+        EXPECT_FALSE(session.IsFrameStepRequested()) << "nothing to step while the duel runs";
 
         Step(3);
         Press(eAction::Pause);
@@ -112,7 +113,7 @@ namespace tevrak::test
             expectedClock += kPeriod;  // as the duel counts its clock
             EXPECT_EQ(duel.state.clock, expectedClock) << stepCount;
         }
-        EXPECT_TRUE(game.isPaused);
+        EXPECT_TRUE(session.IsPaused());
 
         // Unpausing drops a step that was asked for and not yet taken.
         Press(eAction::FrameStep);
@@ -129,7 +130,7 @@ namespace tevrak::test
         Step(10);
         Press(eAction::Pause);
         Press(eAction::Restart);
-        EXPECT_FALSE(game.isPaused);
+        EXPECT_FALSE(session.IsPaused());
         Step();
         EXPECT_EQ(duel.state.enemy.health, 12);
     }
@@ -137,16 +138,16 @@ namespace tevrak::test
     TEST_F(cPracticeTest, PausesLeaveTheDuelAndItsReplayAsTheSameInputsWithoutThem)
     {
         cMemoryOutput plainReplay;
-        cVantrel plain{keys};
-        StartRecordedGame(plain, plainReplay);
+        cDuelSession plain;
+        StartRecordedSession(plain, plainReplay);
         Play(plain, false);
 
         cMemoryOutput pausedReplay;
-        cVantrel paused{keys};
-        StartRecordedGame(paused, pausedReplay);
+        cDuelSession paused;
+        StartRecordedSession(paused, pausedReplay);
         Play(paused, true);
 
-        EXPECT_EQ(StateLine(150, paused.duel), StateLine(150, plain.duel));
+        EXPECT_EQ(StateLine(150, paused.GetDuel()), StateLine(150, plain.GetDuel()));
         EXPECT_NE(plainReplay.text.find("\n10 LightAttack Pressed\n"), std::string::npos) << plainReplay.text;
         EXPECT_EQ(pausedReplay.text, plainReplay.text);
     }
@@ -157,19 +158,18 @@ namespace tevrak::test
         std::string message;
         ASSERT_EQ(ParseReplay("# vantrel replay 1\n5 Jump Pressed\n", "paused", replay, message), Results::Success)
             << message;
-        ASSERT_EQ(game.replayPlayer.Start(std::move(replay)), Results::Success);
-        game.isPlayingReplay = true;
+        ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
 
         Step(3);
         Press(eAction::Pause);
         Step(10);
-        EXPECT_EQ(game.replayPlayer.GetStepIndex(), 3u);
+        EXPECT_EQ(session.GetReplayPlayer().GetStepIndex(), 3u);
         Press(eAction::FrameStep);
         Step(10);
-        EXPECT_EQ(game.replayPlayer.GetStepIndex(), 4u);
+        EXPECT_EQ(session.GetReplayPlayer().GetStepIndex(), 4u);
         Press(eAction::Pause);
         Step(2);
-        EXPECT_EQ(game.replayPlayer.GetStepIndex(), 6u);
+        EXPECT_EQ(session.GetReplayPlayer().GetStepIndex(), 6u);
         EXPECT_EQ(duel.state.player.state, ePlayerState::Jump) << "the replay's press at step 5";
     }
 
@@ -178,9 +178,9 @@ namespace tevrak::test
         Step(5);
         const std::string before = StateLine(0, duel);
         Press(eAction::FrameData);
-        EXPECT_TRUE(game.isFrameDataShown);
+        EXPECT_TRUE(session.IsFrameDataShown());
         EXPECT_EQ(StateLine(0, duel), before);
         Press(eAction::FrameData);
-        EXPECT_FALSE(game.isFrameDataShown);
+        EXPECT_FALSE(session.IsFrameDataShown());
     }
 }

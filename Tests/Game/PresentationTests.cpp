@@ -37,7 +37,8 @@ namespace tevrak::test
             return Graphics::MakeTransform(object.motionState.orientation, object.motionState.position);
         }
 
-        // Each scene object shows one of 21 distinct meshes with the one effect, as the scene set-up leaves them.
+        // Each scene object shows one of 21 distinct meshes with the one effect, as the scene set-up leaves them,
+        // seen from the game's camera position.
         class cPresentationTest : public cGameTest
         {
         protected:
@@ -45,47 +46,26 @@ namespace tevrak::test
             {
                 Logging::CleanUp();
                 LoadData(Inputs(), QueueCapacity(), QueueCapacity() > 4);
-                for (Graphics::cMesh*& mesh : game.meshes)
+                Graphics::cMesh* meshes[Scene::kMeshCount];
+                for (Graphics::cMesh*& mesh : meshes)
                 {
                     mesh = new Graphics::cMesh();
                 }
-                game.effect = new Graphics::cEffect();
-                const auto give = [this](sRenderObject& object, Scene::eMesh mesh) {
-                    object.SetMesh(game.meshes[mesh]);
-                    object.SetEffect(game.effect);
-                };
-                give(game.floorObject, Scene::Floor);
-                for (sRenderObject& pillar : game.pillarObjects)
-                {
-                    give(pillar, Scene::Pillar);
-                }
-                give(game.playerObject, Scene::PlayerStanding);
-                give(game.enemyObject, Scene::EnemyStanding);
-                give(game.playerShadowObject, Scene::Shadow);
-                give(game.enemyShadowObject, Scene::Shadow);
-                give(game.sparkObject, Scene::Spark);
-                for (sRenderObject& pip : game.playerPipObjects)
-                {
-                    give(pip, Scene::PipPlayer);
-                }
-                for (sRenderObject& pip : game.enemyPipObjects)
-                {
-                    give(pip, Scene::PipEnemy);
-                }
-                for (int i = 0; i < 4; ++i)
-                {
-                    give(game.slotFrameObjects[i], Scene::SlotFrame);
-                    give(game.slotIconObjects[i], Scene::SlotLight);
-                }
-                game.UpdatePresentation();
+                // Where the game's camera stands, upright.
+                sCamera camera;
+                camera.motion.position = {0.0f, 2.4f, 9.0f};
+                screen.GetView().SetUp(meshes, new Graphics::cEffect(), camera);
+                screen.UpdateView();
             }
 
             virtual uint8_t QueueCapacity() const { return 4; }
 
+            const sDuelScene& scene = screen.GetView().GetScene();
+
             void TearDown() override
             {
                 Graphics::ReleaseDrawCallsOfBothBuffers();
-                game.ReleaseScene();
+                screen.GetView().Release();
                 cGameTest::TearDown();
             }
 
@@ -94,7 +74,7 @@ namespace tevrak::test
             {
                 for (int i = 0; i < static_cast<int>(Scene::kMeshCount); ++i)
                 {
-                    if (game.meshes[i] == mesh)
+                    if (scene.meshes[i] == mesh)
                     {
                         return i;
                     }
@@ -113,7 +93,7 @@ namespace tevrak::test
                 for (uint32_t i = 0; i < data.drawCallCount; ++i)
                 {
                     numbers.push_back(MeshOf(data.drawCalls[i].mesh));
-                    EXPECT_EQ(data.drawCalls[i].effect, game.effect);
+                    EXPECT_EQ(data.drawCalls[i].effect, scene.effect);
                 }
                 return numbers;
             }
@@ -148,8 +128,8 @@ namespace tevrak::test
             duel.state.player.state = c.state;
             duel.state.player.stateTime = c.stateTime;
             duel.state.player.hurtFlashTime = c.hurtFlashTime;
-            game.UpdatePresentation();
-            EXPECT_EQ(MeshOf(game.playerObject), c.mesh)
+            screen.UpdateView();
+            EXPECT_EQ(MeshOf(scene.playerObject), c.mesh)
                 << GetStateName(c.state) << " at " << c.stateTime << ", flash " << c.hurtFlashTime;
         }
 
@@ -174,8 +154,8 @@ namespace tevrak::test
             duel.state.enemy.state = c.state;
             duel.state.enemy.stateTime = c.stateTime;
             duel.state.enemy.hurtFlashTime = c.hurtFlashTime;
-            game.UpdatePresentation();
-            EXPECT_EQ(MeshOf(game.enemyObject), c.mesh)
+            screen.UpdateView();
+            EXPECT_EQ(MeshOf(scene.enemyObject), c.mesh)
                 << GetStateName(c.state) << " at " << c.stateTime << ", flash " << c.hurtFlashTime;
         }
     }
@@ -189,8 +169,8 @@ namespace tevrak::test
         for (int i = 0; i < 650; ++i)
         {
             duel.state.enemy.stateTime = static_cast<float>(i) * 0.001f;
-            game.UpdatePresentation();
-            const bool isOn = MeshOf(game.enemyObject) == Scene::EnemyStanding;
+            screen.UpdateView();
+            const bool isOn = MeshOf(scene.enemyObject) == Scene::EnemyStanding;
             blinks[i * 3 / 650] += isOn && !wasOn ? 1 : 0;
             wasOn = isOn;
         }
@@ -210,14 +190,14 @@ namespace tevrak::test
         duel.state.player.lunge = 0.25f;
         duel.state.enemy.x = 2.0f;
         duel.state.enemy.lunge = -0.5f;
-        game.UpdatePresentation();
-        ExpectNear(game.playerObject.motionState.position, {-0.75f, 0.75f, 0.0f}, "player");
-        ExpectNear(game.playerShadowObject.motionState.position, {-0.75f, 0.0f, 0.0f}, "player's shadow");
-        ExpectNear(game.enemyObject.motionState.position, {1.5f, 0.75f, 0.0f}, "enemy");
-        ExpectNear(game.enemyShadowObject.motionState.position, {1.5f, 0.0f, 0.0f}, "enemy's shadow");
-        ExpectNear(Turn(TransformOf(game.playerObject), {1, 0, 0}), {1, 0, 0}, "player faces the enemy");
-        ExpectNear(Turn(TransformOf(game.enemyObject), {1, 0, 0}), {-1, 0, 0}, "enemy faces the player");
-        ExpectNear(Turn(TransformOf(game.enemyObject), {0, 1, 0}), {0, 1, 0}, "enemy upright");
+        screen.UpdateView();
+        ExpectNear(scene.playerObject.motionState.position, {-0.75f, 0.75f, 0.0f}, "player");
+        ExpectNear(scene.playerShadowObject.motionState.position, {-0.75f, 0.0f, 0.0f}, "player's shadow");
+        ExpectNear(scene.enemyObject.motionState.position, {1.5f, 0.75f, 0.0f}, "enemy");
+        ExpectNear(scene.enemyShadowObject.motionState.position, {1.5f, 0.0f, 0.0f}, "enemy's shadow");
+        ExpectNear(Turn(TransformOf(scene.playerObject), {1, 0, 0}), {1, 0, 0}, "player faces the enemy");
+        ExpectNear(Turn(TransformOf(scene.enemyObject), {1, 0, 0}), {-1, 0, 0}, "enemy faces the player");
+        ExpectNear(Turn(TransformOf(scene.enemyObject), {0, 1, 0}), {0, 1, 0}, "enemy upright");
 
         struct sCase
         {
@@ -250,21 +230,21 @@ namespace tevrak::test
             duel.state.enemy.state = c.enemy;
             duel.state.enemy.stateTime = c.stateTime;
             duel.state.enemy.stateFlag = true;
-            game.UpdatePresentation();
-            ExpectNear(Turn(TransformOf(game.playerObject), {0, 1, 0}), c.playerUp, std::string(c.name) + " player");
-            ExpectNear(Turn(TransformOf(game.enemyObject), {0, 1, 0}), c.enemyUp, std::string(c.name) + " enemy");
+            screen.UpdateView();
+            ExpectNear(Turn(TransformOf(scene.playerObject), {0, 1, 0}), c.playerUp, std::string(c.name) + " player");
+            ExpectNear(Turn(TransformOf(scene.enemyObject), {0, 1, 0}), c.enemyUp, std::string(c.name) + " enemy");
         }
         // The dead lie lower; a jumping player is lifted by its jump height.
         duel.state.player.state = ePlayerState::Dead;
         duel.state.enemy.state = eEnemyState::Dead;
-        game.UpdatePresentation();
-        EXPECT_FLOAT_EQ(game.playerObject.motionState.position.y, 0.55f);
-        EXPECT_FLOAT_EQ(game.enemyObject.motionState.position.y, 0.55f);
+        screen.UpdateView();
+        EXPECT_FLOAT_EQ(scene.playerObject.motionState.position.y, 0.55f);
+        EXPECT_FLOAT_EQ(scene.enemyObject.motionState.position.y, 0.55f);
         duel.state.player.state = ePlayerState::Jump;
         duel.state.player.jumpHeight = 1.0f;
-        game.UpdatePresentation();
-        EXPECT_FLOAT_EQ(game.playerObject.motionState.position.y, 1.75f);
-        EXPECT_FLOAT_EQ(game.playerShadowObject.motionState.position.y, 0.0f);
+        screen.UpdateView();
+        EXPECT_FLOAT_EQ(scene.playerObject.motionState.position.y, 1.75f);
+        EXPECT_FLOAT_EQ(scene.playerShadowObject.motionState.position.y, 0.0f);
 
         // A light hit's recoil is smaller and shorter.
         duel.state.enemy.state = eEnemyState::Hurt;
@@ -273,8 +253,8 @@ namespace tevrak::test
                  std::pair{0.25f, sVector{0, 1, 0}}})
         {
             duel.state.enemy.stateTime = time;
-            game.UpdatePresentation();
-            ExpectNear(Turn(TransformOf(game.enemyObject), {0, 1, 0}), up, "light recoil");
+            screen.UpdateView();
+            ExpectNear(Turn(TransformOf(scene.enemyObject), {0, 1, 0}), up, "light recoil");
         }
     }
 
@@ -283,10 +263,10 @@ namespace tevrak::test
         duel.state.sparkX = 1.2f;
         duel.state.sparkY = 0.85f;
         duel.state.clock = 0.1f;
-        game.UpdatePresentation();
-        ExpectNear(game.sparkObject.motionState.position, {1.2f, 0.85f, 0.6f}, "spark");
+        screen.UpdateView();
+        ExpectNear(scene.sparkObject.motionState.position, {1.2f, 0.85f, 0.6f}, "spark");
         // 1.2 radians about (1, 1, 1): the diagonal stays, the x axis moves.
-        const sMatrix spin = TransformOf(game.sparkObject);
+        const sMatrix spin = TransformOf(scene.sparkObject);
         const sVector diagonal = Turn(spin, {1, 1, 1});
         EXPECT_NEAR(diagonal.x, 1.0f, 0.01f);
         EXPECT_NEAR(diagonal.y, 1.0f, 0.01f);
@@ -299,14 +279,14 @@ namespace tevrak::test
     {
         duel.state.player.health = 2;
         duel.state.enemy.health = 7;
-        game.UpdatePresentation();
+        screen.UpdateView();
         std::vector<int> player;
-        for (const sRenderObject& pip : game.playerPipObjects)
+        for (const sRenderObject& pip : scene.playerPipObjects)
         {
             player.push_back(MeshOf(pip));
         }
         std::vector<int> enemy;
-        for (const sRenderObject& pip : game.enemyPipObjects)
+        for (const sRenderObject& pip : scene.enemyPipObjects)
         {
             enemy.push_back(MeshOf(pip));
         }
@@ -326,7 +306,7 @@ namespace tevrak::test
         Press(eAction::LightAttack);
         Press(eAction::Jump);
         duel.state.sparkTime = 0.1f;
-        game.UpdatePresentation();
+        screen.UpdateView();
         std::vector<int> expected = base;
         expected.insert(expected.begin() + 9, 3);
         expected.insert(expected.end(), {9, 7, 10});
@@ -334,7 +314,7 @@ namespace tevrak::test
         for (int i = 0; i < 3; ++i)
         {
             const sMatrix& icon = Graphics::GetRenderDataBeingSubmitted().drawCalls[31 + i].localToWorld;
-            EXPECT_FLOAT_EQ(icon[12], game.slotIconObjects[i].motionState.position.x);
+            EXPECT_FLOAT_EQ(icon[12], scene.slotIconObjects[i].motionState.position.x);
         }
 
         // The spark's time runs out after its last step: it is no longer drawn.
@@ -368,8 +348,8 @@ namespace tevrak::test
             Press(action);
         }
         duel.state.sparkTime = 0.15f;
-        game.UpdatePresentation();
-        EXPECT_EQ(game.visibleSlotIconCount, 4u);
+        screen.UpdateView();
+        EXPECT_EQ(scene.visibleSlotIconCount, 4u);
         const std::vector<int> meshes = SubmittedMeshes();
         ASSERT_EQ(meshes.size(), 35u);
         EXPECT_EQ(std::vector<int>(meshes.end() - 4, meshes.end()), (std::vector<int>{8, 9, 8, 10}));
@@ -377,7 +357,6 @@ namespace tevrak::test
 
     TEST_F(cPresentationTest, TheFrameHasTheClearColourAndCameraAndIgnoresTheLoopsTimes)
     {
-        game.camera.motion.position = {0.0f, 2.4f, 9.0f};
         game.resolutionWidth = 1280;
         game.resolutionHeight = 960;
         SubmittedMeshes(1.0f, 0.01f);
@@ -412,10 +391,10 @@ namespace tevrak::test
 
     TEST_F(cPresentationTest, AfterTheSceneIsReleasedNothingIsSubmitted)
     {
-        game.ReleaseScene();
-        game.ReleaseScene();
-        EXPECT_EQ(game.effect, nullptr);
-        for (const Graphics::cMesh* mesh : game.meshes)
+        screen.GetView().Release();
+        screen.GetView().Release();
+        EXPECT_EQ(scene.effect, nullptr);
+        for (const Graphics::cMesh* mesh : scene.meshes)
         {
             EXPECT_EQ(mesh, nullptr);
         }

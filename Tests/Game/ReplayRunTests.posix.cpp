@@ -3,11 +3,10 @@
 // inputs and writes the sound track the game played, a replay plays in the window to a match, and a run killed
 // midway or unable to create its file still leaves what it promised.
 
-#include "GameRunTest.h"
 #include "OwnDisplay.posix.h"
+#include "ReplayRunTest.h"
 
 #include <Audio/SoundFile.h>
-#include <Support/RunProgram.h>
 
 #include <gtest/gtest.h>
 
@@ -93,55 +92,25 @@ namespace
         return text + "\n";
     }
 
-    class cReplayRunTest : public cGameRunTest
+    // "# end STEPS STATE" of a replay's text, without its line break.
+    std::string EndLine(const std::string& replay)
     {
-    protected:
-        // Real key events: down for a while (frames sample the keys), then up.
-        void HoldKey(const sDesktopWindow window, const std::string& key, const std::chrono::milliseconds time)
-        {
-            EXPECT_TRUE(desktop.PressKey(window, key, time)) << key;
-        }
+        const size_t start = replay.rfind("\n# end ");
+        return start == std::string::npos ? "" : replay.substr(start + 1, replay.size() - start - 2);
+    }
+}
 
-        int QuitWithEscape(cGame& game, const sDesktopWindow window)
-        {
-            return PressUntilExit(game, [&] { HoldKey(window, "Escape", kKeyPressTime); });
-        }
-
-        // The one replay in replays/, or "" if there is not exactly one.
-        static std::string TheReplay()
-        {
-            std::vector<std::string> paths;
-            if (std::filesystem::is_directory("replays"))
-            {
-                for (const auto& entry : std::filesystem::directory_iterator("replays"))
-                {
-                    paths.push_back(entry.path().string());
-                }
-            }
-            return paths.size() == 1 ? paths[0] : "";
-        }
-
-        static sProgramRun RunSim(const std::vector<std::string>& arguments)
-        {
-            return RunProgram(VANTREL_SIM_PATH, arguments);
-        }
-
-        // "# end STEPS STATE" of a replay's text, without its line break.
-        static std::string EndLine(const std::string& replay)
-        {
-            const size_t start = replay.rfind("\n# end ");
-            return start == std::string::npos ? "" : replay.substr(start + 1, replay.size() - start - 2);
-        }
-    };
+void cReplayRunTest::HoldKey(const sDesktopWindow window, const std::string& key, const std::chrono::milliseconds time)
+{
+    EXPECT_TRUE(desktop.PressKey(window, key, time)) << key;
 }
 
 TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSameEndFromItsInputs)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
 
     // The window is there before the game has loaded its data: keys pressed before its first picture reach no step.
     ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
@@ -180,9 +149,7 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndTheHeadlessRunnerReachesTheSam
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"Recording this run in \"" + path + "\"", "Vantrel was cleaned up"}))
         << Describe();
 
-    const sProgramRun check = RunSim({"--replay", path});
-    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
-    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+    ExpectTheReplayToMatch(path);
 
     // The recorded events are a script as they stand: run for as many steps, the runner ends where the game did.
     const std::string end = EndLine(replay);
@@ -200,18 +167,15 @@ TEST_F(cReplayRunTest, ADemoRunIsRecordedAsTheDemoAndReplaysExactly)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game({}, "1");
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     std::this_thread::sleep_for(std::chrono::seconds(5));  // the demo closes in and fights
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
     const std::string path = TheReplay();
     ASSERT_NE(path, "") << Describe();
     EXPECT_EQ(ReadWholeFile(path).rfind("# vantrel replay 1\n# demo\n", 0), 0u);
-    const sProgramRun check = RunSim({"--replay", path});
-    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
-    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+    ExpectTheReplayToMatch(path);
 }
 
 // SDL's disk driver writes what the game's audio device plays to a file, at about the pace a sound card would
@@ -234,9 +198,8 @@ TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWrite
 
     const std::string capturePath = (std::filesystem::current_path() / "played.raw").string();
     cGame game({"--replay", "watch.replay"}, nullptr, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capturePath});
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     // The log is written in blocks, so the capture tells when the 5 s replay is over and its last sounds have
     // rung out: once it holds 7.5 s of sound, as the driver's pace lags the steps' on a busy machine.
     constexpr std::uintmax_t kCapturedFrames = 48000 * 15 / 2;
@@ -287,10 +250,12 @@ TEST_F(cReplayRunTest, WhenItsDisplayGoesAwayTheGameFinishesItsReplayAndItsLogAn
 
     cGame game({}, "1", {"DISPLAY=" + display});
     ASSERT_TRUE(game.IsStarted());
-    // The log is written in blocks, the replay as it goes: its first event shows the demo playing.
+    // The log is written in blocks, the replay every few seconds of play: its first check of the duel's state
+    // shows the demo playing. (Its events need not: which steps the demo's walk is recorded in depends on how
+    // many steps the frames run.)
     const auto isPlaying = [&] {
         const std::string path = TheReplay();
-        return !path.empty() && ReadWholeFile(path).find(" MoveRight Held\n") != std::string::npos;
+        return !path.empty() && ReadWholeFile(path).find("\n# check ") != std::string::npos;
     };
     while (!isPlaying() && std::chrono::steady_clock::now() < deadline)
     {
@@ -310,9 +275,7 @@ TEST_F(cReplayRunTest, WhenItsDisplayGoesAwayTheGameFinishesItsReplayAndItsLogAn
     const std::string path = TheReplay();
     ASSERT_NE(path, "") << Describe();
     EXPECT_NE(EndLine(ReadWholeFile(path)), "") << "the replay was finished";
-    const sProgramRun check = RunSim({"--replay", path});
-    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
-    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+    ExpectTheReplayToMatch(path);
 }
 
 TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMatchKeepingTheLastPicture)
@@ -323,9 +286,8 @@ TEST_F(cReplayRunTest, AReplayPlaysInTheWindowOnlyEscapeAndTabLiveAndEndsWithAMa
     ASSERT_EQ(RunSim({"--script", "s.script", "--frames", "180", "--record", "watch.replay"}).exitCode, 0);
 
     cGame game({"--replay", "watch.replay"});
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     // Keys that would fight change nothing while a replay plays.
     HoldKey(window, "a", std::chrono::milliseconds(500));
     HoldKey(window, "j", std::chrono::milliseconds(400));
@@ -367,9 +329,8 @@ TEST_F(cReplayRunTest, AKilledRunLeavesAReplayUpToItsLastWrite)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
     // Walking until the recorder has written the walk out, which it does every few seconds of simulation: a
     // game that draws slowly (under ThreadSanitizer) simulates slower than the clock.
@@ -400,9 +361,8 @@ TEST_F(cReplayRunTest, ARunThatCannotCreateItsReplaySaysWhyOnceAndPlaysOn)
     AddData(TEVRAK_DATA_DIR);
     WriteWholeFile("replays", "a file where the folder would be");
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
     const std::vector<std::string> lines = LogLines();
     EXPECT_TRUE(HasLineStartingWith(lines, "This run isn't recorded: The system failed to create the file \"replays/"))
@@ -415,9 +375,8 @@ TEST_F(cReplayRunTest, TheUserSettingsCanTurnRecordingOff)
     AddData(TEVRAK_DATA_DIR);
     WriteWholeFile("settings.ini", "recordReplays = false\n");
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
     EXPECT_FALSE(std::filesystem::exists("replays"));
     EXPECT_TRUE(ContainsInOrder(LogLines(), {"User settings turned the recording of replays off",

@@ -1,9 +1,7 @@
 // Replays of the Windows game under Wine's desktop: a session played with real key events is recorded in a
 // file that vantrel-sim confirms, and a replay given on the command line plays in the window to a match.
 
-#include "GameChild.h"
-
-#include <Support/RunProgram.h>
+#include "ReplayRunTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,45 +14,20 @@
 using namespace tevrak::test;
 using namespace tevrak::test::game;
 
-namespace
+// Under Wine the game reads the keys only once its window has the foreground, and samples them once per frame.
+void cReplayRunTest::HoldKey(const sDesktopWindow window, const std::string& key, const std::chrono::milliseconds time)
 {
-    class cReplayRunTest : public cDesktopTest
-    {
-    protected:
-        void SetUp() override
-        {
-            cDesktopTest::SetUp();
-            WriteRunTestSettings();
-        }
-
-        // A real key event held for a while, once the game's window has the foreground: the game reads the keys
-        // only then, and samples them once per frame.
-        void HoldKey(const sDesktopWindow window, const std::string& key, const std::chrono::milliseconds time)
-        {
-            desktop.WaitForFocus(window);
-            desktop.PressKey(window, key, time);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-
-        int QuitWithEscape(cGame& game, const sDesktopWindow window)
-        {
-            return PressUntilExit(game, [&] { HoldKey(window, "Escape", kKeyPressTime); });
-        }
-
-        static sProgramRun RunSim(const std::vector<std::string>& arguments)
-        {
-            return RunProgram(HostPath(VANTREL_SIM_PATH), arguments);
-        }
-    };
+    desktop.WaitForFocus(window);
+    desktop.PressKey(window, key, time);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndVantrelSimConfirmsIt)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     // Keys reach the game some time after Wine has shown its window: once a layout swap shows in the title,
     // they do. The session then plays with layout B's keys, each held for several of Wine's slower frames.
     const auto isLayoutB = [&] { return desktop.GetTitle(window).find("Layout B") != std::string::npos; };
@@ -76,13 +49,9 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndVantrelSimConfirmsIt)
     HoldKey(window, "r", std::chrono::milliseconds(350));
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
 
-    std::vector<std::filesystem::path> replays;
-    for (const auto& entry : std::filesystem::directory_iterator("replays"))
-    {
-        replays.push_back(entry.path());
-    }
-    ASSERT_EQ(replays.size(), 1u) << Describe();
-    const std::string replay = ReadWholeFile(replays[0]);
+    const std::string path = TheReplay();
+    ASSERT_NE(path, "") << Describe();
+    const std::string replay = ReadWholeFile(path);
     EXPECT_EQ(replay.rfind("# vantrel replay 1\n", 0), 0u) << replay;
     for (const char* line : {" MoveRight Held\n", " LightAttack Pressed\n", " Dodge Pressed\n", " Jump Pressed\n",
                              " Restart Pressed\n", "\n# end "})
@@ -93,9 +62,7 @@ TEST_F(cReplayRunTest, APlayedSessionIsRecordedAndVantrelSimConfirmsIt)
     {
         EXPECT_EQ(replay.find(practice), std::string::npos) << "the practice tools don't change the duel";
     }
-    const sProgramRun check = RunSim({"--replay", replays[0].string()});
-    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
-    EXPECT_EQ(check.output.rfind("replay matches (", 0), 0u) << check.output;
+    ExpectTheReplayToMatch(path);
 }
 
 TEST_F(cReplayRunTest, AReplayOnTheCommandLinePlaysInTheWindowToAMatch)
@@ -105,9 +72,8 @@ TEST_F(cReplayRunTest, AReplayOnTheCommandLinePlaysInTheWindowToAMatch)
     ASSERT_EQ(RunSim({"--script", "s.script", "--frames", "120", "--record", "my round.replay"}).exitCode, 0);
 
     cGame game({"--replay", "my round.replay"});
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     // Well past the replay's two seconds, even on a busy machine.
     std::this_thread::sleep_for(std::chrono::seconds(8));
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();

@@ -15,9 +15,8 @@ TEST_F(cGameRunTest, WithoutXAudio2TheLogSaysWhatFailedAndTheDemoPlaysOnWithoutS
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game({}, "1", {}, eAudioDevice::Recording);
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = desktop.WaitForWindow(game, IsGameTitle);
-    ASSERT_TRUE(window) << Describe();
+    const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+    ASSERT_TRUE(window);
     ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
     ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
 

@@ -57,7 +57,7 @@ namespace tevrak::test
         std::vector<std::string> SubmittedText(const Graphics::sRenderData& data, const Graphics::cFont& font)
         {
             Graphics::sFontData glyphs;
-            EXPECT_EQ(Graphics::LoadFontFile(Graphics::cFont::kPath, glyphs), Results::Success);
+            EXPECT_EQ(Graphics::LoadFontFile(cDuelView::kFontPath, glyphs), Results::Success);
             const long width = glyphs.cellWidth;
             const long height = glyphs.cellHeight;
             std::map<tRectangles, char> characters;
@@ -161,93 +161,100 @@ namespace tevrak::test
     TEST_F(cSceneTest, SetUpLoadsTheEffectAndMeshesAndPlacesCameraAndObjectsAndReleaseLetsGoOfAll)
     {
         LinkBuiltGraphicsData();
-        cVantrel game;
-        ASSERT_EQ(game.SetUpScene(), Results::Success) << ReadLog();
-        ASSERT_NE(game.effect, nullptr);
-        EXPECT_TRUE(game.effect->IsLoaded());
-        for (const Graphics::cMesh* mesh : game.meshes)
+        cDuelView view;
+        const sDuelScene& scene = view.GetScene();
+        ASSERT_EQ(view.SetUp(), Results::Success) << ReadLog();
+        ASSERT_NE(scene.effect, nullptr);
+        EXPECT_TRUE(scene.effect->IsLoaded());
+        for (const Graphics::cMesh* mesh : scene.meshes)
         {
             ASSERT_NE(mesh, nullptr);
         }
 
         ExpectAt(sRenderObject(), {}, "nothing");
-        EXPECT_FLOAT_EQ(game.camera.motion.position.y, 2.4f);
-        EXPECT_FLOAT_EQ(game.camera.motion.position.z, 9.0f);
-        EXPECT_FLOAT_EQ(game.camera.motion.orientation.w, std::cos(-4.5f * 0.017453292f));
-        EXPECT_FLOAT_EQ(game.camera.motion.orientation.x, std::sin(-4.5f * 0.017453292f));
-        EXPECT_FLOAT_EQ(game.camera.fieldOfViewY, 0.7853982f);
+        EXPECT_FLOAT_EQ(scene.camera.motion.position.y, 2.4f);
+        EXPECT_FLOAT_EQ(scene.camera.motion.position.z, 9.0f);
+        EXPECT_FLOAT_EQ(scene.camera.motion.orientation.w, std::cos(-4.5f * 0.017453292f));
+        EXPECT_FLOAT_EQ(scene.camera.motion.orientation.x, std::sin(-4.5f * 0.017453292f));
+        EXPECT_FLOAT_EQ(scene.camera.fieldOfViewY, 0.7853982f);
 
-        const std::pair<const sRenderObject*, Scene::eMesh> shows[] = {{&game.floorObject, Scene::Floor},
-            {&game.pillarObjects[3], Scene::Pillar}, {&game.playerObject, Scene::PlayerStanding},
-            {&game.enemyObject, Scene::EnemyStanding}, {&game.playerShadowObject, Scene::Shadow},
-            {&game.enemyShadowObject, Scene::Shadow}, {&game.sparkObject, Scene::Spark},
-            {&game.playerPipObjects[4], Scene::PipPlayer}, {&game.enemyPipObjects[11], Scene::PipEnemy},
-            {&game.slotFrameObjects[2], Scene::SlotFrame}, {&game.slotIconObjects[3], Scene::SlotLight}};
+        const std::pair<const sRenderObject*, Scene::eMesh> shows[] = {{&scene.floorObject, Scene::Floor},
+            {&scene.pillarObjects[3], Scene::Pillar}, {&scene.playerObject, Scene::PlayerStanding},
+            {&scene.enemyObject, Scene::EnemyStanding}, {&scene.playerShadowObject, Scene::Shadow},
+            {&scene.enemyShadowObject, Scene::Shadow}, {&scene.sparkObject, Scene::Spark},
+            {&scene.playerPipObjects[4], Scene::PipPlayer}, {&scene.enemyPipObjects[11], Scene::PipEnemy},
+            {&scene.slotFrameObjects[2], Scene::SlotFrame}, {&scene.slotIconObjects[3], Scene::SlotLight}};
         for (const auto& [object, mesh] : shows)
         {
-            EXPECT_EQ(object->GetMesh(), game.meshes[mesh]) << Scene::kMeshPaths[mesh];
-            EXPECT_EQ(object->GetEffect(), game.effect);
+            EXPECT_EQ(object->GetMesh(), scene.meshes[mesh]) << Scene::kMeshPaths[mesh];
+            EXPECT_EQ(object->GetEffect(), scene.effect);
         }
-        ExpectAt(game.pillarObjects[0], {-4.8f, 0, -1.6f}, "pillar 0");
-        ExpectAt(game.pillarObjects[3], {2.4f, 0, -4.2f}, "pillar 3");
-        ExpectAt(game.playerPipObjects[0], {-4.5f, 4.15f, 0}, "player pip 0");
-        ExpectAt(game.playerPipObjects[1], {-4.2f, 4.15f, 0}, "player pip 1");
-        ExpectAt(game.enemyPipObjects[0], {4.5f, 4.15f, 0}, "enemy pip 0");
-        ExpectAt(game.enemyPipObjects[11], {1.2f, 4.15f, 0}, "enemy pip 11");
-        ExpectAt(game.slotFrameObjects[0], {-4.15f, 3.55f, -0.1f}, "slot frame 0");
-        ExpectAt(game.slotIconObjects[3], {-1.15f, 3.55f, 0}, "slot icon 3");
+        ExpectAt(scene.pillarObjects[0], {-4.8f, 0, -1.6f}, "pillar 0");
+        ExpectAt(scene.pillarObjects[3], {2.4f, 0, -4.2f}, "pillar 3");
+        ExpectAt(scene.playerPipObjects[0], {-4.5f, 4.15f, 0}, "player pip 0");
+        ExpectAt(scene.playerPipObjects[1], {-4.2f, 4.15f, 0}, "player pip 1");
+        ExpectAt(scene.enemyPipObjects[0], {4.5f, 4.15f, 0}, "enemy pip 0");
+        ExpectAt(scene.enemyPipObjects[11], {1.2f, 4.15f, 0}, "enemy pip 11");
+        ExpectAt(scene.slotFrameObjects[0], {-4.15f, 3.55f, -0.1f}, "slot frame 0");
+        ExpectAt(scene.slotIconObjects[3], {-1.15f, 3.55f, 0}, "slot icon 3");
 
         // One reference per object that shows it, besides the game's own.
-        EXPECT_EQ(CountOf(*game.meshes[Scene::Pillar]), 5);
-        EXPECT_EQ(CountOf(*game.meshes[Scene::PipEmpty]), 1);
-        EXPECT_EQ(CountOf(*game.effect), 1 + 35);
+        EXPECT_EQ(CountOf(*scene.meshes[Scene::Pillar]), 5);
+        EXPECT_EQ(CountOf(*scene.meshes[Scene::PipEmpty]), 1);
+        EXPECT_EQ(CountOf(*scene.effect), 1 + 35);
 
         // Held here too, they show that the scene gave back every reference it had.
-        Graphics::cMesh* const pillar = game.meshes[Scene::Pillar];
-        Graphics::cEffect* const effect = game.effect;
+        Graphics::cMesh* const pillar = scene.meshes[Scene::Pillar];
+        Graphics::cEffect* const effect = scene.effect;
         pillar->AddReference();
         effect->AddReference();
-        game.ReleaseScene();
-        game.ReleaseScene();
+        view.Release();
+        view.Release();
         EXPECT_EQ(pillar->Release(), 0);
         EXPECT_EQ(effect->Release(), 0);
-        EXPECT_EQ(game.effect, nullptr);
-        EXPECT_EQ(game.meshes[Scene::Floor], nullptr);
-        EXPECT_EQ(game.pillarObjects[2].GetMesh(), nullptr);
-        EXPECT_EQ(game.slotIconObjects[0].GetEffect(), nullptr);
+        EXPECT_EQ(scene.effect, nullptr);
+        EXPECT_EQ(scene.meshes[Scene::Floor], nullptr);
+        EXPECT_EQ(scene.pillarObjects[2].GetMesh(), nullptr);
+        EXPECT_EQ(scene.slotIconObjects[0].GetEffect(), nullptr);
     }
 
     TEST_F(cSceneTest, AFrameDrawsTheScoreTheResultThePauseTheLayoutAndTheFrameDataAsText)
     {
         LinkBuiltGraphicsData();
         WriteDuelData("data", kDuelInputs);
-        cVantrel game;
-        ASSERT_EQ(game.SetUpScene(), Results::Success) << ReadLog();
-        ASSERT_EQ(game.LoadInputData("data"), Results::Success) << ReadLog();
-        ASSERT_TRUE(game.font.IsLoaded()) << ReadLog();
-        game.duel.ResetRound();
+        cDuelView view;
+        cDuelSession session;
+        cFakeKeyStates keys;
+        Input::cKeyBindings bindings{keys};
+        ASSERT_EQ(view.SetUp(), Results::Success) << ReadLog();
+        ASSERT_EQ(session.LoadInputData("data", bindings, [](int32_t, Input::eEvent, void*) {}, nullptr),
+            Results::Success) << ReadLog();
+        ASSERT_TRUE(view.GetFont().IsLoaded()) << ReadLog();
+        session.StartRound();
+        cDuel& duel = session.ArrangeDuel();
         Graphics::sRenderData& data = Graphics::GetRenderDataBeingSubmitted();
 
+        bool isLayoutB = false;
         const auto submit = [&] {
             Graphics::ReleaseDrawCalls(data);
-            game.OnSubmitFrame(0.0f, 0.0f);
-            return SubmittedText(data, game.font);
+            view.Submit(session, {1.0f, isLayoutB});
+            return SubmittedText(data, view.GetFont());
         };
         EXPECT_EQ(submit(), (std::vector<std::string>{"You0-0Enemy", "LayoutA"}));
 
-        game.duel.state.playerRoundWins = 2;
-        game.duel.state.enemyRoundWins = 1;
-        game.duel.state.enemy.state = eEnemyState::Dead;
-        game.isPaused = true;
-        game.isLayoutB = true;
-        game.duel.isDemoMode = true;
+        duel.state.playerRoundWins = 2;
+        duel.state.enemyRoundWins = 1;
+        duel.state.enemy.state = eEnemyState::Dead;
+        session.OnAction(eAction::Pause, Input::eEvent::Pressed);
+        isLayoutB = true;
+        duel.isDemoMode = true;
         EXPECT_EQ(submit(), (std::vector<std::string>{"You2-1Enemy", "YOUWIN", "R:restart", "PAUSED",
                                                       "P:resumePeriod:onestep", "DEMOLayoutB"}));
 
-        game.duel.state.enemy.state = eEnemyState::Idle;
-        game.duel.state.player.state = ePlayerState::Dead;
-        game.isPaused = false;
-        game.isFrameDataShown = true;
+        duel.state.enemy.state = eEnemyState::Idle;
+        duel.state.player.state = ePlayerState::Dead;
+        session.OnAction(eAction::Pause, Input::eEvent::Pressed);
+        session.OnAction(eAction::FrameData, Input::eEvent::Pressed);
         const std::vector<std::string> shown = submit();
         ASSERT_EQ(shown.size(), 7u);
         EXPECT_EQ(shown[1], "YOULOSE");
@@ -256,7 +263,7 @@ namespace tevrak::test
         EXPECT_EQ(shown[5], "QUEUE-");
 
         Graphics::ReleaseDrawCalls(data);
-        game.ReleaseScene();
+        view.Release();
     }
 
     TEST_F(cSceneTest, AMissingMeshStopsTheSetUpAndReleaseGivesBackWhatWasLoaded)
@@ -267,23 +274,24 @@ namespace tevrak::test
             cScopedWorkingDirectory caseDirectory;
             Logging::CleanUp();
             LinkBuiltGraphicsData(file);
-            cVantrel game;
-            EXPECT_EQ(game.SetUpScene(), Results::InvalidFile);
+            cDuelView view;
+            const sDuelScene& scene = view.GetScene();
+            EXPECT_EQ(view.SetUp(), Results::InvalidFile);
             for (int i = 0; i < static_cast<int>(Scene::kMeshCount); ++i)
             {
-                EXPECT_EQ(game.meshes[i] != nullptr, i < loaded) << Scene::kMeshPaths[i];
+                EXPECT_EQ(scene.meshes[i] != nullptr, i < loaded) << Scene::kMeshPaths[i];
             }
-            EXPECT_EQ(game.floorObject.GetMesh(), nullptr) << "no object is given anything";
+            EXPECT_EQ(scene.floorObject.GetMesh(), nullptr) << "no object is given anything";
 
-            std::vector<Graphics::cMesh*> held(game.meshes, game.meshes + loaded);
-            Graphics::cEffect* const effect = game.effect;
+            std::vector<Graphics::cMesh*> held(scene.meshes, scene.meshes + loaded);
+            Graphics::cEffect* const effect = scene.effect;
             ASSERT_NE(effect, nullptr);
             effect->AddReference();
             for (Graphics::cMesh* mesh : held)
             {
                 mesh->AddReference();
             }
-            game.ReleaseScene();
+            view.Release();
             EXPECT_EQ(effect->Release(), 0);
             for (Graphics::cMesh* mesh : held)
             {
@@ -303,13 +311,15 @@ namespace tevrak::test
         // No input data at all: its loaders would log if they ran.
         LinkBuiltGraphicsData("dovik_dead.mesh");
         cVantrel game;
+        const cDuel& duel = game.GetDuelScreen().GetSession().GetDuel();
+        const sDuelScene& scene = game.GetDuelScreen().GetView().GetScene();
         EXPECT_EQ(game.Initialize(), Results::InvalidFile);
-        EXPECT_EQ(game.duel.lightAttackInput, Input::kNoInput);
-        EXPECT_EQ(game.duel.state.player.health, 0) << "no round was started";
+        EXPECT_EQ(duel.lightAttackInput, Input::kNoInput);
+        EXPECT_EQ(duel.state.player.health, 0) << "no round was started";
         EXPECT_EQ(game.CleanUp(), Results::Success);
         EXPECT_EQ(game.CleanUp(), Results::Success);
-        EXPECT_EQ(game.effect, nullptr);
-        EXPECT_EQ(game.meshes[Scene::Floor], nullptr);
+        EXPECT_EQ(scene.effect, nullptr);
+        EXPECT_EQ(scene.meshes[Scene::Floor], nullptr);
 
         const std::vector<std::string> lines = SplitLines(ReadLog());
         EXPECT_TRUE(Contains(lines, "The mesh data/Meshes/dovik_dead.mesh couldn't be loaded"));
@@ -343,11 +353,12 @@ namespace tevrak::test
         WriteWholeFile("data/Input/duel.input", load.writesValidBindings ? MakeKeyBindingsFile() : "INPT");
 
         cVantrel game;
+        const cDuel& duel = game.GetDuelScreen().GetSession().GetDuel();
         EXPECT_EQ(game.Initialize(), Results::InvalidFile);
         const std::vector<std::string> lines = SplitLines(ReadLog());
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[1].rfind(load.expectedLogStart, 0), 0u) << lines[1];
-        EXPECT_EQ(game.duel.state.player.health, 0) << "no round was started";
+        EXPECT_EQ(duel.state.player.health, 0) << "no round was started";
         EXPECT_EQ(game.CleanUp(), Results::Success);
     }
 
@@ -376,14 +387,16 @@ namespace tevrak::test
                 ::unsetenv("VANTREL_AUTOPLAY");
             }
             cVantrel game;
+            const cDuel& duel = game.GetDuelScreen().GetSession().GetDuel();
+            const sDuelScene& scene = game.GetDuelScreen().GetView().GetScene();
             const std::string label = value != nullptr ? value : "(not set)";
             ASSERT_EQ(game.Initialize(), Results::Success) << label;
-            EXPECT_EQ(game.duel.isDemoMode, isDemo) << label;
-            EXPECT_EQ(game.duel.state.player.health, 5);
-            EXPECT_EQ(game.duel.state.enemy.decisionTime, 1.2f);
+            EXPECT_EQ(duel.isDemoMode, isDemo) << label;
+            EXPECT_EQ(duel.state.player.health, 5);
+            EXPECT_EQ(duel.state.enemy.decisionTime, 1.2f);
             // The round's first presentation update has placed the fighters.
-            EXPECT_FLOAT_EQ(game.playerObject.motionState.position.x, -2.5f);
-            EXPECT_FLOAT_EQ(game.enemyObject.motionState.position.x, 2.5f);
+            EXPECT_FLOAT_EQ(scene.playerObject.motionState.position.x, -2.5f);
+            EXPECT_FLOAT_EQ(scene.enemyObject.motionState.position.x, 2.5f);
             EXPECT_EQ(game.CleanUp(), Results::Success);
             EXPECT_EQ(game.CleanUp(), Results::Success);
             // Before it, the user settings (read once per process), where this run is recorded and what became of

@@ -6,7 +6,9 @@
 #include <Graphics/cShader.h>
 #include <Logging/Logging.h>
 #include <Platform/FileContents.h>
+#include <Support/LogTest.h>
 #include <Support/TestSupport.h>
+#include <Tools/LittleEndian.h>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +18,6 @@
 
 using namespace tevrak;
 using namespace tevrak::Graphics;
-using tevrak::test::cScopedWorkingDirectory;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::SplitLines;
 using tevrak::test::WriteWholeFile;
 
 namespace
@@ -26,29 +25,19 @@ namespace
     std::string MeshBytes(const uint16_t vertexCount, const uint16_t indexCount, const std::vector<uint16_t>& indices = {})
     {
         std::string bytes;
-        for (const uint16_t value : {vertexCount, indexCount})
-        {
-            bytes += static_cast<char>(value & 0xFF);
-            bytes += static_cast<char>(value >> 8);
-        }
+        Tools::AppendU16(bytes, vertexCount);
+        Tools::AppendU16(bytes, indexCount);
         bytes.append(16u * vertexCount, '\0');
         for (uint32_t i = 0; i < indexCount; ++i)
         {
-            const uint16_t index = i < indices.size() ? indices[i] : 0;
-            bytes += static_cast<char>(index & 0xFF);
-            bytes += static_cast<char>(index >> 8);
+            Tools::AppendU16(bytes, i < indices.size() ? indices[i] : uint16_t{0});
         }
         return bytes;
     }
 
-    class GraphicsLoadingTest : public ::testing::Test
+    class GraphicsLoadingTest : public test::cLogTest
     {
     protected:
-        void SetUp() override { Logging::CleanUp(); }
-        void TearDown() override { Logging::CleanUp(); }
-
-        std::vector<std::string> LogLines() const { return SplitLines(ReadWholeFile(Logging::kFileName)); }
-
         // Loads a fresh mesh as the game does and releases it again; gives the load's result.
         cResult LoadMesh(const char* path)
         {
@@ -57,8 +46,6 @@ namespace
             EXPECT_EQ(mesh->Release(), 0);
             return result;
         }
-
-        cScopedWorkingDirectory directory;
     };
 }
 
@@ -98,8 +85,8 @@ TEST_F(GraphicsLoadingTest, MeshFilesWhoseSizeDoesNotMatchTheirCountsAreRejected
         SCOPED_TRACE(c.name);
         WriteWholeFile("m.mesh", c.bytes);
         EXPECT_EQ(LoadMesh("m.mesh"), Results::InvalidFile);
-        ASSERT_FALSE(LogLines().empty());
-        EXPECT_EQ(LogLines().back(), c.message);
+        ASSERT_FALSE(ReadLogLines().empty());
+        EXPECT_EQ(ReadLogLines().back(), c.message);
     }
 }
 
@@ -110,7 +97,7 @@ TEST_F(GraphicsLoadingTest, MissingMeshFileIsAnInvalidFileWithTheLoadersMessage)
     Platform::sFileContents contents;
     std::string message;
     ASSERT_EQ(Platform::ReadFileContents("data/Meshes/missing.mesh", contents, &message), Results::FileDoesntExist);
-    EXPECT_EQ(LogLines().back(), "The mesh file data/Meshes/missing.mesh couldn't be loaded: " + message);
+    EXPECT_EQ(ReadLogLines().back(), "The mesh file data/Meshes/missing.mesh couldn't be loaded: " + message);
 }
 
 TEST_F(GraphicsLoadingTest, ValidMeshFilesNeedTheLayoutShader)
@@ -131,7 +118,7 @@ TEST_F(GraphicsLoadingTest, ValidMeshFilesNeedTheLayoutShader)
         SCOPED_TRACE(c.name);
         WriteWholeFile("m.mesh", c.bytes);
         EXPECT_EQ(LoadMesh("m.mesh"), Results::FileDoesntExist);
-        const std::string last = LogLines().back();
+        const std::string last = ReadLogLines().back();
         EXPECT_EQ(last.rfind("A vertex input layout shader couldn't be loaded: ", 0), 0u) << last;
         EXPECT_NE(last.find("data/Shaders/Vertex/vertexInputLayout_mesh.shader"), std::string::npos) << last;
     }
@@ -167,7 +154,7 @@ TEST_F(GraphicsLoadingTest, MeshesFromMemoryGetTheChecksOfMeshFiles)
                   c.expected);
         EXPECT_EQ(mesh->GetVertexBuffer(), 0u);
         EXPECT_EQ(mesh->Release(), 0);
-        EXPECT_EQ(LogLines().back().rfind(c.messageStart, 0), 0u) << LogLines().back();
+        EXPECT_EQ(ReadLogLines().back().rfind(c.messageStart, 0), 0u) << ReadLogLines().back();
     }
 }
 
@@ -178,14 +165,14 @@ TEST_F(GraphicsLoadingTest, ShadersOfAnUnknownKindOrWithoutAFileAreRefused)
         cShader* shader = nullptr;
         EXPECT_EQ(cShader::Load(cEffect::kVertexShaderPath, kind, shader), Results::Failure);
         EXPECT_EQ(shader, nullptr);
-        EXPECT_EQ(LogLines().back(),
+        EXPECT_EQ(ReadLogLines().back(),
                   "An attempt was made to load a shader with an invalid type (" + std::to_string(kind) + ")");
     }
 
     cShader* shader = nullptr;
     EXPECT_EQ(cShader::Load("data/Shaders/Fragment/none.shader", 2, shader), Results::FileDoesntExist);
     EXPECT_EQ(shader, nullptr);
-    EXPECT_EQ(LogLines().back().rfind("Failed to load shader from file data/Shaders/Fragment/none.shader: ", 0), 0u);
+    EXPECT_EQ(ReadLogLines().back().rfind("Failed to load shader from file data/Shaders/Fragment/none.shader: ", 0), 0u);
     EXPECT_EQ(cShader::GetLiveShaderCount(), 0u);
 }
 
@@ -206,9 +193,9 @@ TEST_F(GraphicsLoadingTest, EffectWithoutShaderFilesHoldsNoShader)
         EXPECT_EQ(effect->GetFragmentShader(), nullptr);
         EXPECT_FALSE(effect->IsLoaded());
         EXPECT_EQ(cShader::GetLiveShaderCount(), 0u);
-        EXPECT_EQ(LogLines().back().rfind(std::string("Failed to load shader from file ") + c.vertexShaderPath, 0),
+        EXPECT_EQ(ReadLogLines().back().rfind(std::string("Failed to load shader from file ") + c.vertexShaderPath, 0),
                   0u)
-            << LogLines().back();
+            << ReadLogLines().back();
         EXPECT_EQ(effect->Release(), 0);
     }
 }
@@ -220,10 +207,10 @@ TEST_F(GraphicsLoadingTest, ConstantBuffersOnlyOfTheTwoBlockTypes)
 
     cConstantBuffer reserved(1);
     EXPECT_EQ(reserved.Initialize(), Results::Failure);
-    EXPECT_EQ(LogLines().back(), "The size couldn't be calculated for a constant buffer of type 1");
+    EXPECT_EQ(ReadLogLines().back(), "The size couldn't be calculated for a constant buffer of type 1");
 
     cConstantBuffer invalid(7);
     EXPECT_EQ(invalid.Initialize(), Results::Failure);
-    EXPECT_EQ(LogLines().back(), "A constant buffer is being initialized with the invalid type 7");
+    EXPECT_EQ(ReadLogLines().back(), "A constant buffer is being initialized with the invalid type 7");
     EXPECT_EQ(invalid.GetDeviceBuffer(), 0u);
 }

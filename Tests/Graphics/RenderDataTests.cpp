@@ -6,6 +6,7 @@
 #include <Graphics/cMesh.h>
 #include <Graphics/sRenderObject.h>
 #include <Logging/Logging.h>
+#include <Support/LogTest.h>
 #include <Support/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +16,6 @@
 
 using namespace tevrak;
 using namespace tevrak::Graphics;
-using tevrak::test::cScopedWorkingDirectory;
-using tevrak::test::ReadWholeFile;
-using tevrak::test::SplitLines;
 
 namespace
 {
@@ -29,22 +27,18 @@ namespace
         return static_cast<uint16_t>(object.Release());
     }
 
-    class RenderDataTest : public ::testing::Test
+    class RenderDataTest : public test::cLogTest
     {
     protected:
-        void SetUp() override { Logging::CleanUp(); }
         void TearDown() override
         {
             ReleaseDrawCallsOfBothBuffers();
             object.ReleaseReferences();
             EXPECT_EQ(mesh->Release(), 0);
             EXPECT_EQ(effect->Release(), 0);
-            Logging::CleanUp();
+            test::cLogTest::TearDown();
         }
 
-        std::vector<std::string> LogLines() const { return SplitLines(ReadWholeFile(Logging::kFileName)); }
-
-        cScopedWorkingDirectory directory;
         cMesh* mesh = new cMesh();
         cEffect* effect = new cEffect();
         sRenderObject object;
@@ -86,7 +80,7 @@ TEST_F(RenderDataTest, SubmitNeedsBothAMeshAndAnEffect)
 
     EXPECT_EQ(GetRenderDataBeingSubmitted().drawCallCount, 0u);
     EXPECT_EQ(CountOf(*mesh), 1);
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(ReadLogLines().empty());
 }
 
 TEST_F(RenderDataTest, SubmitDrawsTheBodyWhereItWillBe)
@@ -122,7 +116,7 @@ TEST_F(RenderDataTest, ASubmissionBeyondTheFramesLimitIsDroppedAndLogged)
     }
     EXPECT_EQ(GetRenderDataBeingSubmitted().drawCallCount, kMaxDrawCallsPerFrame);
     EXPECT_EQ(CountOf(*mesh), kMaxDrawCallsPerFrame + 2);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Opened log file \"tevrak.log\"",
+    EXPECT_EQ(ReadLogLines(), (std::vector<std::string>{"Opened log file \"tevrak.log\"",
                                                     "A mesh couldn't be submitted because the frame already has the "
                                                     "maximum of " + std::to_string(kMaxDrawCallsPerFrame)}));
 }

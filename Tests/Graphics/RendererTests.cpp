@@ -19,6 +19,8 @@ namespace
 {
     const float kHalf = std::sqrt(0.5f);
     constexpr sQuaternion kHalfTurnAboutY{0, 0, 1, 0};
+    // The game's font, as the build writes it.
+    constexpr const char* kFontPath = "data/Fonts/vantrel.font";
 
     sVector Plus(const sVector& a, const sVector& b)
     {
@@ -206,13 +208,13 @@ TEST_F(RendererTest, TheGamesMeshesLoadEachWithItsOwnVertexFormat)
 TEST_F(RendererTest, TextIsOneDrawCallOfEveryGlyphsQuadsPlacedAsAskedTheShadowsFirst)
 {
     cFont font;
-    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
     ASSERT_EQ(font.GetCellWidth(), 6);
     ASSERT_EQ(font.GetCellHeight(), 9);
     EXPECT_EQ(font.GetGlyphQuadCount(' '), 0u);
     EXPECT_EQ(font.GetGlyphQuadCount('\t'), font.GetGlyphQuadCount('?'));
     sFontData glyphs;
-    ASSERT_EQ(LoadFontFile(cFont::kPath, glyphs), Results::Success);
+    ASSERT_EQ(LoadFontFile(kFontPath, glyphs), Results::Success);
 
     // A line 0.09 of the frame high is 0.18 in clip space: a pixel 0.02 high and, the frame twice as wide as
     // high, 0.01 wide; a character 0.06 wide.
@@ -296,7 +298,7 @@ TEST_F(RendererTest, TextIsOneDrawCallOfEveryGlyphsQuadsPlacedAsAskedTheShadowsF
 TEST_F(RendererTest, TextRightAfterTextJoinsItsDrawCallAndTextAfterAMeshStartsOne)
 {
     cFont font;
-    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
     sRenderObject& object = Place(LoadMesh("quad"), {0, 0, -2});
     DrawFrame(kClearColor, [&] {
         font.Submit("ab", {});
@@ -321,7 +323,7 @@ TEST_F(RendererTest, TextRightAfterTextJoinsItsDrawCallAndTextAfterAMeshStartsOn
 TEST_F(RendererTest, TextBeyondTheFramesDrawCallsOrTextQuadsIsLeftOutAndLoggedOnce)
 {
     cFont font;
-    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
     sRenderObject& object = Place(LoadMesh("quad"), {0, 0, -2});
     const uint32_t aQuads = font.GetGlyphQuadCount('a');
     ASSERT_GT(aQuads, 0u);
@@ -354,7 +356,7 @@ TEST_F(RendererTest, TextBeyondTheFramesDrawCallsOrTextQuadsIsLeftOutAndLoggedOn
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(font.Load(), Results::Success);
+        ASSERT_EQ(font.Load(kFontPath), Results::Success);
         Logging::CleanUp();
         for (int frame = 0; frame < 2; ++frame)
         {
@@ -379,9 +381,9 @@ TEST_F(RendererTest, TextBeyondTheFramesDrawCallsOrTextQuadsIsLeftOutAndLoggedOn
 TEST_F(RendererTest, TextDrawsTheSamePixelsAsItsGlyphsEachDrawnUnderItsOwnMatrix)
 {
     cFont font;
-    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
     sFontData glyphs;
-    ASSERT_EQ(LoadFontFile(cFont::kPath, glyphs), Results::Success);
+    ASSERT_EQ(LoadFontFile(kFontPath, glyphs), Results::Success);
     auto geometry = std::make_unique<sGlyphGeometry>();
     std::map<char, cMesh*> glyphMeshes;
     for (const char character : std::string("?AWgjy7:%&/ -"))
@@ -493,9 +495,9 @@ TEST_F(RendererTest, ARefilledMeshHoldsAsManyQuadsAsSixteenBitIndicesReach)
 TEST_F(RendererTest, TextShowsWhiteWithItsShadowOverTheScene)
 {
     cFont font;
-    ASSERT_EQ(font.Load(), Results::Success) << ReadWholeFile(Logging::kFileName);
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
     sFontData glyphs;
-    ASSERT_EQ(LoadFontFile(cFont::kPath, glyphs), Results::Success);
+    ASSERT_EQ(LoadFontFile(kFontPath, glyphs), Results::Success);
 
     // The green quad fills the middle of the picture (clip space -0.41 to 0.41); the text lies within it.
     cMesh* const quad = LoadMesh("quad");

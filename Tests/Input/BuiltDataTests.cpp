@@ -66,11 +66,7 @@ TEST(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
     test::cFakeKeyStates keys;
     test::sEventLog log;
     Input::cKeyBindings bindings{keys};
-    for (int32_t id = 0; id < static_cast<int32_t>(std::size(test::kGameActionNames)); ++id)
-    {
-        ASSERT_EQ(bindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
-                  Results::Success);
-    }
+    ASSERT_NO_FATAL_FAILURE(test::RegisterTheGameActions(bindings, log));
     std::string message;
     ASSERT_EQ(bindings.LoadBindings((kDataDirectory + "/Input/duel.input").c_str(), &message), Results::Success)
         << message;
@@ -109,11 +105,7 @@ TEST(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
     test::cFakeKeyStates keys;
     test::sEventLog log;
     Input::cKeyBindings bindings{keys};
-    for (int32_t id = 0; id < static_cast<int32_t>(std::size(test::kGameActionNames)); ++id)
-    {
-        ASSERT_EQ(bindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
-                  Results::Success);
-    }
+    ASSERT_NO_FATAL_FAILURE(test::RegisterTheGameActions(bindings, log));
     Input::cGamepadBindings gamepad;
     std::string message;
     ASSERT_EQ(gamepad.LoadMapping((kDataDirectory + "/Input/gamepad.mapping").c_str(), bindings, &message),

@@ -5,6 +5,7 @@
 #include <Input/cGamepadBindings.h>
 #include <Support/AllocationCounter.h>
 #include <Support/TestSupport.h>
+#include <Tools/LittleEndian.h>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ namespace
         }
         sMappingBytes& U16(uint16_t value)
         {
-            bytes.push_back(static_cast<char>(value & 0xFF));
-            bytes.push_back(static_cast<char>(value >> 8));
+            Tools::AppendU16(bytes, value);
             return *this;
         }
         sMappingBytes& Record(const std::string& name, std::initializer_list<uint8_t> controls)

@@ -2,6 +2,9 @@
 
 #include <Input/cKeyBindings.h>
 #include <Platform/FileContents.h>
+#include <Tools/LittleEndian.h>
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
@@ -70,6 +73,15 @@ namespace tevrak::test
         std::vector<tEvent> Take() { return std::exchange(events, {}); }
     };
 
+    // Registers the game's actions as the game does, by their ids, each event recorded in the log.
+    inline void RegisterTheGameActions(Input::cKeyBindings& bindings, sEventLog& log)
+    {
+        for (int32_t id = 0; id < static_cast<int32_t>(std::size(kGameActionNames)); ++id)
+        {
+            ASSERT_EQ(bindings.RegisterAction(kGameActionNames[id], id, &sEventLog::Record, &log), Results::Success);
+        }
+    }
+
     // Bytes of a key-bindings asset, built record by record.
     struct sAssetBytes
     {
@@ -86,8 +98,7 @@ namespace tevrak::test
 
         sAssetBytes& U16(uint16_t value)
         {
-            bytes.push_back(static_cast<char>(value & 0xFF));
-            bytes.push_back(static_cast<char>(value >> 8));
+            Tools::AppendU16(bytes, value);
             return *this;
         }
 

@@ -63,11 +63,7 @@ namespace
         {
             s_xinput = {};
             Logging::CleanUp();
-            for (int32_t id = 0; id < static_cast<int32_t>(std::size(test::kGameActionNames)); ++id)
-            {
-                ASSERT_EQ(keyBindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
-                          Results::Success);
-            }
+            ASSERT_NO_FATAL_FAILURE(test::RegisterTheGameActions(keyBindings, log));
             std::string message;
             ASSERT_EQ(gamepadBindings.LoadMapping(TEVRAK_DATA_DIR "/Input/gamepad.mapping", keyBindings, &message),
                       Results::Success)

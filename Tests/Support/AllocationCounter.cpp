@@ -72,22 +72,6 @@ void* operator new[](std::size_t size, std::align_val_t alignment)
 {
     return operator new(size, alignment);
 }
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 void operator delete(void* memory, std::align_val_t alignment) noexcept
 {
     Release(memory, alignment);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace tevrak::test
@@ -22,6 +23,25 @@ namespace tevrak::test
                 GTEST_SKIP() << "needs an X display";
             }
             ASSERT_TRUE(desktop.IsOpen());
+        }
+
+        // The window of the program started, once its title passes; none, with the failure added to the test, if
+        // the program did not start or its window did not come within the time limit.
+        template <typename tTitle>
+        sDesktopWindow WaitForTheWindow(const cChildProcess& program, const tTitle& title,
+                                        const std::chrono::milliseconds timeLimit = kChildTimeLimit)
+        {
+            if (!program.IsStarted())
+            {
+                ADD_FAILURE() << "the program did not start";
+                return {};
+            }
+            const sDesktopWindow window = desktop.WaitForWindow(program, title, timeLimit);
+            if (!window)
+            {
+                ADD_FAILURE() << "its window did not come\n" << Describe();
+            }
+            return window;
         }
 
         cDesktop desktop;

@@ -9,7 +9,6 @@
 #include <vector>
 
 using namespace tevrak;
-using tevrak::test::cScopedWorkingDirectory;
 
 namespace
 {
@@ -33,19 +32,19 @@ namespace
         uint64_t m_rate;
     };
 
-    class TimeTest : public ::testing::Test
+    class TimeTest : public test::cLogTest
     {
     protected:
-        void SetUp() override { Logging::Initialize(); }
+        void SetUp() override
+        {
+            test::cLogTest::SetUp();
+            Logging::Initialize();
+        }
         void TearDown() override
         {
             Time::SetTickSource(nullptr);
-            Logging::CleanUp();
+            test::cLogTest::TearDown();
         }
-
-        static std::vector<std::string> LogLines() { return test::LogLinesBeforeClosing(); }
-
-        cScopedWorkingDirectory directory;
     };
 }
 
@@ -58,7 +57,7 @@ TEST_F(TimeTest, SystemClockHasARateAndCountsForward)
     const uint64_t second = Time::GetCurrentTickCount();
     EXPECT_GT(first, 0u);
     EXPECT_GE(second, first);
-    EXPECT_EQ(LogLines().back(), "Initialized time");
+    EXPECT_EQ(LogLinesBeforeClosing().back(), "Initialized time");
 }
 
 TEST_F(TimeTest, ZeroRateIsRefusedAndKeepsTheEarlierRate)
@@ -71,7 +70,7 @@ TEST_F(TimeTest, ZeroRateIsRefusedAndKeepsTheEarlierRate)
     Time::SetTickSource(&zero);
     EXPECT_EQ(Time::Initialize(), Results::Failure);
     EXPECT_EQ(Time::GetTicksPerSecond(), 1000u);
-    EXPECT_EQ(LogLines().back(), "This hardware doesn't support high resolution performance counters!");
+    EXPECT_EQ(LogLinesBeforeClosing().back(), "This hardware doesn't support high resolution performance counters!");
 }
 
 TEST_F(TimeTest, FailingSourceFailsWithoutAnotherLine)
@@ -79,7 +78,7 @@ TEST_F(TimeTest, FailingSourceFailsWithoutAnotherLine)
     cFixedRateSource failing(Results::Failure, 1000);
     Time::SetTickSource(&failing);
     EXPECT_EQ(Time::Initialize(), Results::Failure);
-    for (const std::string& line : LogLines())
+    for (const std::string& line : LogLinesBeforeClosing())
     {
         EXPECT_NE(line, "Initialized time");
         EXPECT_NE(line, "This hardware doesn't support high resolution performance counters!");

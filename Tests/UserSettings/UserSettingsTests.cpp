@@ -1,4 +1,5 @@
 #include <Logging/Logging.h>
+#include <Support/LogTest.h>
 #include <Support/TestSupport.h>
 #include <UserSettings/UserSettings.h>
 #include <UserSettings/UserSettings.test.h>
@@ -27,15 +28,14 @@ namespace
     };
 
     // Each test starts as a fresh process would: no load yet, the log closed, its own working directory.
-    class UserSettingsTest : public ::testing::Test
+    class UserSettingsTest : public test::cLogTest
     {
     protected:
         void SetUp() override
         {
-            Logging::CleanUp();
+            test::cLogTest::SetUp();
             UserSettings::Internal::ResetForTests();
         }
-        void TearDown() override { Logging::CleanUp(); }
 
         // Asks for the width and then the height, as start-up does, and collects what the log says.
         sOutcome Run()
@@ -43,24 +43,9 @@ namespace
             sOutcome outcome{{}, kDefaultWidth, {}, kDefaultHeight, {}};
             outcome.widthResult = UserSettings::GetResolutionWidth(outcome.width);
             outcome.heightResult = UserSettings::GetResolutionHeight(outcome.height);
-            outcome.log = LogLines();
+            outcome.log = LoggedLines();
             return outcome;
         }
-
-        // The log's lines between its own opening and closing lines.
-        std::vector<std::string> LogLines()
-        {
-            Logging::CleanUp();
-            auto lines = test::SplitLines(test::ReadWholeFile(Logging::kFileName));
-            if (lines.size() >= 2)
-            {
-                lines.erase(lines.begin());
-                lines.pop_back();
-            }
-            return lines;
-        }
-
-        test::cScopedWorkingDirectory directory;
     };
 
     struct sSettingsCase
@@ -186,7 +171,7 @@ TEST_F(UserSettingsTest, SwitchesKeepTheCallersValueUnlessTheFileSaysTrueOrFalse
             bool isOn = true;
             EXPECT_EQ(setting.get(isOn), testCase.result);
             EXPECT_EQ(isOn, testCase.isOn);
-            std::vector<std::string> log = LogLines();
+            std::vector<std::string> log = LoggedLines();
             // The resolution's own messages about the unset height are not this test's business.
             std::erase_if(log, [](const std::string& line) {
                 return line.find("resolutionHeight") != std::string::npos ||
@@ -246,7 +231,7 @@ TEST_F(UserSettingsTest, OptionalNumbersAreLeftAloneSilentlyAndReadWithinTheirBo
         uint16_t value = 7;
         EXPECT_EQ(testCase.get(value), testCase.result);
         EXPECT_EQ(value, testCase.value);
-        std::vector<std::string> log = LogLines();
+        std::vector<std::string> log = LoggedLines();
         std::erase_if(log, [](const std::string& line) { return line.find("resolution") != std::string::npos; });
         EXPECT_EQ(log, testCase.log);
     }
@@ -331,7 +316,7 @@ TEST_F(UserSettingsTest, TheFileRunsOncePerProcess)
     ASSERT_EQ(UserSettings::GetResolutionWidth(width), Results::Success);
     EXPECT_EQ(width, 1024);
 
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"User settings defined resolution width of 1024",
+    EXPECT_EQ(LoggedLines(), (std::vector<std::string>{"User settings defined resolution width of 1024",
                                                      "User settings defined resolution height of 768"}));
 }
 
@@ -342,5 +327,5 @@ TEST_F(UserSettingsTest, AFailedLoadIsNotRetried)
     test::WriteWholeFile(UserSettings::kFileName, "resolutionWidth = 1024\n");
     EXPECT_EQ(UserSettings::GetResolutionWidth(width), Results::FileDoesntExist);
     EXPECT_EQ(width, kDefaultWidth);
-    EXPECT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(LoggedLines().size(), 1u);
 }

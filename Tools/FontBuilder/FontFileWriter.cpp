@@ -1,6 +1,7 @@
 #include "FontSource.h"
 
 #include <Tools/BuiltFile.h>
+#include <Tools/LittleEndian.h>
 
 #include <vector>
 
@@ -26,8 +27,7 @@ namespace tevrak::FontBuilder
             bytes.push_back(static_cast<unsigned char>(Graphics::kFirstFontCharacter + i));
             for (uint32_t row = 0; row < font.cellHeight; ++row)
             {
-                bytes.push_back(static_cast<unsigned char>(glyph.rows[row] & 0xFF));
-                bytes.push_back(static_cast<unsigned char>(glyph.rows[row] >> 8));
+                Tools::AppendU16(bytes, glyph.rows[row]);
             }
         }
         bytes[countOffset] = glyphCount;

@@ -4,6 +4,8 @@
 // compiles in, or for an output named *.png as the same picture for a desktop's menus (the installed icon).
 #include <cLuaSource.h>
 
+#include <Tools/LittleEndian.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -13,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using tevrak::Tools::AppendU16;
+using tevrak::Tools::AppendU32;
 using tevrak::Tools::cLuaSource;
 
 namespace
@@ -30,18 +34,6 @@ namespace
             rgba[i] = static_cast<uint8_t>(std::stoul(text.substr(i * 2, 2), nullptr, 16));
         }
         return true;
-    }
-
-    void PutU16(std::vector<uint8_t>& bytes, uint32_t value)
-    {
-        bytes.push_back(static_cast<uint8_t>(value));
-        bytes.push_back(static_cast<uint8_t>(value >> 8));
-    }
-
-    void PutU32(std::vector<uint8_t>& bytes, uint32_t value)
-    {
-        PutU16(bytes, value & 0xFFFFu);
-        PutU16(bytes, value >> 16);
     }
 
     void PutU32BigEndian(std::vector<uint8_t>& bytes, uint32_t value)
@@ -140,17 +132,17 @@ namespace
     // A bitmap info header (40 bytes) and the colour rows, bottom-up, blue-green-red-alpha.
     void PutBitmap(std::vector<uint8_t>& bytes, const sPicture& picture, uint32_t headerHeight, uint32_t imageSize)
     {
-        PutU32(bytes, 40);
-        PutU32(bytes, picture.width);
-        PutU32(bytes, headerHeight);
-        PutU16(bytes, 1);
-        PutU16(bytes, 32);
-        PutU32(bytes, 0);  // uncompressed
-        PutU32(bytes, imageSize);
-        PutU32(bytes, 2835);  // 72 dots per inch
-        PutU32(bytes, 2835);
-        PutU32(bytes, 0);
-        PutU32(bytes, 0);
+        AppendU32(bytes, 40);
+        AppendU32(bytes, picture.width);
+        AppendU32(bytes, headerHeight);
+        AppendU16(bytes, 1);
+        AppendU16(bytes, 32);
+        AppendU32(bytes, 0);  // uncompressed
+        AppendU32(bytes, imageSize);
+        AppendU32(bytes, 2835);  // 72 dots per inch
+        AppendU32(bytes, 2835);
+        AppendU32(bytes, 0);
+        AppendU32(bytes, 0);
         for (uint32_t y = picture.height; y-- > 0;)
         {
             for (uint32_t x = 0; x < picture.width; ++x)
@@ -173,9 +165,9 @@ namespace
         bytes.clear();
         bytes.push_back('B');
         bytes.push_back('M');
-        PutU32(bytes, kHeadersSize + imageSize);
-        PutU32(bytes, 0);
-        PutU32(bytes, kHeadersSize);
+        AppendU32(bytes, kHeadersSize + imageSize);
+        AppendU32(bytes, 0);
+        AppendU32(bytes, kHeadersSize);
         PutBitmap(bytes, picture, picture.height, imageSize);
         return true;
     }
@@ -196,18 +188,18 @@ namespace
         const uint32_t imageSize = 40 + colorSize + maskSize;
         constexpr uint32_t kDirectorySize = 6 + 16;
         bytes.clear();
-        PutU16(bytes, 0);
-        PutU16(bytes, 1);  // an icon, not a cursor
-        PutU16(bytes, 1);  // one image
+        AppendU16(bytes, 0);
+        AppendU16(bytes, 1);  // an icon, not a cursor
+        AppendU16(bytes, 1);  // one image
         // Sizes are one byte each; 0 stands for 256.
         bytes.push_back(static_cast<uint8_t>(picture.width));
         bytes.push_back(static_cast<uint8_t>(picture.height));
         bytes.push_back(0);  // no palette
         bytes.push_back(0);
-        PutU16(bytes, 1);
-        PutU16(bytes, 32);
-        PutU32(bytes, imageSize);
-        PutU32(bytes, kDirectorySize);
+        AppendU16(bytes, 1);
+        AppendU16(bytes, 32);
+        AppendU32(bytes, imageSize);
+        AppendU32(bytes, kDirectorySize);
         PutBitmap(bytes, picture, picture.height * 2, colorSize + maskSize);
         for (uint32_t y = picture.height; y-- > 0;)
         {
@@ -258,8 +250,8 @@ namespace
             const size_t size = std::min(kMaxBlock, raw.size() - offset);
             const bool isLast = offset + size == raw.size();
             stream.push_back(isLast ? 1 : 0);
-            PutU16(stream, static_cast<uint32_t>(size));
-            PutU16(stream, static_cast<uint32_t>(~size & 0xFFFFu));
+            AppendU16(stream, static_cast<uint16_t>(size));
+            AppendU16(stream, static_cast<uint16_t>(~size & 0xFFFFu));
             stream.insert(stream.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset),
                           raw.begin() + static_cast<std::ptrdiff_t>(offset + size));
             offset += size;

@@ -11,24 +11,20 @@
 #include "cLuaSource.h"
 
 #include <Input/GamepadTypes.h>
+#include <Tools/LittleEndian.h>
 
 #include <cmath>
 #include <string>
 
 namespace
 {
+    using tevrak::Tools::AppendU16;
     using tevrak::Tools::cLuaSource;
     namespace Input = tevrak::Input;
 
     constexpr uint16_t kVersion = 1;
     constexpr double kStickTravel = 32767.0;
     constexpr uint16_t kMaxDeadZone = 32766;
-
-    void AppendU16(std::vector<uint8_t>& bytes, uint16_t value)
-    {
-        bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(value >> 8));
-    }
 
     bool Build(cLuaSource& source, std::vector<uint8_t>& bytes)
     {

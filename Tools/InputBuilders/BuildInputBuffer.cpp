@@ -8,29 +8,16 @@
 //   }
 #include "cLuaSource.h"
 
+#include <Tools/LittleEndian.h>
+
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace
 {
+    using tevrak::Tools::AppendF32;
+    using tevrak::Tools::AppendU16;
     using tevrak::Tools::cLuaSource;
-
-    void AppendU16(std::vector<uint8_t>& bytes, uint16_t value)
-    {
-        bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(value >> 8));
-    }
-
-    void AppendF32(std::vector<uint8_t>& bytes, float value)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof(bits));
-        for (int shift = 0; shift < 32; shift += 8)
-        {
-            bytes.push_back(static_cast<uint8_t>(bits >> shift));
-        }
-    }
 
     bool Build(cLuaSource& source, std::vector<uint8_t>& bytes)
     {

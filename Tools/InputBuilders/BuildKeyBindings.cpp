@@ -9,23 +9,19 @@
 
 #include <Input/InputTypes.h>
 #include <Input/KeyNames.h>
+#include <Tools/LittleEndian.h>
 
 #include <string>
 #include <string_view>
 
 namespace
 {
+    using tevrak::Tools::AppendU16;
     using tevrak::Tools::cLuaSource;
     namespace Input = tevrak::Input;
 
     constexpr uint16_t kVersion = 2;
     constexpr uint16_t kPlatform = 1;
-
-    void AppendU16(std::vector<uint8_t>& bytes, uint16_t value)
-    {
-        bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(value >> 8));
-    }
 
     std::optional<Input::sKeyCombo> ParseCombo(std::string_view text)
     {

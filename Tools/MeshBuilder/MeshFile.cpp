@@ -1,28 +1,12 @@
 #include "MeshData.h"
 
 #include <Tools/BuiltFile.h>
-
-#include <bit>
+#include <Tools/LittleEndian.h>
 
 namespace tevrak::MeshBuilder
 {
-    namespace
-    {
-        void AppendU16(std::vector<unsigned char>& bytes, const uint16_t value)
-        {
-            bytes.push_back(static_cast<unsigned char>(value & 0xFF));
-            bytes.push_back(static_cast<unsigned char>(value >> 8));
-        }
-
-        void AppendF32(std::vector<unsigned char>& bytes, const float value)
-        {
-            const auto bits = std::bit_cast<uint32_t>(value);
-            for (int shift = 0; shift < 32; shift += 8)
-            {
-                bytes.push_back(static_cast<unsigned char>((bits >> shift) & 0xFF));
-            }
-        }
-    }
+    using Tools::AppendF32;
+    using Tools::AppendU16;
 
     bool WriteMeshFile(const char* path, const sMeshData& mesh, std::string& error)
     {

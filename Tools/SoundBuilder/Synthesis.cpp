@@ -1,6 +1,7 @@
 #include "SoundDescription.h"
 
 #include <Audio/WaveFile.h>
+#include <Tools/LittleEndian.h>
 
 #include <algorithm>
 
@@ -108,8 +109,7 @@ namespace tevrak::SoundBuilder
         std::vector<unsigned char> bytes(header, header + sizeof(header));
         for (const int16_t sample : samples)
         {
-            bytes.push_back(static_cast<unsigned char>(sample & 0xFF));
-            bytes.push_back(static_cast<unsigned char>((sample >> 8) & 0xFF));
+            Tools::AppendU16(bytes, static_cast<uint16_t>(sample));
         }
         return bytes;
     }

@@ -27,7 +27,7 @@ namespace tevrak::bench
             cResult Initialize() override
             {
                 const cResult result = cVantrel::Initialize();
-                isFrameDataShown = true;
+                GetDuelScreen().GetSession().ShowFrameData(true);
                 return result;
             }
 
@@ -42,7 +42,7 @@ namespace tevrak::bench
                 m_measurement.OnSubmitted();
                 if (m_measurement.IsDone())
                 {
-                    isQuitRequested = true;
+                    RequestQuit();
                 }
             }
 
@@ -50,14 +50,15 @@ namespace tevrak::bench
             // The mesh's number in the frame log, or false for a draw call of neither the scene nor the text.
             bool FindLoggedMesh(const Graphics::sDrawCall& drawCall, uint32_t& index) const
             {
+                const cDuelView& view = GetDuelScreen().GetView();
                 if (drawCall.textMesh != nullptr)
                 {
                     index = kTextMeshIndex;
-                    return drawCall.textMesh == font.GetMesh();
+                    return drawCall.textMesh == view.GetFont().GetMesh();
                 }
                 for (uint32_t i = 0; i < Scene::kMeshCount; ++i)
                 {
-                    if (meshes[i] == drawCall.mesh)
+                    if (view.GetScene().meshes[i] == drawCall.mesh)
                     {
                         index = i;
                         return true;

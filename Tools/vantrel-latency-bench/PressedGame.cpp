@@ -13,25 +13,30 @@ namespace tevrak::bench
     void cPressedGame::OnSubmitFrame(const float systemSeconds, const float secondsSinceLastStep)
     {
         cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
+        const cDuelSession& session = GetDuelScreen().GetSession();
+        const cDuel& duel = session.GetDuel();
         sSubmittedFrame frame;
         frame.armBox = FindArm();
-        frame.isRoundOver = duel.state.player.state == ePlayerState::Dead || duel.state.enemy.state == eEnemyState::Dead;
+        frame.isRoundOver =
+            duel.state.player.state == ePlayerState::Dead || duel.state.enemy.state == eEnemyState::Dead;
         frame.isDisturbing = duel.state.player.hurtFlashTime > 0.0f || duel.state.player.state == ePlayerState::Hurt ||
                              duel.state.hitStopTime > 0.0f;
-        frame.isPlayerReady = !frame.isRoundOver && !frame.isDisturbing && !isPaused &&
+        frame.isPlayerReady = !frame.isRoundOver && !frame.isDisturbing && !session.IsPaused() &&
                               duel.state.player.state == ePlayerState::Idle && duel.state.queue.empty();
         frame.submittedAt = tClock::now();
         m_record.OnSubmitted(frame);
         if (m_isPressingDone.load())
         {
-            isQuitRequested = true;
+            RequestQuit();
         }
     }
 
     sProbeBox cPressedGame::FindArm() const
     {
         using namespace Graphics;
-        const sVector& at = playerObject.motionState.position;
+        const sDuelScene& scene = GetDuelScreen().GetView().GetScene();
+        const sCamera& camera = scene.camera;
+        const sVector& at = scene.playerObject.motionState.position;
         const float point[4] = {at.x + kArmFront.x, at.y + kArmFront.y, at.z + kArmFront.z, 1.0f};
         const sMatrix view = MakeWorldToCamera(MakeTransform(camera.motion.orientation, camera.motion.position));
         const sMatrix projection = MakePerspectiveProjection(

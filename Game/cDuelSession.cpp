@@ -1,0 +1,163 @@
+#include "cDuelSession.h"
+
+#include "InputData.h"
+
+#include <Logging/Logging.h>
+#include <UserSettings/UserSettings.h>
+
+#include <string>
+#include <utility>
+
+namespace tevrak
+{
+    cResult cDuelSession::LoadInputData(const char* const dataDirectory, Input::cKeyBindings& keyBindings,
+                                        const Input::ActionCallback onAction, void* const userData)
+    {
+        return tevrak::LoadInputData(dataDirectory, m_duel, keyBindings, onAction, userData);
+    }
+
+    cResult cDuelSession::Start(const bool isDemoMode, const char* const replayPath)
+    {
+        m_duel.isDemoMode = isDemoMode;
+        if (replayPath != nullptr)
+        {
+            return StartReplay(replayPath);
+        }
+        StartRecording();
+        return Results::Success;
+    }
+
+    cResult cDuelSession::PlayReplay(sReplay&& replay)
+    {
+        m_duel.isDemoMode = replay.isDemo;
+        if (const cResult result = m_replayPlayer.Start(std::move(replay)); result.IsFailure())
+        {
+            return result;
+        }
+        m_isPlayingReplay = true;
+        return Results::Success;
+    }
+
+    cResult cDuelSession::RecordInto(iReplayOutput& output)
+    {
+        return m_replayRecorder.Start(output, m_duel.isDemoMode);
+    }
+
+    void cDuelSession::Finish()
+    {
+        m_replayRecorder.Finish(m_duel);
+        m_replayFile.Close();
+    }
+
+    bool cDuelSession::Step(const float periodSeconds, sStepOutcome& outcome)
+    {
+        if (m_isPaused && !std::exchange(m_isFrameStepRequested, false))
+        {
+            return false;
+        }
+        if (m_isPlayingReplay && !m_replayPlayer.BeginStep(m_duel))
+        {
+            if (!m_isReplayEndReported)
+            {
+                m_isReplayEndReported = true;
+                ReportReplayEnd();
+            }
+            return false;
+        }
+        m_replayRecorder.RecordStepStart(m_duel);
+        outcome = m_duel.Step(periodSeconds);
+        LogDuelEvents(outcome);
+        m_hasScoreChanged |= outcome.hasScoreChanged;
+        m_replayRecorder.RecordStepEnd(m_duel);
+        if (m_isPlayingReplay)
+        {
+            m_replayPlayer.EndStep(m_duel);
+        }
+        return true;
+    }
+
+    bool cDuelSession::TakeScoreChange()
+    {
+        return std::exchange(m_hasScoreChanged, false);
+    }
+
+    void cDuelSession::StartRecording()
+    {
+        bool isOn = true;
+        UserSettings::GetRecordReplays(isOn);
+        if (!isOn)
+        {
+            return;
+        }
+        std::string reason;
+        if (m_replayFile.Create(reason).IsFailure())
+        {
+            Logging::WriteError("This run isn't recorded: %s", reason.c_str());
+            return;
+        }
+        if (RecordInto(m_replayFile).IsSuccess())
+        {
+            Logging::WriteMessage("Recording this run in \"%s\"", m_replayFile.GetPath());
+        }
+    }
+
+    cResult cDuelSession::StartReplay(const char* const replayPath)
+    {
+        sReplay replay;
+        std::string errorMessage;
+        if (const cResult result = LoadReplay(replayPath, replay, errorMessage); result.IsFailure())
+        {
+            if (result == Results::OutOfMemory && errorMessage.empty())
+            {
+                Logging::WriteError("There isn't enough memory to load the replay \"%s\"", replayPath);
+            }
+            else
+            {
+                Logging::WriteError("The replay couldn't be loaded: %s", errorMessage.c_str());
+            }
+            return result;
+        }
+        const uint32_t stepCount = replay.stepCount;
+        if (const cResult result = PlayReplay(std::move(replay)); result.IsFailure())
+        {
+            return result;
+        }
+        Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s)", replayPath, static_cast<unsigned>(stepCount),
+                              m_duel.isDemoMode ? ", the demo playing" : "");
+        return Results::Success;
+    }
+
+    void cDuelSession::ReportReplayEnd()
+    {
+        const unsigned stepCount = m_replayPlayer.GetStepIndex();
+        if (!m_replayPlayer.GetReplay().hasEnd)
+        {
+            Logging::WriteMessage("The replay ended after %u steps; it has no recorded end (the run that recorded it "
+                                  "didn't finish), so there is nothing to compare",
+                                  stepCount);
+            return;
+        }
+        sReplayVerdict verdict;
+        if (m_replayPlayer.Judge(m_duel, verdict))
+        {
+            Logging::WriteMessage("The replay ended after %u steps: the final state matches the recorded one",
+                                  stepCount);
+            return;
+        }
+        if (verdict.checkedStep != 0)
+        {
+            char fields[360];  // the log takes lines of 512 characters
+            WriteFieldDifferences(verdict, fields, sizeof(fields));
+            Logging::WriteMessage("The replay ended after %u steps: the duel differs from the recorded one at step %u, "
+                                  "the first checked step that differs: %s",
+                                  stepCount, static_cast<unsigned>(verdict.checkedStep), fields);
+            return;
+        }
+        const sStateDifference& difference = verdict.endDifference;
+        Logging::WriteMessage("The replay ended after %u steps: the final state doesn't match the recorded one: %s is "
+                              "%.*s in the replay and %.*s here",
+                              stepCount, difference.field, static_cast<int>(difference.expected.size()),
+                              difference.expected.data(), static_cast<int>(difference.actual.size()),
+                              difference.actual.data());
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Replay.h"
+#include "cDuel.h"
+#include "cReplayFile.h"
+#include "cReplayPlayer.h"
+#include "cReplayRecorder.h"
+#include "iScreen.h"
+
+#include <Input/cKeyBindings.h>
+#include <Results/Results.h>
+
+namespace tevrak
+{
+    // One duel as the player plays or watches it: the duel, the practice tools, and the replay being recorded or
+    // played. It decides what each action does in each mode (playing, paused, watching a replay) and runs the
+    // steps; it draws nothing and plays nothing. On the loop thread once started.
+    class cDuelSession
+    {
+    public:
+        cDuelSession() = default;
+        cDuelSession(const cDuelSession&) = delete;
+        cDuelSession& operator=(const cDuelSession&) = delete;
+
+        // Loads the input data under dataDirectory into the duel and the key bindings, the actions going to
+        // onAction with userData. Stops at the first failure, which has been logged.
+        cResult LoadInputData(const char* dataDirectory, Input::cKeyBindings& keyBindings,
+                              Input::ActionCallback onAction, void* userData);
+        // Watches the replay file at replayPath (the duel's mode is the replay's), or with none plays in the
+        // given mode, recorded unless the user settings turn recording off. Fails only when the replay can't be
+        // played, having logged why.
+        cResult Start(bool isDemoMode, const char* replayPath);
+        // Plays the replay from its first step, in its mode; or records from here into output. Each fails as
+        // the replay's player or recorder does.
+        cResult PlayReplay(sReplay&& replay);
+        cResult RecordInto(iReplayOutput& output);
+        void StartRound() { m_duel.ResetRound(); }
+        // Writes the recording's end and closes its file; the duel stands as it was after its last step.
+        void Finish();
+
+        void BeginFrameInput();
+        // The callback's rules: the practice tools work in every mode; watching a replay, only the layout swap
+        // and quit get through; while paused, presses of the duel's actions are dropped, except a restart, which
+        // also ends the pause. A press is recorded before it reaches the duel.
+        eScreenRequest OnAction(eAction action, Input::eEvent event);
+        // One step of the duel, recorded, its events logged; while a replay plays, its events for the step are
+        // delivered first, and once its last step has run no further step changes the duel. While paused
+        // nothing happens, unless a frame step was asked for: then this one step runs. True when the duel
+        // stepped, with what else the step did in outcome.
+        bool Step(float periodSeconds, sStepOutcome& outcome);
+        // Whether a step since this was last asked may have changed the score or a round's result.
+        bool TakeScoreChange();
+
+        void ShowFrameData(const bool isShown) { m_isFrameDataShown = isShown; }
+
+        const cDuel& GetDuel() const { return m_duel; }
+        // The duel itself, to set up a situation in it before the next step.
+        cDuel& ArrangeDuel() { return m_duel; }
+        bool IsPaused() const { return m_isPaused; }
+        bool IsFrameStepRequested() const { return m_isFrameStepRequested; }
+        bool IsFrameDataShown() const { return m_isFrameDataShown; }
+        bool IsPlayingReplay() const { return m_isPlayingReplay; }
+        const cReplayPlayer& GetReplayPlayer() const { return m_replayPlayer; }
+        const cReplayRecorder& GetReplayRecorder() const { return m_replayRecorder; }
+
+    private:
+        void ApplyPracticeAction(eAction action);
+        eScreenRequest Deliver(eAction action, Input::eEvent event);
+        void StartRecording();
+        cResult StartReplay(const char* replayPath);
+        void ReportReplayEnd();
+
+        cDuel m_duel;
+        // The practice tools, never the duel's and never recorded: while paused no step runs but the one a
+        // frame step asks for; the frame-data display only reads the duel.
+        bool m_isPaused = false;
+        bool m_isFrameStepRequested = false;  // taken by the next step
+        bool m_isFrameDataShown = false;
+        // Watching a replay, the file's events drive the duel; otherwise the run may be recorded.
+        bool m_isPlayingReplay = false;
+        bool m_isReplayEndReported = false;
+        bool m_hasScoreChanged = false;  // by a step, for the title
+        cReplayPlayer m_replayPlayer;
+        cReplayRecorder m_replayRecorder;
+        cReplayFile m_replayFile;
+    };
+}

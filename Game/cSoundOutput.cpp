@@ -1,0 +1,61 @@
+#include "cSoundOutput.h"
+
+#include <Audio/AudioOutput.h>
+#include <Logging/Logging.h>
+#include <UserSettings/UserSettings.h>
+
+namespace tevrak
+{
+    void cSoundOutput::Start(const char* const dataDirectory)
+    {
+        bool isOn = true;
+        UserSettings::GetSound(isOn);
+        if (!isOn)
+        {
+            Logging::WriteMessage("Sound is off in the user settings");
+            return;
+        }
+        uint16_t volume = 100;
+        UserSettings::GetSoundVolume(volume);
+        const uint32_t loadedCount = m_soundBank.Load(dataDirectory);
+        if (loadedCount == 0)
+        {
+            Logging::WriteMessage("None of the game's sounds could be loaded, so it plays without sound");
+            return;
+        }
+        m_mixer.SetSounds(m_soundBank.GetSounds(), kGameSoundCount);
+        m_mixer.SetMasterGain(static_cast<float>(volume) / 100.0f);
+        m_isSoundPlaying = Audio::StartOutput(m_mixer, m_soundRequests).IsSuccess();
+        if (!m_isSoundPlaying)
+        {
+            m_soundBank.Release();
+        }
+    }
+
+    void cSoundOutput::Stop()
+    {
+        if (!m_isSoundPlaying)
+        {
+            return;
+        }
+        Audio::StopOutput();
+        m_isSoundPlaying = false;
+        m_soundBank.Release();
+    }
+
+    void cSoundOutput::Check()
+    {
+        if (m_isSoundPlaying)
+        {
+            Audio::CheckOutput();
+        }
+    }
+
+    void cSoundOutput::Play(const Audio::sPlayRequest& request)
+    {
+        if (m_isSoundPlaying)
+        {
+            m_soundRequests.Push(request);
+        }
+    }
+}
