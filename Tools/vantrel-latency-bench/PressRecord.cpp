@@ -29,19 +29,20 @@ namespace tevrak::bench
 
     void cPressRecord::OnPresented()
     {
-        // The present is timed before its pixels are read: the read waits for nothing the player waits for.
-        const tClock::time_point presentedAt = tClock::now();
+        // The present has been asked for; the frame counts as presented once the copy queued behind its drawing
+        // has been read too, since a present can return before the device has drawn the frame (Direct3D under
+        // Wine does), and the picture cannot show before that.
         tProbePixels pixels;
         FinishReadingFrame(pixels);
+        const tClock::time_point presentedAt = tClock::now();
         const bool isArmShown = ShowsArm(pixels);
-        // The next frame's drawing can start only once the read is done.
-        const tClock::time_point readAt = tClock::now();
         std::lock_guard lock(m_mutex);
-        if (m_lastReadAt != tClock::time_point{} && m_drawMilliseconds.size() < m_drawMilliseconds.capacity())
+        if (m_lastPresentedAt != tClock::time_point{} && m_drawMilliseconds.size() < m_drawMilliseconds.capacity())
         {
-            m_drawMilliseconds.push_back(ToMilliseconds(presentedAt - std::max(m_lastReadAt, m_drawn.submittedAt)));
+            m_drawMilliseconds.push_back(
+                ToMilliseconds(presentedAt - std::max(m_lastPresentedAt, m_drawn.submittedAt)));
         }
-        m_lastReadAt = readAt;
+        m_lastPresentedAt = presentedAt;
         m_armBox = m_drawn.armBox;
         m_isRoundOver = m_drawn.isRoundOver;
         m_readyFramesInARow = m_drawn.isPlayerReady && !isArmShown ? m_readyFramesInARow + 1 : 0;

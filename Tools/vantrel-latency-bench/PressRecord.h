@@ -68,7 +68,7 @@ namespace tevrak::bench
         uint64_t m_drawnCount = 0;
         sSubmittedFrame m_drawn;
         sProbeBox m_armBox;
-        tClock::time_point m_lastReadAt;
+        tClock::time_point m_lastPresentedAt;
         uint32_t m_readyFramesInARow = 0;
         bool m_isRoundOver = false;
         bool m_isEnded = false;
