@@ -24,7 +24,7 @@ namespace tevrak::bench
     // just been drawn, without waiting for the drawing to finish, so that the present being timed comes as soon
     // as it would without the benchmark.
     void StartReadingDrawnFrame(const sProbeBox& box, int frameHeight);
-    // Main thread only, once the frame has been presented (and its time taken): the box the last start asked
-    // for; all zero when it could not be read.
+    // Main thread only, once the frame's present has been asked for: the box the last start asked for, waiting
+    // for the drawing only if the device has not finished it yet; all zero when it could not be read.
     void FinishReadingFrame(tProbePixels& pixels);
 }
