@@ -183,10 +183,15 @@ namespace tevrak::Application
         s_changed.notify_all();
 
         ForgetFullScreen(sdlWindow);
-        SDL_HideWindow(sdlWindow);
-        if (earlierRetired != nullptr)
+        // On a display that has gone, the window went with it: SDL's hiding would wait for the server's answer
+        // forever, so SDL keeps its record of the window until the process ends.
+        if (!IsDisplayLost())
         {
-            SDL_DestroyWindow(earlierRetired);
+            SDL_HideWindow(sdlWindow);
+            if (earlierRetired != nullptr)
+            {
+                SDL_DestroyWindow(earlierRetired);
+            }
         }
         SDL_Window* focused = sdlWindow;
         s_keyboardFocus.compare_exchange_strong(focused, nullptr);
@@ -241,7 +246,7 @@ namespace tevrak::Application
             Logging::WriteError("The system failed to unregister the main window class: %s", failure);
             return result.IsSuccess() ? Results::Failure : result;
         }
-        if (retiredWindow != nullptr)
+        if (retiredWindow != nullptr && !IsDisplayLost())
         {
             SDL_DestroyWindow(retiredWindow);
         }
