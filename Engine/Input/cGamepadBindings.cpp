@@ -56,15 +56,22 @@ namespace tevrak::Input
         return controls;
     }
 
+    void cGamepadBindings::WaitForRelease()
+    {
+        m_mustReleaseControls |= m_downControls;
+    }
+
     void cGamepadBindings::Update(bool isWindowInForeground, const sGamepadState& state)
     {
         m_heldCount = 0;
         if (!isWindowInForeground)
         {
             m_mustReleaseControls = kAllControls;
+            m_downControls = 0;
             return;
         }
         const uint32_t down = GetDownGamepadControls(state, m_deadZone);
+        m_downControls = down;
         m_mustReleaseControls &= down;
         const uint32_t counted = down & ~m_mustReleaseControls;
         for (const sBinding& binding : m_bindings)

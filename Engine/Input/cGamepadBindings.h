@@ -29,6 +29,10 @@ namespace tevrak::Input
         // still down when it comes back counts only after it has been released. Allocates nothing.
         void Update(bool isWindowInForeground, const sGamepadState& state);
 
+        // Every control down at the last Update counts again only once it has been released, as when the
+        // window comes back to the foreground.
+        void WaitForRelease();
+
         // The ids of the actions held at the last Update, in the mapping's order.
         std::span<const int32_t> GetHeldActions() const { return {m_heldActions.data(), m_heldCount}; }
 
@@ -47,5 +51,6 @@ namespace tevrak::Input
         size_t m_heldCount = 0;
         uint16_t m_deadZone = 0;
         uint32_t m_mustReleaseControls = 0;  // ignored until seen up once
+        uint32_t m_downControls = 0;         // at the last Update
     };
 }

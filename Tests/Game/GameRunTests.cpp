@@ -93,41 +93,44 @@ TEST_F(cGameRunTest, PPausesTheRoundUnderPausedInThePictureAndPResumesIt)
     EXPECT_EQ(CountWhitePixels(desktop.TakePicture(window, kWidth, kHeight), kPausedBox), 0);
 
     // PAUSED's letters fill a good part of their box.
-    const auto isPausedShown = [&](const std::vector<sPixel>& picture) {
-        return !picture.empty() && CountWhitePixels(picture, kPausedBox) > 2000;
-    };
-    std::vector<sPixel> paused;
-    for (int attempt = 0; attempt < 5 && paused.empty(); ++attempt)
-    {
-        desktop.PressKey(window, "p");
-        for (int look = 0; look < 20 && paused.empty(); ++look)
-        {
-            std::vector<sPixel> picture = desktop.TakePicture(window, kWidth, kHeight);
-            if (isPausedShown(picture))
-            {
-                paused = std::move(picture);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-    }
+    const std::vector<sPixel> paused = PressUntilShown(
+        window, "p", [](const std::vector<sPixel>& picture) { return CountWhitePixels(picture, kPausedBox) > 2000; });
     ASSERT_FALSE(paused.empty()) << "PAUSED never showed\n" << Describe();
 
     // Nothing moves while paused, though the enemy was walking in.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(desktop.TakePicture(window, kWidth, kHeight) == paused);
 
-    bool isResumed = false;
-    for (int attempt = 0; attempt < 5 && !isResumed; ++attempt)
-    {
-        desktop.PressKey(window, "p");
-        for (int look = 0; look < 20 && !isResumed; ++look)
-        {
-            isResumed = CountWhitePixels(desktop.TakePicture(window, kWidth, kHeight), kPausedBox) == 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-    }
+    const bool isResumed = !PressUntilShown(window, "p", [](const std::vector<sPixel>& picture) {
+                                return CountWhitePixels(picture, kPausedBox) == 0;
+                            }).empty();
     EXPECT_TRUE(isResumed) << "PAUSED stayed";
     ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
+}
+
+TEST_F(cGameRunTest, PShowsThePauseMenuBesideThePausedDuelAndUpThenReturnOnQuitEndsTheGameWithExitCodeZero)
+{
+    AddData(TEVRAK_DATA_DIR);
+    cGame game;
+    const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
+    EXPECT_EQ(CountWhitePixels(desktop.TakePicture(window, kWidth, kHeight), kMenuBox), 0);
+
+    // The items' letters fill a good part of their box; the chosen one's marker starts on the first row.
+    const std::vector<sPixel> menu = PressUntilShown(
+        window, "p", [](const std::vector<sPixel>& picture) { return CountWhitePixels(picture, kMenuBox) > 2000; });
+    ASSERT_FALSE(menu.empty()) << "the menu never showed\n" << Describe();
+    EXPECT_GT(CountWhitePixels(menu, kPausedBox), 2000) << "the duel beside it is paused";
+    EXPECT_EQ(CountWhitePixels(menu, kMenuThirdRowMarkerBox), 0);
+
+    // Up from the first item chooses the last: Quit.
+    const std::vector<sPixel> onQuit = PressUntilShown(window, "Up", [](const std::vector<sPixel>& picture) {
+        return CountWhitePixels(picture, kMenuThirdRowMarkerBox) > 100;
+    });
+    ASSERT_FALSE(onQuit.empty()) << "the marker never moved to Quit\n" << Describe();
+    ASSERT_EQ(PressUntilExit(desktop, game, window, "Return"), 0) << Describe();
+    ExpectTheLogOfARunQuitWithEscape(LogLines(), Describe());
 }
 
 // With vertical sync asked for, the back end presents in step with the display, or says why it can't (Mesa's

@@ -1,0 +1,62 @@
+#include "cMenuScreen.h"
+
+namespace tevrak
+{
+    namespace
+    {
+        using Graphics::eTextAlignment;
+        using Graphics::sTextPlacement;
+
+        // Left of the fighters, below the HUD's slots; heights are fractions of the frame's height.
+        constexpr float kItemsLeft = -0.86f;
+        constexpr float kMarkerLeft = -0.93f;
+        constexpr float kItemsTop = 0.3f;
+        constexpr float kItemHeight = 0.05f;
+        constexpr float kItemSpacing = 0.12f;
+    }
+
+    eScreenRequest cMenuScreen::OnAction(const eAction action, const Input::eEvent event)
+    {
+        if (!IsMenuAction(action))
+        {
+            return m_duelScreen.OnAction(action, event);
+        }
+        if (event != Input::eEvent::Pressed)
+        {
+            return eScreenRequest::None;
+        }
+        switch (m_menu.Take(action))
+        {
+        case eMenuCommand::Resume:
+            return m_duelScreen.OnAction(eAction::Pause, Input::eEvent::Pressed);
+        case eMenuCommand::RestartRound:
+            return m_duelScreen.OnAction(eAction::Restart, Input::eEvent::Pressed);
+        case eMenuCommand::Quit:
+            return eScreenRequest::Quit;
+        case eMenuCommand::None:
+            break;
+        }
+        return eScreenRequest::None;
+    }
+
+    void cMenuScreen::Submit(const sScreenFrame& frame)
+    {
+        m_duelScreen.Submit(frame);
+        const Graphics::cFont& font = m_duelScreen.GetView().GetFont();
+        if (!font.IsLoaded())
+        {
+            return;
+        }
+        const auto items = m_menu.GetItems();
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            const float top = kItemsTop - static_cast<float>(i) * kItemSpacing;
+            font.Submit(cMenu::GetText(items[i]),
+                        sTextPlacement{kItemsLeft, top, kItemHeight, frame.aspectRatio, eTextAlignment::Left});
+            if (i == m_menu.GetChosenIndex())
+            {
+                font.Submit(">", sTextPlacement{kMarkerLeft, top, kItemHeight, frame.aspectRatio, eTextAlignment::Left});
+            }
+        }
+    }
+}
