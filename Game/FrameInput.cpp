@@ -2,6 +2,8 @@
 
 #include "KeyLayouts.h"
 
+#include <Logging/Logging.h>
+
 #include <cstdio>
 
 namespace tevrak
@@ -43,7 +45,38 @@ namespace tevrak
         case eScreenRequest::Quit:
             m_isQuitRequested = true;
             break;
+        case eScreenRequest::ApplyOption:
+            ApplyMenuOption();
+            break;
         case eScreenRequest::None:
+            break;
+        }
+    }
+
+    void cVantrel::ApplyMenuOption()
+    {
+        const cMenu& menu = m_menuScreen.GetMenu();
+        const sMenuOptions& options = menu.GetOptions();
+        switch (menu.GetChangedItem())
+        {
+        case eMenuItem::Volume:
+            m_soundOutput.SetVolume(options.soundVolume);
+            // Heard at the new level.
+            m_soundOutput.Play(kLayoutSwapSound);
+            Logging::WriteMessage("Set soundVolume to %u", static_cast<unsigned>(options.soundVolume));
+            break;
+        case eMenuItem::FrameRateCap:
+            maxFrameRate = options.maxFrameRate;
+            if (maxFrameRate == 0)
+            {
+                Logging::WriteMessage("Set maxFrameRate to off");
+            }
+            else
+            {
+                Logging::WriteMessage("Set maxFrameRate to %u", static_cast<unsigned>(maxFrameRate));
+            }
+            break;
+        default:
             break;
         }
     }
@@ -57,7 +90,7 @@ namespace tevrak
         }
         if (isPaused)
         {
-            m_menuScreen.Open();
+            m_menuScreen.Open({m_soundOutput.GetVolume(), maxFrameRate, m_duelScreen.GetSession().IsFrameDataShown()});
             m_screen = &m_menuScreen;
         }
         else

@@ -1,5 +1,9 @@
 #include "cMenuScreen.h"
 
+#include <Logging/Logging.h>
+
+#include <cstdio>
+
 namespace tevrak
 {
     namespace
@@ -13,6 +17,34 @@ namespace tevrak
         constexpr float kItemsTop = 0.3f;
         constexpr float kItemHeight = 0.05f;
         constexpr float kItemSpacing = 0.12f;
+
+        // The item's text with its value, if it has one, into text.
+        const char* WriteItemText(char* const text, const size_t size, const eMenuItem item,
+                                  const sMenuOptions& options)
+        {
+            const char* const name = cMenu::GetText(item);
+            switch (item)
+            {
+            case eMenuItem::Volume:
+                std::snprintf(text, size, "%s   < %u >", name, static_cast<unsigned>(options.soundVolume));
+                return text;
+            case eMenuItem::FrameRateCap:
+                if (options.maxFrameRate == 0)
+                {
+                    std::snprintf(text, size, "%s   < off >", name);
+                }
+                else
+                {
+                    std::snprintf(text, size, "%s   < %u >", name, static_cast<unsigned>(options.maxFrameRate));
+                }
+                return text;
+            case eMenuItem::FrameData:
+                std::snprintf(text, size, "%s   < %s >", name, options.isFrameDataShown ? "on" : "off");
+                return text;
+            default:
+                return name;
+            }
+        }
     }
 
     eScreenRequest cMenuScreen::OnAction(const eAction action, const Input::eEvent event)
@@ -33,6 +65,14 @@ namespace tevrak
             return m_duelScreen.OnAction(eAction::Restart, Input::eEvent::Pressed);
         case eMenuCommand::Quit:
             return eScreenRequest::Quit;
+        case eMenuCommand::ChangeOption:
+            if (m_menu.GetChangedItem() != eMenuItem::FrameData)
+            {
+                return eScreenRequest::ApplyOption;
+            }
+            m_duelScreen.GetSession().ShowFrameData(m_menu.GetOptions().isFrameDataShown);
+            Logging::WriteMessage("Set frameData to %s", m_menu.GetOptions().isFrameDataShown ? "true" : "false");
+            break;
         case eMenuCommand::None:
             break;
         }
@@ -51,7 +91,7 @@ namespace tevrak
         for (size_t i = 0; i < items.size(); ++i)
         {
             const float top = kItemsTop - static_cast<float>(i) * kItemSpacing;
-            font.Submit(cMenu::GetText(items[i]),
+            font.Submit(WriteItemText(m_itemText, sizeof(m_itemText), items[i], m_menu.GetOptions()),
                         sTextPlacement{kItemsLeft, top, kItemHeight, frame.aspectRatio, eTextAlignment::Left});
             if (i == m_menu.GetChosenIndex())
             {

@@ -17,10 +17,12 @@ namespace tevrak
         cMenuScreen(const cMenuScreen&) = delete;
         cMenuScreen& operator=(const cMenuScreen&) = delete;
 
-        void Open() { m_menu.Open(); }
+        // The pause menu, showing the options as given.
+        void Open(const sMenuOptions& options) { m_menu.Open(options); }
 
         void BeginFrameInput() override { m_duelScreen.BeginFrameInput(); }
-        // Resume and restart round reach the duel as the presses of pause and restart would.
+        // Resume and restart round reach the duel as the presses of pause and restart would; the frame-data
+        // option is the duel's, the others are asked of the shell.
         eScreenRequest OnAction(eAction action, Input::eEvent event) override;
         void Step(const float periodSeconds) override { m_duelScreen.Step(periodSeconds); }
         void Submit(const sScreenFrame& frame) override;
@@ -30,5 +32,6 @@ namespace tevrak
     private:
         cDuelScreen& m_duelScreen;
         cMenu m_menu;
+        char m_itemText[48] = {};  // an item with its value, made while submitting
     };
 }

@@ -14,6 +14,8 @@ namespace tevrak
         None,
         SwapLayout,
         Quit,
+        // The menus changed one of the shell's options.
+        ApplyOption,
     };
 
     // What the shell tells a screen about the frame it submits.

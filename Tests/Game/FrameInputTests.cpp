@@ -280,8 +280,8 @@ namespace tevrak::test
             {"S, Space restarts the round", {eKey::S, eKey::Space}, false, true, false},
             // The window closes over the menu.
             {"Up from the first item is Quit", {eKey::Up, eKey::Enter}, true, false, true},
-            {"Down, W, Down, Down is Quit", {eKey::Down, eKey::W, eKey::Down, eKey::Down, eKey::Enter}, true, false,
-                true},
+            {"Down, W, Down, Down, Down is Quit",
+                {eKey::Down, eKey::W, eKey::Down, eKey::Down, eKey::Down, eKey::Enter}, true, false, true},
             {"a frame step keeps the menu", {eKey::Down, eKey::Digit2}, true, false, false},
             {"Left and Right change nothing here", {eKey::Left, eKey::D, eKey::Enter}, false, false, false},
         };
@@ -362,5 +362,48 @@ namespace tevrak::test
         game.OnFrameInput();
         Tap(eKey::Enter);
         EXPECT_FALSE(game.IsMenuShown());
+    }
+
+    TEST_F(cMenuInputTest, TheOptionsTakeEffectAtOnceAndEachChangeIsLoggedOnce)
+    {
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        const auto tap = [&](eKey key) {
+            Tap(key);
+            game.OnFrameInput();
+        };
+        for (const eKey key : {eKey::Up, eKey::Up, eKey::Enter})
+        {
+            tap(key);
+        }
+        ASSERT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Volume);
+        // Volume down three steps and back up one; the cap up to 60; the frame data on.
+        for (const eKey key : {eKey::Left, eKey::A, eKey::Left, eKey::Right, eKey::Down, eKey::Right, eKey::D,
+                               eKey::Down, eKey::Enter})
+        {
+            tap(key);
+        }
+        EXPECT_EQ(game.maxFrameRate, 60);
+        EXPECT_TRUE(game.GetDuelScreen().GetSession().IsFrameDataShown());
+        EXPECT_TRUE(game.IsMenuShown());
+        const std::string log = ReadLog();
+        for (const char* const line : {"Set soundVolume to 90\n", "Set soundVolume to 80\n", "Set soundVolume to 70\n",
+                                       "Set maxFrameRate to 30\n", "Set maxFrameRate to 60\n", "Set frameData to true\n"})
+        {
+            EXPECT_NE(log.find(line), std::string::npos) << line << log;
+        }
+        size_t volumeLines = 0;
+        for (size_t at = log.find("Set soundVolume"); at != std::string::npos; at = log.find("Set soundVolume", at + 1))
+        {
+            ++volumeLines;
+        }
+        EXPECT_EQ(volumeLines, 4u) << "one line a change";
+
+        // Backspace goes up to the pause menu, on Options; reopened, the menu shows the options as they are.
+        tap(eKey::Backspace);
+        EXPECT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Options);
+        tap(eKey::Digit1);
+        tap(eKey::Digit1);
+        EXPECT_EQ(game.GetMenuScreen().GetMenu().GetOptions().maxFrameRate, 60);
+        EXPECT_TRUE(game.GetMenuScreen().GetMenu().GetOptions().isFrameDataShown);
     }
 }

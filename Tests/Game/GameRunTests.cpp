@@ -122,11 +122,11 @@ TEST_F(cGameRunTest, PShowsThePauseMenuBesideThePausedDuelAndUpThenReturnOnQuitE
         window, "p", [](const std::vector<sPixel>& picture) { return CountWhitePixels(picture, kMenuBox) > 2000; });
     ASSERT_FALSE(menu.empty()) << "the menu never showed\n" << Describe();
     EXPECT_GT(CountWhitePixels(menu, kPausedBox), 2000) << "the duel beside it is paused";
-    EXPECT_EQ(CountWhitePixels(menu, kMenuThirdRowMarkerBox), 0);
+    EXPECT_EQ(CountWhitePixels(menu, kMenuLastRowMarkerBox), 0);
 
     // Up from the first item chooses the last: Quit.
     const std::vector<sPixel> onQuit = PressUntilShown(window, "Up", [](const std::vector<sPixel>& picture) {
-        return CountWhitePixels(picture, kMenuThirdRowMarkerBox) > 100;
+        return CountWhitePixels(picture, kMenuLastRowMarkerBox) > 100;
     });
     ASSERT_FALSE(onQuit.empty()) << "the marker never moved to Quit\n" << Describe();
     ASSERT_EQ(PressUntilExit(desktop, game, window, "Return"), 0) << Describe();

@@ -69,10 +69,10 @@ namespace tevrak::test::scene
     // of it high.
     inline constexpr sPixelBox kPausedBox{kWidth / 2 - 160, kHeight * 22 / 100, kWidth / 2 + 160,
                                           kHeight * 30 / 100};
-    // Where the pause menu's items are drawn, left of the fighters, and the marker beside the third row's item.
-    inline constexpr sPixelBox kMenuBox{kWidth * 3 / 100, kHeight * 34 / 100, kWidth * 30 / 100, kHeight * 53 / 100};
-    inline constexpr sPixelBox kMenuThirdRowMarkerBox{kWidth * 3 / 100, kHeight * 47 / 100, kWidth * 6 / 100,
-                                                      kHeight * 52 / 100};
+    // Where the pause menu's four items are drawn, left of the fighters, and the marker beside the last one.
+    inline constexpr sPixelBox kMenuBox{kWidth * 3 / 100, kHeight * 34 / 100, kWidth * 30 / 100, kHeight * 59 / 100};
+    inline constexpr sPixelBox kMenuLastRowMarkerBox{kWidth * 3 / 100, kHeight * 53 / 100, kWidth * 6 / 100,
+                                                     kHeight * 58 / 100};
 
     // Text is white: the scene has no white of its own.
     inline int CountWhitePixels(const std::vector<sPixel>& picture, const sPixelBox& box)
