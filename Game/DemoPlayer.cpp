@@ -28,7 +28,8 @@ namespace tevrak
         const float distance = state.enemy.x - state.player.x;
 
         const int32_t strike = static_cast<int32_t>(state.enemy.strikeCount);
-        if (state.enemy.state == eEnemyState::Windup && state.enemy.stateTime > kReactionPoint * state.enemy.windupDuration
+        if (state.enemy.state == eEnemyState::Windup &&
+            state.enemy.stateTime > kReactionPoint * state.enemy.windupDuration
             && strike != state.demoLastReactedStrike)
         {
             state.demoLastReactedStrike = strike;

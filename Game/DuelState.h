@@ -28,6 +28,11 @@ namespace tevrak
     void WriteDuelState(const sTextSink& sink, uint64_t step, const sDuelState& state,
                         const Input::cInputBuffer& inputs);
 
+    // What the reader of such lines takes: the fields of a line and how deep its objects nest (a field's name,
+    // nested names joined with dots, must fit sStateDifference::field).
+    inline constexpr size_t kMostStateLineFields = 48;
+    inline constexpr int kDeepestStateLine = 3;
+
     // Where two such lines first differ: the field's dotted name ("player.x"; "queue" for the whole queue)
     // and its value in each. An empty field means they are equal.
     struct sStateDifference

@@ -40,9 +40,9 @@ namespace tevrak
         case eEnemyState::Strike:
             frames.frameCount = Duel::ToSteps(kStrikeDuration);
             // The hit is tested in the first step that reaches its moment (hit-stop may hold that step).
-            frames.part = !state.enemy.stateFlag                                             ? "start-up"
+            frames.part = !state.enemy.stateFlag                                ? "start-up"
                           : t - 1.0f / Duel::kStepsPerSecond < kStrikeHitMoment ? "active"
-                                                                                 : "recovery";
+                                                                                : "recovery";
             break;
         case eEnemyState::Recover:
             frames.frameCount = Duel::ToSteps(kRecoverDuration);
@@ -118,7 +118,8 @@ namespace tevrak
             {
                 state.enemy.stateFlag = true;
                 const bool isJumpingClear = state.player.jumpHeight >= Duel::kJumpEscapeHeight;
-                const bool isDodgingClear = state.player.state == ePlayerState::Dodge && state.player.stateTime < Duel::kDodgeEscapeTime;
+                const bool isDodgingClear =
+                    state.player.state == ePlayerState::Dodge && state.player.stateTime < Duel::kDodgeEscapeTime;
                 if (distance <= kStrikeReach && !isJumpingClear && !isDodgingClear
                     && state.player.state != ePlayerState::Dead)
                 {

@@ -158,9 +158,9 @@ namespace tevrak
     void cVantrel::UpdateTitle()
     {
         const cDuel& duel = m_duelScreen.GetSession().GetDuel();
-        const char* const result = duel.state.enemy.state == eEnemyState::Dead      ? "  YOU WIN! (R: next round)"
+        const char* const result = duel.state.enemy.state == eEnemyState::Dead     ? "  YOU WIN! (R: next round)"
                                    : duel.state.player.state == ePlayerState::Dead ? "  YOU LOSE (R: try again)"
-                                                                             : "";
+                                                                                   : "";
         const char* const layout = m_isLayoutB ? "Layout B: Left/Right move, Z light, X heavy, C dodge, Up jump"
                                                : "Layout A: A/D move, J light, K heavy, L dodge, Space jump";
         std::snprintf(m_titleText, sizeof(m_titleText),

@@ -51,9 +51,9 @@ namespace tevrak
         const auto attackPart = [&](const sAttackTuning& tuning) {
             frames.frameCount = Duel::ToSteps(tuning.duration);
             // The hit is tested in the first step that reaches its moment (hit-stop may hold that step).
-            frames.part = !state.player.isHitResolved                                      ? "start-up"
+            frames.part = !state.player.isHitResolved                           ? "start-up"
                           : t - 1.0f / Duel::kStepsPerSecond < tuning.hitMoment ? "active"
-                                                                                 : "recovery";
+                                                                                : "recovery";
         };
         switch (state.player.state)
         {
@@ -70,8 +70,8 @@ namespace tevrak
         case ePlayerState::Jump:
             frames.frameCount = Duel::ToSteps(kJumpDuration);
             frames.part = state.player.jumpHeight >= Duel::kJumpEscapeHeight ? "evading"
-                          : t < kJumpDuration * 0.5f             ? "start-up"
-                                                                 : "recovery";
+                          : t < kJumpDuration * 0.5f                         ? "start-up"
+                                                                             : "recovery";
             break;
         case ePlayerState::Hurt:
             frames.frameCount = Duel::ToSteps(kHurtDuration);

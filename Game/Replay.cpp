@@ -1,5 +1,6 @@
 #include "Replay.h"
 
+#include "DuelChecksum.h"
 #include "DuelState.h"
 
 #include <Platform/FileContents.h>
@@ -25,25 +26,100 @@ namespace tevrak
             return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
         }
 
-        // The fault of the end line, or "" when it is good.
-        std::string ParseEndLine(std::string_view line, sReplay& replay)
+        // The fault of the step count after the prefix of an end or check line (what names that line), or "";
+        // what follows the count and a blank goes to rest.
+        std::string ParseStepCount(std::string_view line, const size_t prefixSize, const char* const what,
+                                   uint32_t& stepCount, std::string_view& rest)
         {
-            line.remove_prefix(kReplayEndPrefix.size());
+            line.remove_prefix(prefixSize);
             const size_t blank = line.find(' ');
             const std::string_view steps = line.substr(0, blank);
-            uint32_t stepCount = 0;
+            rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
             const auto [end, error] = std::from_chars(steps.data(), steps.data() + steps.size(), stepCount);
             if (steps.empty() || steps.front() < '0' || steps.front() > '9' || error != std::errc() ||
                 end != steps.data() + steps.size())
             {
-                return "the end line's step count " + QuoteScriptText(steps) + " is not a number of steps";
+                return std::string(what) + " step count " + QuoteScriptText(steps) + " is not a number of steps";
             }
             if (stepCount > kMostReplaySteps)
             {
-                return "the end line's " + std::to_string(stepCount) + " steps are more than a replay may have (" +
-                       std::to_string(kMostReplaySteps) + ")";
+                return std::string(what) + " " + std::to_string(stepCount) +
+                       " steps are more than a replay may have (" + std::to_string(kMostReplaySteps) + ")";
             }
-            const std::string_view state = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+            return {};
+        }
+
+        int HexDigit(const char c)
+        {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        }
+
+        // The fault of a check line, or "" when it is good.
+        std::string ParseCheckLine(const std::string_view line, sReplay& replay)
+        {
+            uint32_t step = 0;
+            std::string_view rest;
+            if (std::string fault = ParseStepCount(line, kReplayCheckPrefix.size(), "the check line's", step, rest);
+                !fault.empty())
+            {
+                return fault;
+            }
+            if (step == 0)
+            {
+                return "a check comes after a step, so its step count is at least 1";
+            }
+            if (!replay.checks.empty() && step <= replay.checks.back().step)
+            {
+                return "the check of step " + std::to_string(step) + " comes after the check of step " +
+                       std::to_string(replay.checks.back().step);
+            }
+            const size_t secondBlank = rest.find(' ');
+            const std::string_view checksumText = rest.substr(0, secondBlank);
+            const std::string_view bytesText =
+                secondBlank == std::string_view::npos ? std::string_view() : rest.substr(secondBlank + 1);
+            uint64_t checksum = 0;
+            bool isWellFormed = checksumText.size() == 16 && bytesText.size() % 2 == 0 &&
+                                bytesText.size() <= 2 * kMostDuelStateBytes;
+            for (size_t i = 0; isWellFormed && i < checksumText.size(); ++i)
+            {
+                const int digit = HexDigit(checksumText[i]);
+                isWellFormed = digit >= 0;
+                checksum = checksum << 4 | static_cast<uint64_t>(digit);
+            }
+            sDuelStateBytes bytes;
+            for (size_t i = 0; isWellFormed && i < bytesText.size(); i += 2)
+            {
+                const int high = HexDigit(bytesText[i]);
+                const int low = HexDigit(bytesText[i + 1]);
+                isWellFormed = high >= 0 && low >= 0;
+                bytes.bytes[bytes.size++] = static_cast<uint8_t>(high << 4 | low);
+            }
+            sDuelState state;
+            if (!isWellFormed || !ReadDuelStateBytes({bytes.bytes, bytes.size}, state))
+            {
+                return "the check line of step " + std::to_string(step) +
+                       " is not \"# check STEPS CHECKSUM STATE\" with a checksum and a state in lower-case "
+                       "hexadecimal digits";
+            }
+            if (GetDuelChecksum(state) != checksum)
+            {
+                return "the check line of step " + std::to_string(step) + " has a checksum that is not its state's";
+            }
+            replay.checks.push_back({step, checksum, replay.checkBytes.size(), bytes.size});
+            replay.checkBytes.insert(replay.checkBytes.end(), bytes.bytes, bytes.bytes + bytes.size);
+            return {};
+        }
+
+        // The fault of the end line, or "" when it is good.
+        std::string ParseEndLine(const std::string_view line, sReplay& replay)
+        {
+            uint32_t stepCount = 0;
+            std::string_view state;
+            if (std::string fault = ParseStepCount(line, kReplayEndPrefix.size(), "the end line's", stepCount, state);
+                !fault.empty())
+            {
+                return fault;
+            }
             if (!IsDuelStateLine(state))
             {
                 return "the end line's final state is not a duel-state line";
@@ -75,6 +151,10 @@ namespace tevrak
                 if (line.substr(0, kReplayEndPrefix.size()) == kReplayEndPrefix)
                 {
                     return ParseEndLine(line, replay);
+                }
+                if (line.substr(0, kReplayCheckPrefix.size()) == kReplayCheckPrefix)
+                {
+                    return ParseCheckLine(line, replay);
                 }
                 return {};  // a comment
             }
@@ -144,6 +224,11 @@ namespace tevrak
                     {
                         fault = "the replay ends at step " + std::to_string(replay.stepCount) +
                                 ", before its last event at step " + std::to_string(replay.events.back().firstFrame);
+                    }
+                    else if (!replay.checks.empty() && replay.checks.back().step > replay.stepCount)
+                    {
+                        fault = "the replay ends at step " + std::to_string(replay.stepCount) +
+                                ", before its check of step " + std::to_string(replay.checks.back().step);
                     }
                 }
             }

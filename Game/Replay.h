@@ -14,10 +14,16 @@ namespace tevrak
 {
     // A replay file: the header line, "# demo" when the demo player played, one "STEP ACTION EVENT" line per
     // action event that reached the duel before simulation step STEP (in the order they arrived), and last
-    // "# end STEPS STATE", STATE being the duel-state line after that many steps.
+    // "# end STEPS STATE", STATE being the duel-state line after that many steps. Between them, every
+    // kStepsBetweenChecks steps and at the end, "# check STEPS CHECKSUM BYTES": the duel's whole state after
+    // that many steps, its checksum (16 hexadecimal digits) and its compact form (two hexadecimal digits a
+    // byte, DuelChecksum.h). A reader that doesn't know checks takes them for comments; a replay without them
+    // is checked by its end line alone.
     inline constexpr std::string_view kReplayHeader = "# vantrel replay 1";
     inline constexpr std::string_view kReplayDemoLine = "# demo";
     inline constexpr std::string_view kReplayEndPrefix = "# end ";
+    inline constexpr std::string_view kReplayCheckPrefix = "# check ";
+    inline constexpr uint32_t kStepsBetweenChecks = 60;
 
     // Six hours of play at 60 steps a second: a recording stops there, and a file that claims more is refused,
     // so a hostile file cannot keep a player busy for days.
@@ -25,6 +31,16 @@ namespace tevrak
     // More than six hours of walking and fighting produce; bounds the memory a file can make us take.
     inline constexpr size_t kMostReplayEvents = size_t{1} << 21;
     inline constexpr uint64_t kMostReplayFileSize = uint64_t{256} << 20;
+
+    // The duel's whole state as it was recorded after a step.
+    struct sReplayCheck
+    {
+        uint32_t step = 0;  // steps run before it, at least 1
+        uint64_t checksum = 0;
+        // The compact form, in sReplay::checkBytes.
+        size_t offset = 0;
+        size_t size = 0;
+    };
 
     struct sReplay
     {
@@ -34,6 +50,8 @@ namespace tevrak
         // From the end line; without one (a run that didn't finish), one past the last event's step.
         uint32_t stepCount = 0;
         std::string finalState;  // the end line's state, without a line break
+        std::vector<sReplayCheck> checks;  // by step, each step once
+        std::vector<uint8_t> checkBytes;
     };
 
     // All or nothing: on a fault, replay is left empty and errorMessage names the file, the line and the

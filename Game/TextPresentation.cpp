@@ -36,7 +36,8 @@ namespace tevrak
         };
         const cDuel& duel = session.GetDuel();
 
-        std::snprintf(m_scoreText, sizeof(m_scoreText), "You %d - %d Enemy", duel.state.playerRoundWins, duel.state.enemyRoundWins);
+        std::snprintf(m_scoreText, sizeof(m_scoreText), "You %d - %d Enemy", duel.state.playerRoundWins,
+                      duel.state.enemyRoundWins);
         font.Submit(m_scoreText, place(0.0f, 0.97f, kScoreHeight, eTextAlignment::Center));
 
         // The round's result and the pause stack below the HUD's slots, clear of the fighters' heads.

@@ -71,7 +71,7 @@ namespace tevrak
         m_replayRecorder.RecordStepEnd(m_duel);
         if (m_isPlayingReplay)
         {
-            m_replayPlayer.EndStep();
+            m_replayPlayer.EndStep(m_duel);
         }
         return true;
     }
@@ -137,13 +137,23 @@ namespace tevrak
                                   stepCount);
             return;
         }
-        sStateDifference difference;
-        if (m_replayPlayer.IsAsRecorded(m_duel, difference))
+        sReplayVerdict verdict;
+        if (m_replayPlayer.Judge(m_duel, verdict))
         {
             Logging::WriteMessage("The replay ended after %u steps: the final state matches the recorded one",
                                   stepCount);
             return;
         }
+        if (verdict.checkedStep != 0)
+        {
+            char fields[360];  // the log takes lines of 512 characters
+            WriteFieldDifferences(verdict, fields, sizeof(fields));
+            Logging::WriteMessage("The replay ended after %u steps: the duel differs from the recorded one at step %u, "
+                                  "the first checked step that differs: %s",
+                                  stepCount, static_cast<unsigned>(verdict.checkedStep), fields);
+            return;
+        }
+        const sStateDifference& difference = verdict.endDifference;
         Logging::WriteMessage("The replay ended after %u steps: the final state doesn't match the recorded one: %s is "
                               "%.*s in the replay and %.*s here",
                               stepCount, difference.field, static_cast<int>(difference.expected.size()),

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <new>
 #include <utility>
 
@@ -35,7 +36,9 @@ namespace tevrak
     {
         m_replay = std::move(replay);
         m_nextEvent = 0;
+        m_nextCheck = 0;
         m_stepIndex = 0;
+        m_verdict = {};
         m_stateCapacity = m_replay.finalState.size() + 4096;
         m_state.reset(new (std::nothrow) char[m_stateCapacity]);
         if (m_state == nullptr)
@@ -62,8 +65,34 @@ namespace tevrak
         return true;
     }
 
-    bool cReplayPlayer::IsAsRecorded(const cDuel& duel, sStateDifference& difference)
+    void cReplayPlayer::EndStep(const cDuel& duel)
     {
+        ++m_stepIndex;
+        if (m_nextCheck >= m_replay.checks.size() || m_replay.checks[m_nextCheck].step != m_stepIndex)
+        {
+            return;
+        }
+        const sReplayCheck& check = m_replay.checks[m_nextCheck++];
+        if (!m_verdict.isAsRecorded || GetDuelChecksum(duel.state) == check.checksum)
+        {
+            return;
+        }
+        // The recorded form was read once on loading: it reads again.
+        ReadDuelStateBytes({m_replay.checkBytes.data() + check.offset, check.size}, m_recordedState);
+        m_verdict.isAsRecorded = false;
+        m_verdict.checkedStep = check.step;
+        m_verdict.fieldCount =
+            FindDuelStateDifferences(m_recordedState, duel.state, duel.inputBuffer, m_verdict.fields);
+    }
+
+    bool cReplayPlayer::Judge(const cDuel& duel, sReplayVerdict& verdict)
+    {
+        verdict = m_verdict;
+        if (!verdict.isAsRecorded)
+        {
+            return false;
+        }
+        sStateDifference& difference = verdict.endDifference;
         sStateText state{m_state.get(), m_stateCapacity, 0};
         WriteDuelState(sTextSink{&WriteToStateText, &state}, m_stepIndex, duel);
         const std::string_view actual(state.text, state.size);
@@ -73,8 +102,36 @@ namespace tevrak
             std::snprintf(difference.field, sizeof(difference.field), "%s", "queue");
             difference.expected = m_replay.finalState;
             difference.actual = actual;
+            verdict.isAsRecorded = false;
             return false;
         }
-        return difference.field[0] == '\0';
+        verdict.isAsRecorded = difference.field[0] == '\0';
+        return verdict.isAsRecorded;
+    }
+
+    void WriteFieldDifferences(const sReplayVerdict& verdict, char* const text, const size_t capacity)
+    {
+        constexpr std::string_view kMore = ", ...";
+        size_t used = 0;
+        text[0] = '\0';
+        for (uint32_t i = 0; i < verdict.fieldCount && i < kDuelStateFieldCount; ++i)
+        {
+            const sFieldDifference& field = verdict.fields[i];
+            char entry[256];
+            const int length = std::snprintf(entry, sizeof(entry), "%s%s is %s in the replay and %s here",
+                                             i == 0 ? "" : ", ", field.field, field.expected, field.actual);
+            const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+            // Whole fields only: what doesn't fit is told by the dots.
+            if (used + size + kMore.size() >= capacity)
+            {
+                if (used + kMore.size() < capacity)
+                {
+                    std::memcpy(text + used, kMore.data(), kMore.size() + 1);
+                }
+                return;
+            }
+            std::memcpy(text + used, entry, size + 1);
+            used += size;
+        }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DuelChecksum.h"
 #include "DuelState.h"
 #include "Replay.h"
 
@@ -13,10 +14,27 @@ namespace tevrak
 {
     class cDuel;
 
+    // How a replay's run compares with its recording.
+    struct sReplayVerdict
+    {
+        bool isAsRecorded = true;
+        // When a check found it: the first checked step whose state differs, and every field that differs there.
+        uint32_t checkedStep = 0;  // 0 when every check matched or there were none
+        sFieldDifference fields[kDuelStateFieldCount];
+        uint32_t fieldCount = 0;
+        // Otherwise the end line's first field that differs.
+        sStateDifference endDifference;
+    };
+
+    // The fields a check found different, "player.x is -1.5 in the replay and -1.25 here, ...", cut to the
+    // capacity (which includes the final zero).
+    void WriteFieldDifferences(const sReplayVerdict& verdict, char* text, size_t capacity);
+
     // Plays a replay into the duel one simulation step at a time, as the headless runner delivers a script:
     // before each step the held movement is cleared and that step's events are delivered in file order
-    // (layout swaps and quits in a file change nothing: they are not the duel's). After the recorded
-    // number of steps no further step runs, and the duel is compared with the recorded end.
+    // (layout swaps and quits in a file change nothing: they are not the duel's). After each step that has a
+    // check the duel's whole state is compared with the recorded one; after the recorded number of steps no
+    // further step runs, and the duel is compared with the recorded end.
     class cReplayPlayer
     {
     public:
@@ -25,22 +43,26 @@ namespace tevrak
 
         // Before a step: false, and nothing delivered, once the replay's steps have all run.
         bool BeginStep(cDuel& duel);
-        // After a step.
-        void EndStep() { ++m_stepIndex; }
+        // After a step: compares the duel with the step's check, if it has one and every check before matched.
+        // Allocates nothing.
+        void EndStep(const cDuel& duel);
 
         bool HasEnded() const { return m_stepIndex >= m_replay.stepCount; }
         const sReplay& GetReplay() const { return m_replay; }
         uint32_t GetStepIndex() const { return m_stepIndex; }
 
-        // Once the replay has ended: true when the duel is as recorded; else difference names the first field
-        // that differs. A replay without an end line has nothing to compare (check GetReplay().hasEnd first).
-        // Allocates nothing.
-        bool IsAsRecorded(const cDuel& duel, sStateDifference& difference);
+        // Once the replay has ended: true when every check and the end line match; else the verdict says where
+        // the duel first differed. A replay without an end line has nothing to compare (check
+        // GetReplay().hasEnd first). Allocates nothing.
+        bool Judge(const cDuel& duel, sReplayVerdict& verdict);
 
     private:
         sReplay m_replay;
         size_t m_nextEvent = 0;
+        size_t m_nextCheck = 0;
         uint32_t m_stepIndex = 0;
+        sReplayVerdict m_verdict;
+        sDuelState m_recordedState;
         std::unique_ptr<char[]> m_state;
         size_t m_stateCapacity = 0;
     };

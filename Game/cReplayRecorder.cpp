@@ -1,5 +1,6 @@
 #include "cReplayRecorder.h"
 
+#include "DuelChecksum.h"
 #include "DuelState.h"
 #include "Replay.h"
 #include "cDuel.h"
@@ -15,27 +16,7 @@ namespace tevrak
 {
     namespace
     {
-        constexpr size_t kStepStateSize = 16 * 1024;
-
-        struct sFixedText
-        {
-            char* text;
-            size_t capacity;
-            size_t size;
-            bool isCut;
-        };
-
-        void WriteToFixedText(void* const context, const char* const text, const size_t size)
-        {
-            auto& fixed = *static_cast<sFixedText*>(context);
-            if (size > fixed.capacity - fixed.size)
-            {
-                fixed.isCut = true;
-                return;
-            }
-            std::memcpy(fixed.text + fixed.size, text, size);
-            fixed.size += size;
-        }
+        constexpr char kHexDigits[] = "0123456789abcdef";
 
         bool IsRecorded(const eAction action)
         {
@@ -47,8 +28,7 @@ namespace tevrak
     cResult cReplayRecorder::Start(iReplayOutput& output, const bool isDemo)
     {
         m_buffer.reset(new (std::nothrow) char[kBufferSize]);
-        m_stepState.reset(new (std::nothrow) char[kStepStateSize]);
-        if (m_buffer == nullptr || m_stepState == nullptr)
+        if (m_buffer == nullptr)
         {
             Logging::WriteError("There isn't enough memory to record a replay");
             return Results::OutOfMemory;
@@ -74,9 +54,7 @@ namespace tevrak
         }
         if (!m_isStepStateKept)
         {
-            sFixedText state{m_stepState.get(), kStepStateSize, 0, false};
-            WriteDuelState(sTextSink{&WriteToFixedText, &state}, m_stepCount, duel);
-            m_stepStateSize = state.isCut ? 0 : state.size;
+            m_stepState = duel.state;
             m_isStepStateKept = true;
         }
         AppendEvent(action, "Pressed");
@@ -106,6 +84,10 @@ namespace tevrak
         }
         ++m_stepCount;
         m_isStepStateKept = false;
+        if (m_stepCount % kStepsBetweenChecks == 0)
+        {
+            WriteCheck(duel.state);
+        }
         if (m_stepCount == kMostReplaySteps)
         {
             Logging::WriteMessage("The replay has reached the longest a replay may be (%u steps): the rest of this "
@@ -153,30 +135,47 @@ namespace tevrak
 
     void cReplayRecorder::WriteEnd(const cDuel& duel)
     {
+        const sDuelState& state = m_isStepStateKept ? m_stepState : duel.state;
+        // A run that ends on a checked step has its check already.
+        if (m_stepCount % kStepsBetweenChecks != 0)
+        {
+            WriteCheck(state);
+        }
         char prefix[32];
         char* const numberEnd =
             std::to_chars(prefix + kReplayEndPrefix.size(), prefix + sizeof(prefix), m_stepCount).ptr;
         std::memcpy(prefix, kReplayEndPrefix.data(), kReplayEndPrefix.size());
         *numberEnd = ' ';
-        if (m_isStepStateKept)
-        {
-            if (m_stepStateSize == 0)
-            {
-                Logging::WriteMessage("The duel's state is too long for the replay's end line: the replay ends "
-                                      "without one");
-                return;
-            }
-            Append(prefix, static_cast<size_t>(numberEnd + 1 - prefix));
-            Append(m_stepState.get(), m_stepStateSize);
-            return;
-        }
         Append(prefix, static_cast<size_t>(numberEnd + 1 - prefix));
         WriteDuelState(
             sTextSink{[](void* const recorder, const char* const text, const size_t size) {
                           static_cast<cReplayRecorder*>(recorder)->Append(text, size);
                       },
                       this},
-            m_stepCount, duel);
+            m_stepCount, state, duel.inputBuffer);
+    }
+
+    void cReplayRecorder::WriteCheck(const sDuelState& state)
+    {
+        sDuelStateBytes bytes;
+        WriteDuelStateBytes(state, bytes);
+        char line[kReplayCheckPrefix.size() + 10 + 1 + 16 + 1 + 2 * kMostDuelStateBytes + 1];
+        std::memcpy(line, kReplayCheckPrefix.data(), kReplayCheckPrefix.size());
+        char* end = std::to_chars(line + kReplayCheckPrefix.size(), line + sizeof(line), m_stepCount).ptr;
+        *end++ = ' ';
+        const uint64_t checksum = GetDuelChecksum(state);
+        for (int shift = 60; shift >= 0; shift -= 4)
+        {
+            *end++ = kHexDigits[checksum >> shift & 0xF];
+        }
+        *end++ = ' ';
+        for (size_t i = 0; i < bytes.size; ++i)
+        {
+            *end++ = kHexDigits[bytes.bytes[i] >> 4];
+            *end++ = kHexDigits[bytes.bytes[i] & 0xF];
+        }
+        *end++ = '\n';
+        Append(line, static_cast<size_t>(end - line));
     }
 
     void cReplayRecorder::Append(const char* const text, const size_t size)

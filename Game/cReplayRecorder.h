@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eAction.h"
+#include "sDuelState.h"
 
 #include <Results/Results.h>
 
@@ -22,10 +23,11 @@ namespace tevrak
         ~iReplayOutput() = default;
     };
 
-    // Writes a replay of the duel as it is played: action events go into a buffer set aside at start-up,
-    // which goes to the output in large pieces (when it fills up, every few seconds of play, and at the end),
-    // so recording allocates nothing and writes nothing per event. A failed write stops the recording; what
-    // was written before it stays a valid replay, only without its end line.
+    // Writes a replay of the duel as it is played: action events, and the duel's whole state every
+    // kStepsBetweenChecks steps and at the end, go into a buffer set aside at start-up, which goes to the output
+    // in large pieces (when it fills up, every few seconds of play, and at the end), so recording allocates
+    // nothing and writes nothing per event. A failed write stops the recording; what was written before it
+    // stays a valid replay, only without its end line.
     class cReplayRecorder
     {
     public:
@@ -38,10 +40,11 @@ namespace tevrak
 
         // Before a press of the action reaches the duel; presses that don't change the duel are not kept.
         void RecordPress(const cDuel& duel, eAction action);
-        // Around each simulation step: the held movement the step sees, then the count of steps.
+        // Around each simulation step: the held movement the step sees, then the count of steps and, every
+        // kStepsBetweenChecks steps, the state after it.
         void RecordStepStart(const cDuel& duel);
         void RecordStepEnd(const cDuel& duel);
-        // Writes the end line (the duel as it was after the last step) and everything still buffered.
+        // Writes the end (the duel as it was after the last step) and everything still buffered.
         void Finish(const cDuel& duel);
 
         bool IsRecording() const { return m_isRecording; }
@@ -52,15 +55,15 @@ namespace tevrak
         void Append(const char* text, size_t size);
         void WriteOut();
         void WriteEnd(const cDuel& duel);
+        void WriteCheck(const sDuelState& state);
         void Stop();
 
         iReplayOutput* m_output = nullptr;
         std::unique_ptr<char[]> m_buffer;
         size_t m_used = 0;
-        // The duel's state line as it was after the last step, kept when a press arrives after it (the press
+        // The duel's state as it was after the last step, kept when a press arrives after it (the press
         // changes the duel at once, but the step it belongs to never runs if the run ends first).
-        std::unique_ptr<char[]> m_stepState;
-        size_t m_stepStateSize = 0;
+        sDuelState m_stepState;
         bool m_isStepStateKept = false;
         bool m_isRecording = false;
         uint32_t m_stepCount = 0;

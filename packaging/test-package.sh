@@ -17,16 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passes=0
-failures=0
-check() { # check DESCRIPTION COMMAND...: runs the command, reports a failure and goes on
-  local what=$1; shift
-  if "$@"; then
-    echo "ok: $what"; passes=$((passes + 1))
-  else
-    echo "FAILED: $what" >&2; failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/checks.sh"
 
 if [ $# -ge 2 ]; then
   deb=$(readlink -f -- "$2")
@@ -190,5 +181,4 @@ check "the second start kept the edited settings.ini and the game used it" bash 
     grep -qx "User settings defined resolution width of 1024" "$1/tevrak.log" &&
     grep -qx "Set main window resolution to 1024 x 768" "$1/tevrak.log"' _ "$run"
 
-echo "package: $passes passed, $failures failed"
-[ $failures -eq 0 ]
+report package

@@ -10,16 +10,7 @@ wine_run=$(cd "$(dirname "$0")/../cmake" && pwd)/wine-run.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel zip test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-passes=0
-failures=0
-check() { # check DESCRIPTION COMMAND...: runs the command, reports a failure and goes on
-  local what=$1; shift
-  if "$@"; then
-    echo "ok: $what"; passes=$((passes + 1))
-  else
-    echo "FAILED: $what" >&2; failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/checks.sh"
 
 (cd "$work" && unzip -q "$zip")
 folder="$work/Vantrel"
@@ -56,5 +47,4 @@ check "its log, in its own folder, shows demo mode and a clean end" bash -c '
   log=$(tr -d "\r" <"$1") && grep -qx "Vantrel was initialized (demo mode)" <<<"$log" &&
     [ "$(tail -n 1 <<<"$log")" = "Closing log file" ]' _ "$folder/tevrak.log"
 
-echo "zip: $passes passed, $failures failed"
-[ $failures -eq 0 ]
+report zip

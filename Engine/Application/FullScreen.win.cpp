@@ -1,4 +1,5 @@
 #include "FullScreen.win.h"
+#include "FullScreen.h"
 
 #include <Logging/Logging.h>
 #include <Platform/Text.h>
@@ -53,6 +54,20 @@ namespace tevrak::Application
             return SetWindowPos(window, nullptr, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE |
                            SWP_FRAMECHANGED) != FALSE;
+        }
+
+        // The window's style, size and place as they were before full screen.
+        bool GiveBack(HWND window, const WINDOWPLACEMENT& placement, const LONG_PTR style, const LONG_PTR extendedStyle)
+        {
+            return SetStyles(window, style, extendedStyle) && SetWindowPlacement(window, &placement) &&
+                   ApplyFrame(window);
+        }
+
+        sWindowSize ClientSize(HWND window)
+        {
+            RECT client{};
+            GetClientRect(window, &client);
+            return {client.right - client.left, client.bottom - client.top};
         }
 
         void ShowPointer(HWND window)
@@ -117,6 +132,16 @@ namespace tevrak::Application
                 return Results::Failure;
             }
 
+            // Windows gives a window the size asked for, but a desktop whose windows are another program's (Wine's
+            // under a window manager) may not: the window is full screen only once its client area is the
+            // monitor's.
+            const sWindowSize display{area.right - area.left, area.bottom - area.top};
+            if (ClientSize(window) != display)
+            {
+                GiveBack(window, placement, style, extendedStyle);
+                ReportFullScreen(display, ClientSize(window));
+                return Results::Success;
+            }
             s_fullScreen.window = window;
             s_fullScreen.placement = placement;
             s_fullScreen.style = style;
@@ -124,8 +149,7 @@ namespace tevrak::Application
             s_fullScreen.isPointerHidden = false;
             GetCursorPos(&s_fullScreen.pointer);
             SetTimer(window, kPointerRestTimer, kPointerRestInMilliseconds, nullptr);
-            Logging::WriteMessage("Switched the main window to full screen on its %d x %d display",
-                static_cast<int>(area.right - area.left), static_cast<int>(area.bottom - area.top));
+            ReportFullScreen(display, display);
             return Results::Success;
         }
 
@@ -135,8 +159,7 @@ namespace tevrak::Application
             const LONG_PTR fullScreenExtendedStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
             RECT fullScreenArea{};
             GetWindowRect(window, &fullScreenArea);
-            if (!SetStyles(window, s_fullScreen.style, s_fullScreen.extendedStyle) ||
-                !SetWindowPlacement(window, &s_fullScreen.placement) || !ApplyFrame(window))
+            if (!GiveBack(window, s_fullScreen.placement, s_fullScreen.style, s_fullScreen.extendedStyle))
             {
                 const std::string error = Platform::GetSystemErrorText(GetLastError());
                 SetStyles(window, fullScreenStyle, fullScreenExtendedStyle);
@@ -148,7 +171,7 @@ namespace tevrak::Application
                 return Results::Failure;
             }
             ForgetFullScreen(window);
-            Logging::WriteMessage("Switched the main window back from full screen");
+            ReportWindowed();
             return Results::Success;
         }
     }

@@ -146,6 +146,7 @@ namespace tevrak::Application
             // Every waiting event has been handled: publish the state they left for the loop thread.
             s_keyboardFocus.store(SDL_GetKeyboardFocus());
             PublishWindowInput();
+            SettleFullScreenRequest();
             HidePointerAtRest();
             return false;
         }

@@ -1,4 +1,5 @@
 #include "Context.sdl.h"
+#include "WindowSize.x11.h"
 
 #include <Logging/Logging.h>
 #include <Platform/LoadedLibraries.posix.h>
@@ -33,6 +34,7 @@ namespace tevrak::Graphics::Context
             return Results::Failure;
         }
         Platform::KeepLoadedLibraries();
+        WindowSize::Follow(s_window);
         if (!isVsyncOn)
         {
             SDL_GL_SetSwapInterval(0);
@@ -72,7 +74,10 @@ namespace tevrak::Graphics::Context
 
     void GetDrawableSize(int& width, int& height)
     {
-        SDL_GL_GetDrawableSize(s_window, &width, &height);
+        if (!WindowSize::Get(s_window, width, height))
+        {
+            SDL_GL_GetDrawableSize(s_window, &width, &height);
+        }
     }
 
     void Present()
@@ -87,6 +92,7 @@ namespace tevrak::Graphics::Context
             SDL_GL_DeleteContext(s_context);
             s_context = nullptr;
         }
+        WindowSize::StopFollowing(s_window);
         s_window = nullptr;
     }
 }

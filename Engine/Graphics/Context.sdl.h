@@ -17,7 +17,8 @@ namespace tevrak::Graphics::Context
     // Objects released after the context is gone died with it: there is nothing left to delete.
     bool IsCurrent();
     void MakeCurrent();
-    // The window's drawable in pixels.
+    // The window's drawable in pixels: the size the window has on the display (see WindowSize.x11.h), not the
+    // one SDL takes it to have.
     void GetDrawableSize(int& width, int& height);
     void Present();
     void Delete();

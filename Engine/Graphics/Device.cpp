@@ -4,6 +4,7 @@
 #include "ProcessObjects.h"
 #include "cEffect.h"
 #include "cMesh.h"
+#include "cRefilledMesh.h"
 
 namespace tevrak::Graphics
 {
@@ -13,6 +14,23 @@ namespace tevrak::Graphics
         bool s_isDeviceLost = false;
         fFrameDrawn s_frameDrawnObserver = nullptr;
         void* s_frameDrawnUserData = nullptr;
+
+        // Objects that were never loaded have nothing to draw.
+        bool HasSomethingToDraw(const sDrawCall& drawCall)
+        {
+            const cVertexFormat* const format = drawCall.textMesh != nullptr ? drawCall.textMesh->GetVertexFormat()
+                                                                              : drawCall.mesh->GetVertexFormat();
+            return format != nullptr && drawCall.effect->IsLoaded();
+        }
+
+        // A text's vertices go into its device buffer only now, on the thread that owns the device. False when
+        // they couldn't, which has been logged.
+        bool RefillText(const sRenderData& renderData, const sDrawCall& drawCall)
+        {
+            return drawCall.textMesh == nullptr ||
+                   drawCall.textMesh->Refill(&renderData.textVertices[size_t{4} * drawCall.firstTextQuad],
+                                             drawCall.textQuadCount);
+        }
     }
 
     void SetFrameDrawnObserver(const fFrameDrawn observer, void* const userData)
@@ -51,14 +69,13 @@ namespace tevrak::Graphics
         DeviceSteps::ClearTarget(renderData.clearColor);
 
         g_processObjects.frameConstantBuffer.Update(&renderData.frameConstants);
-        // Runs of draw calls share an effect (the scene's, then the text's glyph after glyph): it is bound once a
-        // run, as setting the same shaders and state again before each draw costs the driver time for nothing.
+        // Runs of draw calls share an effect (the scene's): it is bound once a run, as setting the same shaders and
+        // state again before each draw costs the driver time for nothing.
         const cEffect* boundEffect = nullptr;
         for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
         {
             const sDrawCall& drawCall = renderData.drawCalls[i];
-            // Objects that were never loaded have nothing to draw.
-            if (drawCall.mesh->GetVertexFormat() == nullptr || !drawCall.effect->IsLoaded())
+            if (!HasSomethingToDraw(drawCall) || !RefillText(renderData, drawCall))
             {
                 continue;
             }
@@ -68,7 +85,14 @@ namespace tevrak::Graphics
                 drawCall.effect->Bind();
                 boundEffect = drawCall.effect;
             }
-            DeviceSteps::DrawMesh(*drawCall.mesh);
+            if (drawCall.textMesh != nullptr)
+            {
+                DeviceSteps::DrawQuads(*drawCall.textMesh, drawCall.textQuadCount);
+            }
+            else
+            {
+                DeviceSteps::DrawMesh(*drawCall.mesh);
+            }
         }
         if (s_frameDrawnObserver != nullptr)
         {

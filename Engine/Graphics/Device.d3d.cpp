@@ -5,6 +5,7 @@
 #include "Direct3d.d3d.h"
 #include "PictureArea.h"
 #include "cMesh.h"
+#include "cRefilledMesh.h"
 #include "cVertexFormat.h"
 
 #include <Logging/Logging.h>
@@ -187,6 +188,18 @@ namespace tevrak::Graphics
                 CopyBar(0, bottom, s_views.width, s_views.height - bottom);
             }
         }
+
+        // A mesh's or a refilled mesh's buffers and layout, as a triangle list.
+        void BindBuffers(const uintptr_t vertexBuffer, const uintptr_t indexBuffer, const cVertexFormat& format)
+        {
+            ID3D11Buffer* const vertices = Direct3d::FromHandle<ID3D11Buffer>(vertexBuffer);
+            const UINT offset = 0;
+            s_device.context->IASetVertexBuffers(0, 1, &vertices, &kVertexStride, &offset);
+            s_device.context->IASetIndexBuffer(Direct3d::FromHandle<ID3D11Buffer>(indexBuffer), DXGI_FORMAT_R16_UINT,
+                                               0);
+            s_device.context->IASetInputLayout(Direct3d::FromHandle<ID3D11InputLayout>(format.GetInputLayout()));
+            s_device.context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        }
     }
 
     namespace DeviceSteps
@@ -222,15 +235,14 @@ namespace tevrak::Graphics
 
         void DrawMesh(const cMesh& mesh)
         {
-            ID3D11Buffer* const vertexBuffer = Direct3d::FromHandle<ID3D11Buffer>(mesh.GetVertexBuffer());
-            const UINT offset = 0;
-            s_device.context->IASetVertexBuffers(0, 1, &vertexBuffer, &kVertexStride, &offset);
-            s_device.context->IASetIndexBuffer(Direct3d::FromHandle<ID3D11Buffer>(mesh.GetIndexBuffer()),
-                                               DXGI_FORMAT_R16_UINT, 0);
-            s_device.context->IASetInputLayout(
-                Direct3d::FromHandle<ID3D11InputLayout>(mesh.GetVertexFormat()->GetInputLayout()));
-            s_device.context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+            BindBuffers(mesh.GetVertexBuffer(), mesh.GetIndexBuffer(), *mesh.GetVertexFormat());
             s_device.context->DrawIndexed(mesh.GetIndexCount(), 0, 0);
+        }
+
+        void DrawQuads(const cRefilledMesh& mesh, const uint32_t quadCount)
+        {
+            BindBuffers(mesh.GetVertexBuffer(), mesh.GetIndexBuffer(), *mesh.GetVertexFormat());
+            s_device.context->DrawIndexed(quadCount * cRefilledMesh::kIndicesPerQuad, 0, 0);
         }
 
         void ReleaseViews()

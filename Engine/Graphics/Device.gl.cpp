@@ -5,6 +5,7 @@
 #include "OpenGl.gl.h"
 #include "PictureArea.h"
 #include "cMesh.h"
+#include "cRefilledMesh.h"
 #include "cVertexFormat.h"
 
 #include <Logging/Logging.h>
@@ -213,6 +214,13 @@ namespace tevrak::Graphics
         {
             glBindVertexArray(OpenGl::ToName(mesh.GetVertexFormat()->GetInputLayout()));
             glDrawElements(GL_TRIANGLES, mesh.GetIndexCount(), GL_UNSIGNED_SHORT, nullptr);
+        }
+
+        void DrawQuads(const cRefilledMesh& mesh, const uint32_t quadCount)
+        {
+            glBindVertexArray(OpenGl::ToName(mesh.GetVertexFormat()->GetInputLayout()));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * cRefilledMesh::kIndicesPerQuad),
+                           GL_UNSIGNED_SHORT, nullptr);
         }
 
         // With vertical sync the swap itself waits for the display.

@@ -7,6 +7,7 @@
 namespace tevrak::Graphics
 {
     class cMesh;
+    class cRefilledMesh;
 }
 
 // What each graphics back end does for the one set-up, frame and clean-up of Device.cpp. Main thread only.
@@ -26,6 +27,8 @@ namespace tevrak::Graphics::DeviceSteps
     void ClearTarget(const sColor& color);
     // Binds the mesh's buffers and vertex format and draws its triangles with whatever effect is bound.
     void DrawMesh(const cMesh& mesh);
+    // The same for the first quadCount quads of a refilled mesh.
+    void DrawQuads(const cRefilledMesh& mesh, uint32_t quadCount);
     // Waits for the display only with vertical sync on. False once the device is lost for good (removed or reset: a driver update, a
     // GPU reset), which has been logged; any other failure leaves the next frame to try again.
     bool Present();

@@ -5,6 +5,7 @@
 #include "ProcessObjects.h"
 #include "cEffect.h"
 #include "cMesh.h"
+#include "cRefilledMesh.h"
 
 #include <Concurrency/cEvent.h>
 #include <Logging/Logging.h>
@@ -21,8 +22,9 @@ namespace tevrak::Graphics
         // waiting behind it.
         constexpr uint32_t kSubmissionWaitSliceInMilliseconds = 1;
 
-        // Both buffers start filled with identities, zero times, black and no draw calls, before main runs.
-        constinit sRenderData s_renderData[2];
+        // Both buffers start filled with identities, zero times, black, no draw calls and no text, before main runs.
+        constinit sMeshVertex s_textVertices[2][kMaxTextVerticesPerFrame];
+        constinit sRenderData s_renderData[2] = {sRenderData(s_textVertices[0]), sRenderData(s_textVertices[1])};
         sRenderData* s_renderDataBeingSubmitted = &s_renderData[0];
         sRenderData* s_renderDataBeingRendered = &s_renderData[1];
         // Main thread only: the buffer of the frame drawn last, which the next RenderFrame() hands back.
@@ -60,8 +62,10 @@ namespace tevrak::Graphics
             sDrawCall& drawCall = renderData.drawCalls[i];
             ReleaseReference(drawCall.mesh);
             ReleaseReference(drawCall.effect);
+            ReleaseReference(drawCall.textMesh);
         }
         renderData.drawCallCount = 0;
+        renderData.textQuadCount = 0;
     }
 
     void ReleaseDrawCallsOfBothBuffers()

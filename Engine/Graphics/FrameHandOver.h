@@ -10,7 +10,8 @@ namespace tevrak::Graphics
     // signalled); the buffers return to their first roles. Stops at the first failure.
     cResult CreateHandOverEvents();
 
-    // Releases each draw call's mesh and effect and empties the list; matrices, times and colour stay.
+    // Releases each draw call's mesh, effect and text mesh and empties the list and the text; matrices, times and
+    // colour stay.
     void ReleaseDrawCalls(sRenderData& renderData);
     // The first buffer's, then the second's.
     void ReleaseDrawCallsOfBothBuffers();

@@ -1,7 +1,5 @@
 #include "GlyphGeometry.h"
 
-#include <initializer_list>
-
 namespace tevrak::Graphics
 {
     namespace
@@ -22,16 +20,10 @@ namespace tevrak::Graphics
             const float right = static_cast<float>(rectangle.right) + offset;
             const float top = -static_cast<float>(rectangle.top) - offset;
             const float bottom = -static_cast<float>(rectangle.bottom) - offset;
-            const uint16_t first = geometry.vertexCount;
             const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
             for (const auto& corner : corners)
             {
                 geometry.vertices[geometry.vertexCount++] = {corner[0], corner[1], 0.0f, shade, shade, shade, 255};
-            }
-            // Top left, top right, bottom right, then top left, bottom right, bottom left: clockwise on screen.
-            for (const uint16_t corner : {0, 1, 2, 0, 2, 3})
-            {
-                geometry.indices[geometry.indexCount++] = static_cast<uint16_t>(first + corner);
             }
         }
     }
@@ -76,7 +68,6 @@ namespace tevrak::Graphics
         }
 
         geometry.vertexCount = 0;
-        geometry.indexCount = 0;
         for (uint32_t i = 0; i < rectangleCount; ++i)
         {
             AddQuad(rectangles[i], kGlyphShadowOffset, kGlyphShadowShade, geometry);

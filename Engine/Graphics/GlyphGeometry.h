@@ -7,21 +7,18 @@
 
 namespace tevrak::Graphics
 {
-    // A glyph's triangles in pixel units: x to the right from the cell's left edge, y up from the cell's top
-    // edge (so the rows lie at negative y), z 0. Each rectangle of lit pixels is one quad (four vertices, two
-    // clockwise triangles); its dark drop shadow, one pixel to the right and below, is another, and all the
-    // shadows come first in the index order so that the white quads draw over them.
+    // A glyph's quads in pixel units: x to the right from the cell's left edge, y up from the cell's top edge
+    // (so the rows lie at negative y), z 0; each quad is four vertices, top left, top right, bottom right and
+    // bottom left. Each rectangle of lit pixels is one quad; its dark drop shadow, one pixel to the right and
+    // below, is another, and all the shadows come first so that the white quads draw over them.
     struct sGlyphGeometry
     {
         // A row of w pixels holds at most (w + 1) / 2 runs; each becomes a rectangle and its shadow.
         static constexpr uint32_t kMaxRectangles = (kMaxFontCellWidth + 1) / 2 * kMaxFontCellHeight;
         static constexpr uint32_t kMaxVertexCount = 2 * 4 * kMaxRectangles;
-        static constexpr uint32_t kMaxIndexCount = 2 * 6 * kMaxRectangles;
 
         sMeshVertex vertices[kMaxVertexCount];
-        uint16_t indices[kMaxIndexCount];
         uint16_t vertexCount = 0;
-        uint16_t indexCount = 0;
     };
 
     inline constexpr float kGlyphShadowOffset = 1.0f;  // pixels to the right and down
@@ -29,6 +26,6 @@ namespace tevrak::Graphics
     inline constexpr uint8_t kGlyphShadowShade = 16;    // its shadow's
 
     // Covers exactly the glyph's lit pixels with few rectangles: runs of lit pixels in a row, each merged with
-    // the same run in the rows below it. A glyph without lit pixels gets no vertices and no indices.
+    // the same run in the rows below it. A glyph without lit pixels gets no vertices.
     void MakeGlyphGeometry(const sFontGlyph& glyph, uint8_t cellWidth, uint8_t cellHeight, sGlyphGeometry& geometry);
 }

@@ -3,11 +3,12 @@
 #include "GlyphGeometry.h"
 #include "Graphics.h"
 #include "cEffect.h"
-#include "cMesh.h"
+#include "cRefilledMesh.h"
 
 #include <Logging/Logging.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 
 namespace tevrak::Graphics
@@ -15,6 +16,8 @@ namespace tevrak::Graphics
     namespace
     {
         constexpr char kUnknownCharacter = '?';
+        constexpr uint32_t kQuadVertices = cRefilledMesh::kVerticesPerQuad;
+        static_assert(kMaxTextQuadsPerFrame <= cRefilledMesh::kMaxQuadCount, "a frame's text must be indexable");
 
         uint32_t GlyphIndex(const char character)
         {
@@ -25,6 +28,15 @@ namespace tevrak::Graphics
         {
             const auto code = static_cast<unsigned char>(character);
             return code >= kFirstFontCharacter && code <= kLastFontCharacter;
+        }
+
+        const char* FindLineEnd(const char* character)
+        {
+            while (*character != '\0' && *character != '\n')
+            {
+                ++character;
+            }
+            return character;
         }
     }
 
@@ -42,7 +54,22 @@ namespace tevrak::Graphics
         cResult result = LoadFontFile(path, *font);
         if (result.IsSuccess())
         {
-            result = MakeGlyphMeshes(path, *font);
+            result = MakeGlyphQuads(path, *font);
+        }
+        if (result.IsSuccess())
+        {
+            char name[300];
+            std::snprintf(name, sizeof(name), "of the text in %s", path);
+            m_mesh = new (std::nothrow) cRefilledMesh();
+            if (m_mesh == nullptr)
+            {
+                Logging::WriteError("The mesh %s couldn't be made: there was no memory for it", name);
+                result = Results::OutOfMemory;
+            }
+            else
+            {
+                result = m_mesh->Create(name, kMaxTextQuadsPerFrame);
+            }
         }
         if (result.IsSuccess())
         {
@@ -70,7 +97,7 @@ namespace tevrak::Graphics
         return result;
     }
 
-    cResult cFont::MakeGlyphMeshes(const char* const path, const sFontData& font)
+    cResult cFont::MakeGlyphQuads(const char* const path, const sFontData& font)
     {
         auto* const geometry = new (std::nothrow) sGlyphGeometry();
         if (geometry == nullptr)
@@ -79,57 +106,129 @@ namespace tevrak::Graphics
                                 path);
             return Results::OutOfMemory;
         }
-        cResult result = Results::Success;
-        for (uint32_t i = 0; i < kFontCharacterCount && result.IsSuccess(); ++i)
+        uint32_t vertexCount = 0;
+        for (uint32_t i = 0; i < kFontCharacterCount; ++i)
         {
-            if (!font.glyphs[i].exists)
-            {
-                continue;
-            }
-            m_hasGlyph[i] = true;
             MakeGlyphGeometry(font.glyphs[i], font.cellWidth, font.cellHeight, *geometry);
-            if (geometry->indexCount == 0)
+            vertexCount += geometry->vertexCount;
+        }
+        m_vertices = new (std::nothrow) sMeshVertex[vertexCount == 0 ? 1 : vertexCount];
+        if (m_vertices == nullptr)
+        {
+            Logging::WriteError("The font file %s couldn't be loaded: there was no memory for its glyph geometry",
+                                path);
+            delete geometry;
+            return Results::OutOfMemory;
+        }
+        uint32_t next = 0;
+        for (uint32_t i = 0; i < kFontCharacterCount; ++i)
+        {
+            m_hasGlyph[i] = font.glyphs[i].exists;
+            MakeGlyphGeometry(font.glyphs[i], font.cellWidth, font.cellHeight, *geometry);
+            m_glyphs[i] = {next / kQuadVertices, geometry->vertexCount / (2 * kQuadVertices)};
+            for (uint32_t v = 0; v < geometry->vertexCount; ++v)
             {
-                continue;
-            }
-            m_glyphMeshes[i] = new (std::nothrow) cMesh();
-            char name[300];
-            std::snprintf(name, sizeof(name), "of the glyph '%c' in %s", static_cast<char>(kFirstFontCharacter + i),
-                          path);
-            if (m_glyphMeshes[i] == nullptr)
-            {
-                Logging::WriteError("The mesh %s couldn't be made: there was no memory for it", name);
-                result = Results::OutOfMemory;
-            }
-            else
-            {
-                result = m_glyphMeshes[i]->Create(name, geometry->vertices, geometry->vertexCount, geometry->indices,
-                                                  geometry->indexCount);
+                m_vertices[next++] = geometry->vertices[v];
             }
         }
         delete geometry;
-        return result;
+        return Results::Success;
     }
 
     void cFont::Release()
     {
         for (uint32_t i = 0; i < kFontCharacterCount; ++i)
         {
-            ReleaseReference(m_glyphMeshes[i]);
+            m_glyphs[i] = {};
             m_hasGlyph[i] = false;
         }
+        delete[] m_vertices;
+        m_vertices = nullptr;
+        ReleaseReference(m_mesh);
         ReleaseReference(m_effect);
         m_cellWidth = 0;
         m_cellHeight = 0;
     }
 
-    cMesh* cFont::GetGlyphMesh(const char character) const
+    const cFont::sGlyphQuads* cFont::FindGlyph(const char character) const
     {
         if (IsPrintable(character) && m_hasGlyph[GlyphIndex(character)])
         {
-            return m_glyphMeshes[GlyphIndex(character)];
+            return &m_glyphs[GlyphIndex(character)];
         }
-        return m_hasGlyph[GlyphIndex(kUnknownCharacter)] ? m_glyphMeshes[GlyphIndex(kUnknownCharacter)] : nullptr;
+        return m_hasGlyph[GlyphIndex(kUnknownCharacter)] ? &m_glyphs[GlyphIndex(kUnknownCharacter)] : nullptr;
+    }
+
+    uint32_t cFont::GetGlyphQuadCount(const char character) const
+    {
+        const sGlyphQuads* const glyph = FindGlyph(character);
+        return glyph == nullptr ? 0 : 2 * glyph->shadowCount;
+    }
+
+    void cFont::LogShortage(const char* const what, const uint32_t maximum) const
+    {
+        if (!m_isShortageLogged)
+        {
+            m_isShortageLogged = true;
+            Logging::WriteError("A text couldn't be submitted whole because the frame already has the maximum of %u "
+                                "%s: the rest of it is left out",
+                                maximum, what);
+        }
+    }
+
+    // The text's quads join the last draw call when it draws the text just before them; otherwise they need a
+    // draw call of their own.
+    bool cFont::ReserveDrawCall() const
+    {
+        sRenderData& renderData = GetRenderDataBeingSubmitted();
+        if (renderData.drawCallCount > 0)
+        {
+            const sDrawCall& last = renderData.drawCalls[renderData.drawCallCount - 1];
+            if (last.textMesh == m_mesh && last.effect == m_effect &&
+                last.firstTextQuad + last.textQuadCount == renderData.textQuadCount)
+            {
+                return true;
+            }
+        }
+        if (renderData.drawCallCount >= kMaxDrawCallsPerFrame)
+        {
+            LogShortage("draw calls", kMaxDrawCallsPerFrame);
+            return false;
+        }
+        m_mesh->AddReference();
+        m_effect->AddReference();
+        sDrawCall& drawCall = renderData.drawCalls[renderData.drawCallCount++];
+        drawCall.localToWorld = sMatrix{};
+        drawCall.textMesh = m_mesh;
+        drawCall.effect = m_effect;
+        drawCall.firstTextQuad = renderData.textQuadCount;
+        drawCall.textQuadCount = 0;
+        return true;
+    }
+
+    void cFont::AddLine(const char* const line, const char* const end, float left, const float top,
+                        const float pixelWidth, const float pixelHeight, const bool isShadow) const
+    {
+        sRenderData& renderData = GetRenderDataBeingSubmitted();
+        const float advance = pixelWidth * static_cast<float>(m_cellWidth);
+        for (const char* character = line; character != end; ++character, left += advance)
+        {
+            const sGlyphQuads* const glyph = FindGlyph(*character);
+            if (glyph == nullptr)
+            {
+                continue;
+            }
+            const uint32_t first = (glyph->first + (isShadow ? 0 : glyph->shadowCount)) * kQuadVertices;
+            const uint32_t last = first + glyph->shadowCount * kQuadVertices;
+            sMeshVertex* target = &renderData.textVertices[renderData.textQuadCount * kQuadVertices];
+            for (uint32_t v = first; v < last; ++v, ++target)
+            {
+                *target = m_vertices[v];
+                target->x = pixelWidth * m_vertices[v].x + left;
+                target->y = pixelHeight * m_vertices[v].y + top;
+            }
+            renderData.textQuadCount += glyph->shadowCount;
+        }
     }
 
     void cFont::Submit(const char* const text, const sTextPlacement& placement) const
@@ -138,67 +237,64 @@ namespace tevrak::Graphics
         {
             return;
         }
+        // What fits: the text up to the first glyph the frame's text has no room for.
+        sRenderData& renderData = GetRenderDataBeingSubmitted();
+        uint32_t quadCount = 0;
+        const char* cut = text;
+        for (; *cut != '\0'; ++cut)
+        {
+            const uint32_t glyphQuads = *cut == '\n' ? 0 : GetGlyphQuadCount(*cut);
+            if (renderData.textQuadCount + quadCount + glyphQuads > kMaxTextQuadsPerFrame)
+            {
+                break;
+            }
+            quadCount += glyphQuads;
+        }
+        if (quadCount > 0 && !ReserveDrawCall())
+        {
+            return;
+        }
+        if (*cut != '\0')
+        {
+            LogShortage("text quads", kMaxTextQuadsPerFrame);
+        }
+        if (quadCount == 0)
+        {
+            return;
+        }
+
         // The frame runs from -1 to 1 both ways, so one line is twice its fraction of the frame's height.
         const float lineStep = 2.0f * placement.lineHeight;
         const float pixelHeight = lineStep / static_cast<float>(m_cellHeight);
         const float pixelWidth = pixelHeight / placement.aspectRatio;
         const float advance = pixelWidth * static_cast<float>(m_cellWidth);
-
-        sRenderData& renderData = GetRenderDataBeingSubmitted();
-        float top = placement.y;
-        const char* line = text;
-        while (true)
+        // All the shadows first, so that no glyph of the text is darkened by a neighbour's shadow.
+        for (const bool isShadow : {true, false})
         {
-            const char* end = line;
-            while (*end != '\0' && *end != '\n')
+            float top = placement.y;
+            const char* line = text;
+            while (true)
             {
-                ++end;
-            }
-            const float width = advance * static_cast<float>(end - line);
-            float left = placement.x;
-            if (placement.alignment == eTextAlignment::Center)
-            {
-                left -= width / 2.0f;
-            }
-            else if (placement.alignment == eTextAlignment::Right)
-            {
-                left -= width;
-            }
-            for (const char* character = line; character != end; ++character, left += advance)
-            {
-                cMesh* const mesh = GetGlyphMesh(*character);
-                if (mesh == nullptr)
+                const char* const end = FindLineEnd(line);
+                const float width = advance * static_cast<float>(end - line);
+                float left = placement.x;
+                if (placement.alignment == eTextAlignment::Center)
                 {
-                    continue;
+                    left -= width / 2.0f;
                 }
-                if (renderData.drawCallCount >= kMaxDrawCallsPerFrame)
+                else if (placement.alignment == eTextAlignment::Right)
                 {
-                    if (!m_isShortageLogged)
-                    {
-                        m_isShortageLogged = true;
-                        Logging::WriteError("A text couldn't be submitted whole because the frame already has the "
-                                            "maximum of %u draw calls: the rest of it is left out",
-                                            kMaxDrawCallsPerFrame);
-                    }
-                    return;
+                    left -= width;
                 }
-                mesh->AddReference();
-                m_effect->AddReference();
-                sDrawCall& drawCall = renderData.drawCalls[renderData.drawCallCount++];
-                drawCall.localToWorld = sMatrix{};
-                drawCall.localToWorld[0] = pixelWidth;
-                drawCall.localToWorld[5] = pixelHeight;
-                drawCall.localToWorld[12] = left;
-                drawCall.localToWorld[13] = top;
-                drawCall.mesh = mesh;
-                drawCall.effect = m_effect;
+                AddLine(line, end < cut ? end : cut, left, top, pixelWidth, pixelHeight, isShadow);
+                if (end >= cut)
+                {
+                    break;
+                }
+                line = end + 1;
+                top -= lineStep;
             }
-            if (*end == '\0')
-            {
-                return;
-            }
-            line = end + 1;
-            top -= lineStep;
         }
+        renderData.drawCalls[renderData.drawCallCount - 1].textQuadCount += quadCount;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Graphics/FontFile.h>
+#include <Graphics/MeshFile.h>
 #include <Results/Results.h>
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 namespace tevrak::Graphics
 {
     class cEffect;
-    class cMesh;
+    class cRefilledMesh;
 
     enum class eTextAlignment : uint8_t
     {
@@ -27,8 +28,10 @@ namespace tevrak::Graphics
         eTextAlignment alignment = eTextAlignment::Left;  // where each line sits against x
     };
 
-    // The game's pixel font as one mesh per glyph, drawn over the scene with the screen effect. It holds its
-    // glyph meshes and its effect by counted reference; each draw call it submits takes references of its own.
+    // The game's pixel font: each glyph's quads (rectangles over its lit pixels, their dark shadow first), a
+    // refilled mesh that draws a frame's text in one draw call, and the screen effect that draws it over the
+    // scene. It holds its mesh and its effect by counted reference; each draw call it submits takes references of
+    // its own.
     class cFont
     {
     public:
@@ -41,28 +44,45 @@ namespace tevrak::Graphics
         // nothing and submits nothing.
         cResult Load(const char* path);
         bool IsLoaded() const { return m_effect != nullptr; }
-        // Releases the glyph meshes and the effect (main thread); safe when nothing is held and when run again.
+        // Releases the glyphs, the mesh and the effect (main thread); safe when nothing is held and when run again.
         void Release();
 
         // Loop thread, while submitting (between a successful WaitUntilSubmittable() and
-        // SignalSubmissionComplete(), like sRenderObject::Submit): appends one draw call per visible glyph to the
-        // render data being submitted; '\n' starts a new line below; a character without a glyph shows as '?'.
-        // Allocates nothing. When the frame's draw calls run out the rest of the text is left out (logged once,
-        // not per frame).
+        // SignalSubmissionComplete(), like sRenderObject::Submit): appends the quads of each visible glyph, in clip
+        // space, to the render data's text, the text's shadows before its glyphs; '\n' starts a new line below; a
+        // character without a glyph shows as '?'. Text submitted right after text joins its draw call; after
+        // anything else it starts one. Allocates nothing. When the frame's text quads or draw calls run out the
+        // rest of the text is left out (logged once, not per frame).
         void Submit(const char* text, const sTextPlacement& placement) const;
 
-        // The mesh a character is drawn with: null for a glyph without lit pixels (such as space), the '?'
-        // glyph's mesh for a character the font has no glyph for.
-        cMesh* GetGlyphMesh(char character) const;
+        // The quads a character is drawn with (its shadows', then its own): none for a glyph without lit pixels
+        // (such as space), the '?' glyph's for a character the font has no glyph for.
+        uint32_t GetGlyphQuadCount(char character) const;
+        cRefilledMesh* GetMesh() const { return m_mesh; }
         cEffect* GetEffect() const { return m_effect; }
         uint8_t GetCellWidth() const { return m_cellWidth; }
         uint8_t GetCellHeight() const { return m_cellHeight; }
 
     private:
-        cResult MakeGlyphMeshes(const char* path, const sFontData& font);
+        // Where a glyph's quads lie in m_vertices: its shadows' from the first, then as many of its own.
+        struct sGlyphQuads
+        {
+            uint32_t first = 0;
+            uint32_t shadowCount = 0;
+        };
 
-        cMesh* m_glyphMeshes[kFontCharacterCount] = {};
+        cResult MakeGlyphQuads(const char* path, const sFontData& font);
+        const sGlyphQuads* FindGlyph(char character) const;
+        // Appends, in clip space, the shadows (or else the glyphs) of the characters from line to end.
+        void AddLine(const char* line, const char* end, float left, float top, float pixelWidth, float pixelHeight,
+                     bool isShadow) const;
+        bool ReserveDrawCall() const;
+        void LogShortage(const char* what, uint32_t maximum) const;
+
+        sGlyphQuads m_glyphs[kFontCharacterCount] = {};
         bool m_hasGlyph[kFontCharacterCount] = {};
+        sMeshVertex* m_vertices = nullptr;
+        cRefilledMesh* m_mesh = nullptr;
         cEffect* m_effect = nullptr;
         uint8_t m_cellWidth = 0;
         uint8_t m_cellHeight = 0;

@@ -7,22 +7,6 @@
 
 namespace tevrak::Graphics
 {
-    namespace
-    {
-        constexpr GLuint kPositionAttribute = 0;
-        constexpr GLuint kColorAttribute = 1;
-        constexpr uintptr_t kColorOffset = 12;
-
-        GLuint CreateBuffer(const GLenum target, const GLsizeiptr size, const void* const data)
-        {
-            GLuint buffer = 0;
-            glGenBuffers(1, &buffer);
-            glBindBuffer(target, buffer);
-            glBufferData(target, size, data, GL_STATIC_DRAW);
-            return buffer;
-        }
-    }
-
     cResult cMesh::CreateDeviceBuffers(const void* const vertices, const uint16_t vertexCount,
                                        const void* const indices, const uint16_t indexCount)
     {
@@ -31,7 +15,7 @@ namespace tevrak::Graphics
         glBindVertexArray(OpenGl::ToName(m_vertexFormat->GetInputLayout()));
 
         cResult result = Results::Success;
-        m_vertexBuffer = CreateBuffer(GL_ARRAY_BUFFER, GLsizeiptr{kVertexSize} * vertexCount, vertices);
+        m_vertexBuffer = OpenGl::CreateBuffer(GL_ARRAY_BUFFER, GLsizeiptr{kVertexSize} * vertexCount, vertices, GL_STATIC_DRAW);
         if (const GLenum error = OpenGl::TakeError(); error != GL_NO_ERROR)
         {
             Logging::WriteError("OpenGL failed to create a 3D object vertex buffer (GL error %#010x)", error);
@@ -39,13 +23,10 @@ namespace tevrak::Graphics
         }
         else
         {
-            glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, kVertexSize, nullptr);
-            glEnableVertexAttribArray(kPositionAttribute);
-            glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexSize,
-                                  reinterpret_cast<const void*>(kColorOffset));
-            glEnableVertexAttribArray(kColorAttribute);
+            OpenGl::DescribeMeshVertices();
 
-            m_indexBuffer = CreateBuffer(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr{2} * indexCount, indices);
+            m_indexBuffer = OpenGl::CreateBuffer(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr{2} * indexCount, indices,
+                                                 GL_STATIC_DRAW);
             if (const GLenum indexError = OpenGl::TakeError(); indexError != GL_NO_ERROR)
             {
                 Logging::WriteError("OpenGL failed to create a 3D object index buffer (GL error %#010x)", indexError);
@@ -59,12 +40,6 @@ namespace tevrak::Graphics
 
     void cMesh::ReleaseDeviceBuffers()
     {
-        if ((m_vertexBuffer != 0 || m_indexBuffer != 0) && OpenGl::HasCurrentContext())
-        {
-            const GLuint buffers[] = {OpenGl::ToName(m_vertexBuffer), OpenGl::ToName(m_indexBuffer)};
-            glDeleteBuffers(2, buffers);
-        }
-        m_vertexBuffer = 0;
-        m_indexBuffer = 0;
+        OpenGl::DeleteBuffers(m_vertexBuffer, m_indexBuffer);
     }
 }

@@ -7,6 +7,21 @@
 
 namespace tevrak::Graphics
 {
+    namespace
+    {
+        // Whether Direct3D made the render state object; if not, the log says which kind and why.
+        bool IsRenderStateCreated(const HRESULT result, const char* const kind, const unsigned bits)
+        {
+            if (FAILED(result))
+            {
+                Logging::WriteError("Direct3D failed to create a %s render state object from %u with HRESULT %#010x",
+                                    kind, bits, Direct3d::ToCode(result));
+                return false;
+            }
+            return true;
+        }
+    }
+
     cResult cRenderState::Initialize(const uint8_t bits)
     {
         m_bits = bits;
@@ -26,11 +41,8 @@ namespace tevrak::Graphics
         target.BlendOpAlpha = D3D11_BLEND_OP_ADD;
         target.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
         ID3D11BlendState* blendState = nullptr;
-        HRESULT result = device->CreateBlendState(&blendDescription, &blendState);
-        if (FAILED(result))
+        if (!IsRenderStateCreated(device->CreateBlendState(&blendDescription, &blendState), "blend", bits))
         {
-            Logging::WriteError("Direct3D failed to create a blend render state object from %u with HRESULT %#010x",
-                                bits, Direct3d::ToCode(result));
             return Results::Failure;
         }
         m_blendState = Direct3d::ToHandle(blendState);
@@ -48,12 +60,9 @@ namespace tevrak::Graphics
         depthStencilDescription.FrontFace = keep;
         depthStencilDescription.BackFace = keep;
         ID3D11DepthStencilState* depthStencilState = nullptr;
-        result = device->CreateDepthStencilState(&depthStencilDescription, &depthStencilState);
-        if (FAILED(result))
+        if (!IsRenderStateCreated(device->CreateDepthStencilState(&depthStencilDescription, &depthStencilState),
+                                  "depth/stencil", bits))
         {
-            Logging::WriteError("Direct3D failed to create a depth/stencil render state object from %u with HRESULT "
-                                "%#010x",
-                                bits, Direct3d::ToCode(result));
             return Results::Failure;
         }
         m_depthStencilState = Direct3d::ToHandle(depthStencilState);
@@ -71,12 +80,9 @@ namespace tevrak::Graphics
         rasterizerDescription.MultisampleEnable = FALSE;
         rasterizerDescription.AntialiasedLineEnable = FALSE;
         ID3D11RasterizerState* rasterizerState = nullptr;
-        result = device->CreateRasterizerState(&rasterizerDescription, &rasterizerState);
-        if (FAILED(result))
+        if (!IsRenderStateCreated(device->CreateRasterizerState(&rasterizerDescription, &rasterizerState),
+                                  "rasterizer", bits))
         {
-            Logging::WriteError("Direct3D failed to create a rasterizer render state object from %u with HRESULT "
-                                "%#010x",
-                                bits, Direct3d::ToCode(result));
             return Results::Failure;
         }
         m_rasterizerState = Direct3d::ToHandle(rasterizerState);

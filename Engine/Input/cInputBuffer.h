@@ -5,6 +5,7 @@
 #include <Results/Results.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -34,8 +35,8 @@ namespace tevrak::Input
     // an assignment restores it. Only the first count entries mean anything.
     struct sInputQueue
     {
+        uint8_t count = 0;  // first, beside the entries a step reads
         sInputEntry entries[kMostQueuedInputs] = {};
-        uint8_t count = 0;
 
         const sInputEntry* begin() const { return entries; }
         const sInputEntry* end() const { return entries + count; }
@@ -82,4 +83,53 @@ namespace tevrak::Input
         uint8_t m_capacity = 0;
         bool m_areDuplicatesAllowed = false;
     };
+
+    // The queue operations every step runs, inline in the step. A queue holds at most its buffer's capacity,
+    // which never exceeds its fixed room, so none of them allocates.
+    inline void sInputQueue::Erase(const int32_t position)
+    {
+        if (position < 0 || position >= count)
+        {
+            return;
+        }
+        std::copy(entries + position + 1, entries + count, entries + position);
+        --count;
+    }
+
+    inline int32_t cInputBuffer::FindBest(const sInputQueue& queue, const std::span<const uint8_t> filter) const
+    {
+        int32_t best = -1;
+        int16_t bestPriority = 0;
+        for (size_t position = 0; position < queue.size(); ++position)
+        {
+            const uint8_t input = queue[position].input;
+            if (!filter.empty() && std::find(filter.begin(), filter.end(), input) == filter.end())
+            {
+                continue;
+            }
+            const int16_t priority = m_inputs[input].priority;
+            // Strictly greater: among equal priorities the older entry, met first, stays.
+            if (best < 0 || priority > bestPriority)
+            {
+                best = static_cast<int32_t>(position);
+                bestPriority = priority;
+            }
+        }
+        return best;
+    }
+
+    inline void cInputBuffer::Age(sInputQueue& queue, const float seconds) const
+    {
+        uint8_t kept = 0;
+        for (uint8_t position = 0; position < queue.count; ++position)
+        {
+            sInputEntry entry = queue.entries[position];
+            entry.age += seconds;
+            if (!(entry.age > m_inputs[entry.input].expiry))
+            {
+                queue.entries[kept++] = entry;
+            }
+        }
+        queue.count = kept;
+    }
 }

@@ -98,10 +98,15 @@ namespace tevrak::UserSettings
             lua_error(luaState);
         }
 
-        const char* ErrorText(lua_State* const luaState)
+        // Logs the error Lua left on the stack as "<what> the user settings file "settings.ini": <its text>" and
+        // takes it off.
+        cResult LogLuaError(lua_State* const luaState, const char* const what)
         {
             const char* const text = lua_tostring(luaState, -1);
-            return text != nullptr ? text : "(the error is not a text)";
+            Logging::WriteError("%s the user settings file \"%s\": %s", what, kFileName,
+                                text != nullptr ? text : "(the error is not a text)");
+            lua_pop(luaState, 1);
+            return Results::InvalidFile;
         }
 
         enum class eFileKind : uint8_t
@@ -175,17 +180,7 @@ namespace tevrak::UserSettings
             {
                 return Results::Success;
             }
-            const char* const errorText = ErrorText(luaState);
-            if (loadStatus == LUA_ERRSYNTAX)
-            {
-                Logging::WriteError("Syntax error in the user settings file \"%s\": %s", kFileName, errorText);
-            }
-            else
-            {
-                Logging::WriteError("Error loading the user settings file \"%s\": %s", kFileName, errorText);
-            }
-            lua_pop(luaState, 1);
-            return Results::InvalidFile;
+            return LogLuaError(luaState, loadStatus == LUA_ERRSYNTAX ? "Syntax error in" : "Error loading");
         }
 
         cResult LoadFile(lua_State* const luaState)
@@ -259,17 +254,7 @@ namespace tevrak::UserSettings
             lua_sethook(luaState, nullptr, 0, 0);
             if (runStatus != LUA_OK)
             {
-                const char* const text = ErrorText(luaState);
-                if (runStatus == LUA_ERRRUN)
-                {
-                    Logging::WriteError("Error in the user settings file \"%s\": %s", kFileName, text);
-                }
-                else
-                {
-                    Logging::WriteError("Error processing the user settings file \"%s\": %s", kFileName, text);
-                }
-                lua_pop(luaState, 1);
-                return Results::InvalidFile;
+                return LogLuaError(luaState, runStatus == LUA_ERRRUN ? "Error in" : "Error processing");
             }
             return Results::Success;
         }

@@ -333,6 +333,48 @@ TEST_F(MainWindowTest, FullScreenCoversTheMonitorAndLeavingItGivesBackTheWindows
         (std::vector<std::string>{entered, left, entered, left, entered}));
 }
 
+namespace
+{
+    WNDPROC s_procedureBeforeKeepingSize = nullptr;
+
+    // A desktop that keeps the window where it is and at its size, as one whose windows are another program's may.
+    LRESULT CALLBACK KeepWindowSize(HWND window, const UINT message, const WPARAM wParam, const LPARAM lParam)
+    {
+        if (message == WM_WINDOWPOSCHANGING)
+        {
+            reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOSIZE | SWP_NOMOVE;
+        }
+        return CallWindowProcW(s_procedureBeforeKeepingSize, window, message, wParam, lParam);
+    }
+}
+
+TEST_F(MainWindowTest, FullScreenTheDesktopRefusesLeavesTheWindowAsItWasAndIsLoggedAsRefused)
+{
+    MakeWindow(320, 240);
+    const HWND hwnd = AsHwnd(window);
+    const sRectangle windowed = WindowRect(hwnd);
+    const LONG_PTR windowedStyle = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    s_procedureBeforeKeepingSize = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeepWindowSize)));
+    ASSERT_NE(s_procedureBeforeKeepingSize, nullptr);
+
+    ASSERT_EQ(SetMainWindowFullScreen(window, true), Results::Success);
+    EXPECT_EQ(WindowRect(hwnd), windowed);
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE), windowedStyle);
+    // Refused, the window is a window still: the next request asks again, and is granted by a desktop that does.
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_procedureBeforeKeepingSize));
+    ASSERT_EQ(SetMainWindowFullScreen(window, true), Results::Success);
+    EXPECT_EQ(WindowRect(hwnd), MonitorRect(hwnd));
+
+    const sRectangle monitor = MonitorRect(hwnd);
+    const std::vector<std::string> lines = LoggedLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+        (std::vector<std::string>{"The desktop did not make the main window full screen, so it stays a 320 x 240 window",
+            "Switched the main window to full screen on its " + std::to_string(monitor[2] - monitor[0]) + " x " +
+                std::to_string(monitor[3] - monitor[1]) + " display"}));
+}
+
 TEST_F(MainWindowTest, F11AndAltReturnToggleFullScreenOnceAPressWithoutTheWindowMenu)
 {
     MakeWindow(320, 240);

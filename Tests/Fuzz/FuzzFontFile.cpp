@@ -22,12 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t si
         for (const Graphics::sFontGlyph& glyph : font->glyphs)
         {
             Graphics::MakeGlyphGeometry(glyph, font->cellWidth, font->cellHeight, *geometry);
-            for (uint32_t i = 0; i < geometry->indexCount; ++i)
+            if (geometry->vertexCount % 8 != 0 || geometry->vertexCount > Graphics::sGlyphGeometry::kMaxVertexCount)
             {
-                if (geometry->indices[i] >= geometry->vertexCount)
-                {
-                    fuzz::Fail("a glyph's geometry names a vertex it doesn't have");
-                }
+                fuzz::Fail("a glyph's geometry isn't whole quads, each with its shadow, within its room");
             }
         }
     }

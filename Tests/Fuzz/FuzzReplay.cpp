@@ -1,6 +1,7 @@
 // The replay file parser (ParseReplay), which vantrel --replay and vantrel-sim --replay use, on arbitrary text.
 #include "FuzzSupport.h"
 
+#include <Game/DuelChecksum.h>
 #include <Game/Replay.h>
 
 #include <string>
@@ -26,10 +27,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t si
                 fuzz::Fail("a replay event is not one step, or lies past the replay's end");
             }
         }
+        uint32_t lastStep = 0;
+        for (const sReplayCheck& check : replay.checks)
+        {
+            sDuelState state;
+            if (check.step <= lastStep || (replay.hasEnd && check.step > replay.stepCount) ||
+                check.offset + check.size > replay.checkBytes.size() ||
+                !ReadDuelStateBytes({replay.checkBytes.data() + check.offset, check.size}, state) ||
+                GetDuelChecksum(state) != check.checksum)
+            {
+                fuzz::Fail("a check out of order, past the end or whose state isn't its checksum's was accepted");
+            }
+            lastStep = check.step;
+        }
     }
-    else if (!replay.events.empty() || replay.hasEnd || errorMessage.rfind("fuzz.replay:", 0) != 0)
+    else if (!replay.events.empty() || replay.hasEnd || !replay.checks.empty() ||
+             errorMessage.rfind("fuzz.replay:", 0) != 0)
     {
-        fuzz::Fail("a refused replay left events or a message that doesn't name the file");
+        fuzz::Fail("a refused replay left events, checks or a message that doesn't name the file");
     }
     return 0;
 }

@@ -15,8 +15,10 @@ namespace tevrak::test
         {
             uint32_t sounds = 0;
             const auto add = [&sounds](const eDuelSound sound) { sounds |= 1u << static_cast<uint32_t>(sound); };
-            const bool isPlayerNew = after.player.state != before.player.state || after.player.stateTime < before.player.stateTime;
-            const bool isEnemyNew = after.enemy.state != before.enemy.state || after.enemy.stateTime < before.enemy.stateTime;
+            const bool isPlayerNew =
+                after.player.state != before.player.state || after.player.stateTime < before.player.stateTime;
+            const bool isEnemyNew =
+                after.enemy.state != before.enemy.state || after.enemy.stateTime < before.enemy.stateTime;
             if (isPlayerNew)
             {
                 switch (after.player.state)
@@ -83,7 +85,8 @@ namespace tevrak::test
         {
             const sDuelState before = duel.state;
             // Rounds start again at once, and the player sometimes jumps and gets hit, to hear the rest.
-            const bool isRestarting = duel.state.player.state == ePlayerState::Dead || duel.state.enemy.state == eEnemyState::Dead;
+            const bool isRestarting =
+                duel.state.player.state == ePlayerState::Dead || duel.state.enemy.state == eEnemyState::Dead;
             duel.state.isRestartRequested = isRestarting;
             duel.isDemoMode = (duel.state.playerRoundWins + duel.state.enemyRoundWins) % 2 == 0;
             if (step % 97 == 0)

@@ -29,7 +29,8 @@ namespace tevrak::test
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         // The rows come in this order, each starting with its label.
         const char* const rowStarts[] = {"Frame benchmark: 1280 x 960, 20 frames after 5 warm-up frames",
-                                         "Renderer: ", "frames per second ", "loop thread frame time, median (ms) ",
+                                         "Renderer: ", "Draw calls a frame, mean of the recorded frames: ",
+                                         "frames per second ", "loop thread frame time, median (ms) ",
                                          "process start to first presented frame (ms) ",
                                          "peak resident memory (MiB) ", "engine/bare ratio "};
         size_t next = 0;

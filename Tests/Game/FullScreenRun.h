@@ -1,7 +1,7 @@
 #pragma once
 
-// What both back ends' full-screen run tests look for in the game's window: its size, and the scene at its own
-// shape between black bars.
+// What both back ends' full-screen run tests look for in the game's window: its size, and the whole scene at its
+// own shape between black bars.
 
 #include "GameScene.h"
 
@@ -37,7 +37,14 @@ namespace tevrak::test::game
         return false;
     }
 
-    // The scene at its own shape in the middle of the window, scaled to fit, and black beside it.
+    // A health pip its fighter has lost.
+    inline constexpr sPixel kEmptyPipPixel{50, 50, 59};
+    // The HUD's text, white over the scene, in the game's own picture: the score in the middle of the top edge
+    // and the key layout in the bottom right corner, which a picture cut to another shape loses first.
+    inline constexpr sPixelBox kScoreBox{kWidth / 2 - 280, 5, kWidth / 2 + 280, 65};
+    inline constexpr sPixelBox kLayoutBox{kWidth - 260, 900, kWidth - 10, 955};
+
+    // The whole scene at its own shape in the middle of the window, scaled to fit, and black beside it.
     inline void ExpectTheSceneWithBars(cDesktop& desktop, const sDesktopWindow window, const int width, const int height)
     {
         const tevrak::Graphics::sPictureArea area = tevrak::Graphics::FitPicture(width, height, kWidth, kHeight);
@@ -69,9 +76,18 @@ namespace tevrak::test::game
         ASSERT_FALSE(picture.empty()) << "no picture of " << width << " x " << height;
         EXPECT_TRUE(IsNear(pixelAt(onWindow({6, 6})), kClearPixel)) << "the scene's top left corner";
         EXPECT_TRUE(IsNear(pixelAt(onWindow({kWidth - 7, kHeight / 10})), kClearPixel)) << "its sky";
-        // The fighters move as the duel goes on; the player's first health pip stays until a round is lost.
-        EXPECT_TRUE(IsGreenish(pixelAt(onWindow(Project({-4.5f, 4.15f, 0.0f}))))) << "the player's health";
+        // The fighters move as the duel goes on; the player's first health pip stays in its place, full until a
+        // round is lost and emptied then.
+        const sPixel pip = pixelAt(onWindow(Project({-4.5f, 4.15f, 0.0f})));
+        EXPECT_TRUE(IsGreenish(pip) || IsNear(pip, kEmptyPipPixel)) << "the player's health " << DescribePixel(pip);
         EXPECT_FALSE(IsNear(pixelAt(onWindow({kWidth / 2, kHeight - 20})), kClearPixel)) << "the floor";
+        const auto whitePixelsIn = [&](const sPixelBox& box) {
+            const sScreenPoint topLeft = onWindow({box.left, box.top});
+            const sScreenPoint bottomRight = onWindow({box.right, box.bottom});
+            return CountWhitePixels(picture, {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, width);
+        };
+        EXPECT_GT(whitePixelsIn(kScoreBox), 200) << "the score";
+        EXPECT_GT(whitePixelsIn(kLayoutBox), 200) << "the key layout";
         if (area.left > 0)
         {
             EXPECT_EQ(pixelAt({area.left / 2, height / 2}), black) << "the left bar";

@@ -1,6 +1,7 @@
 // Full screen on monitors of other shapes than the game's picture, on a display of the test's own with a window
 // manager, as a desktop has: the keys that toggle it, the bars beside the scene, the title and keys at work in
-// it, the window given back its size and place, and the game ending from it.
+// it, the window given back its size and place, and the game ending from it. Without a window manager nothing
+// makes the window full screen: the game says so and draws the whole scene in the window it has.
 
 #include "FullScreenRun.h"
 #include "GameRunTest.h"
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -54,7 +57,40 @@ namespace
         std::string m_old;
     };
 
-    class cFullScreenRunTest : public cGameRunTest, public ::testing::WithParamInterface<sMonitor>
+    // The game started on a display of the test's own, with a window manager or without; a failure to start
+    // is the running test's, which stops there.
+    class cOwnDisplayRunTest : public cGameRunTest
+    {
+    protected:
+        void StartOnOwnDisplay(const std::string& screenSize, const bool hasWindowManager)
+        {
+            m_display = std::make_unique<cOwnDisplay>(screenSize);
+            ASSERT_NE(m_display->GetName(), "") << "Xvfb gave no display number";
+            ASSERT_TRUE(!hasWindowManager || m_display->StartWindowManager()) << "the window manager did not start";
+            m_scopedDisplay = std::make_unique<cScopedDisplay>(m_display->GetName());
+            m_screen = std::make_unique<cDesktop>();
+            ASSERT_TRUE(m_screen->IsOpen());
+            m_game = std::make_unique<cGame>(
+                std::vector<std::string>{}, nullptr, std::vector<std::string>{"DISPLAY=" + m_display->GetName()});
+            ASSERT_TRUE(m_game->IsStarted());
+            window = m_screen->WaitForWindow(*m_game, kStartTitle);
+            ASSERT_TRUE(window) << Describe();
+        }
+
+        cDesktop& Screen() { return *m_screen; }
+        cGame& Game() { return *m_game; }
+
+        sDesktopWindow window;
+
+    private:
+        // The game ends before the desktop, and the desktop before its display.
+        std::unique_ptr<cOwnDisplay> m_display;
+        std::unique_ptr<cScopedDisplay> m_scopedDisplay;
+        std::unique_ptr<cDesktop> m_screen;
+        std::unique_ptr<cGame> m_game;
+    };
+
+    class cFullScreenRunTest : public cOwnDisplayRunTest, public ::testing::WithParamInterface<sMonitor>
     {
     };
 }
@@ -67,17 +103,10 @@ TEST_P(cFullScreenRunTest, FullScreenShowsTheSceneWithBarsQuitsAndGivesTheWindow
     {
         WriteWholeFile("settings.ini", ReadWholeFile("settings.ini").append("fullscreen = true\n"));
     }
-    cOwnDisplay display(std::to_string(monitor.width) + "x" + std::to_string(monitor.height));
-    ASSERT_NE(display.GetName(), "") << "Xvfb gave no display number";
-    ASSERT_TRUE(display.StartWindowManager()) << "the window manager did not start";
-    const cScopedDisplay scopedDisplay(display.GetName());
-    cDesktop screen;
-    ASSERT_TRUE(screen.IsOpen());
-
-    cGame game({}, nullptr, {"DISPLAY=" + display.GetName()});
-    ASSERT_TRUE(game.IsStarted());
-    const sDesktopWindow window = screen.WaitForWindow(game, kStartTitle);
-    ASSERT_TRUE(window) << Describe();
+    ASSERT_NO_FATAL_FAILURE(
+        StartOnOwnDisplay(std::to_string(monitor.width) + "x" + std::to_string(monitor.height), true));
+    cDesktop& screen = Screen();
+    cGame& game = Game();
     int windowX = 0;
     int windowY = 0;
     if (!monitor.startsFullScreen)
@@ -115,6 +144,42 @@ TEST_P(cFullScreenRunTest, FullScreenShowsTheSceneWithBarsQuitsAndGivesTheWindow
     ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
     EXPECT_TRUE(ContainsInOrder(LogLines(), {fullScreen, "Switched the main window back from full screen",
                                                 "Vantrel was cleaned up"}))
+        << Describe();
+}
+
+// The setting asks at the start, then F11 from the window asks again: the first refusal left the window a window
+// for F11 too, not a full screen it would switch back from. Nothing ever logs the window as full screen.
+TEST_F(cOwnDisplayRunTest, FullScreenThatNoWindowManagerGrantsIsLoggedAsRefusedAndTheWholeSceneShowsInTheWindow)
+{
+    AddData(TEVRAK_DATA_DIR);
+    WriteWholeFile("settings.ini", ReadWholeFile("settings.ini").append("fullscreen = true\n"));
+    ASSERT_NO_FATAL_FAILURE(StartOnOwnDisplay("1920x1080", false));
+    cDesktop& screen = Screen();
+    cGame& game = Game();
+    // The game waits a while for the desktop's answer; the picture fits the window meanwhile as after it.
+    constexpr auto kAnswerTime = std::chrono::seconds(5);
+    for (const bool isAskedAgain : {false, true})
+    {
+        if (isAskedAgain)
+        {
+            ASSERT_TRUE(screen.PressKey(window, "F11"));
+        }
+        ExpectTheSceneWithBars(screen, window, kWidth, kHeight);
+        std::this_thread::sleep_for(kAnswerTime);
+        ASSERT_TRUE(WaitForSize(screen, window, kWidth, kHeight)) << Describe();
+        ExpectTheSceneWithBars(screen, window, kWidth, kHeight);
+    }
+    // Taken back before the desktop answers, a request was not granted either.
+    ASSERT_TRUE(screen.PressKey(window, "F11"));
+    ASSERT_TRUE(screen.PressKey(window, "F11"));
+    ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
+    const std::string refused = "The desktop did not make the main window full screen, so it stays a " +
+                                std::to_string(kWidth) + " x " + std::to_string(kHeight) + " window";
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(ContainsInOrder(lines, {refused, refused, refused, "Vantrel was cleaned up"})) << Describe();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.rfind("Switched the main window", 0) == 0; }),
+        0)
         << Describe();
 }
 

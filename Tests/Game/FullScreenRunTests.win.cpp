@@ -1,6 +1,7 @@
 // Full screen under Wine's desktop, whose one monitor is of another shape than the game's picture: the keys that
 // toggle it, the bars beside the scene, the title and keys at work in it, the window given back its size and
-// place, and the game ending from it.
+// place, and the game ending from it. The X display under it has no window manager: Wine places its windows
+// itself, so it grants full screen where SDL's windows get none (FullScreenRunTests.posix.cpp).
 
 #include "FullScreenRun.h"
 #include "GameRunTest.h"
@@ -9,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -87,7 +89,11 @@ TEST_P(cFullScreenRunTest, F11AndAltReturnTakeTheSceneFullScreenWithBarsAndGiveT
     const std::string fullScreen = "Switched the main window to full screen on its " + std::to_string(monitorWidth) +
                                    " x " + std::to_string(monitorHeight) + " display";
     const std::string windowed = "Switched the main window back from full screen";
-    EXPECT_TRUE(ContainsInOrder(LogLines(), {fullScreen, windowed, fullScreen, "Vantrel was cleaned up"}))
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(ContainsInOrder(lines, {fullScreen, windowed, fullScreen, "Vantrel was cleaned up"})) << Describe();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.rfind("The desktop did not make", 0) == 0; }),
+        0)
         << Describe();
 }
 

@@ -112,8 +112,8 @@ namespace tevrak::test
         std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
         // At 60 frames a second: the counted frames then take the frame cap's wait as well, and the test, which
         // lasts as long as the demo's round, keeps no core busy drawing frames nobody counts.
-        // Full screen too: on a display without a window manager the window keeps its size, but the message
-        // loop's full-screen work runs with every frame. Vertical sync is asked for as well.
+        // Full screen too: on a display without a window manager the window keeps its size and the request is
+        // refused, but the message loop's full-screen work runs with every frame. Vertical sync is asked for as well.
         WriteWholeFile("settings.ini", "frameData = true\nmaxFrameRate = 60\nfullscreen = true\nvsync = true\n");
         ::setenv("VANTREL_AUTOPLAY", "1", 1);
         // Sound on, through a device that takes a buffer every 10 ms as a sound card would.
@@ -152,7 +152,8 @@ namespace tevrak::test
         EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                     {"User settings turned the frame-data display on",
                                      "User settings turned the vertical sync on",
-                                     "Switched the main window to full screen on its 1920 x 1080 display"}));
+                                     "The desktop did not make the main window full screen, so it stays a "
+                                     "1280 x 960 window"}));
         EXPECT_GT(game.pausedFrames, 0u);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))

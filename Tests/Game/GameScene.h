@@ -74,15 +74,15 @@ namespace tevrak::test::scene
     inline constexpr sPixelBox kMenuLastRowMarkerBox{kWidth * 3 / 100, kHeight * 53 / 100, kWidth * 6 / 100,
                                                      kHeight * 58 / 100};
 
-    // Text is white: the scene has no white of its own.
-    inline int CountWhitePixels(const std::vector<sPixel>& picture, const sPixelBox& box)
+    // Text is white: the scene has no white of its own. The picture's rows are width pixels long.
+    inline int CountWhitePixels(const std::vector<sPixel>& picture, const sPixelBox& box, const int width = kWidth)
     {
         int count = 0;
         for (int y = box.top; y < box.bottom; ++y)
         {
             for (int x = box.left; x < box.right; ++x)
             {
-                const sPixel& p = picture[static_cast<size_t>(y) * kWidth + x];
+                const sPixel& p = picture[static_cast<size_t>(y) * width + x];
                 count += p[0] >= 235 && p[1] >= 235 && p[2] >= 235 ? 1 : 0;
             }
         }

@@ -124,8 +124,9 @@ namespace tevrak::test
                 duel.state.queue.Clear();
                 duel.state.isRestartRequested = false;
                 game.OnFrameInput();
-                sFrame frame{duel.state.isMoveLeftHeld, duel.state.isMoveRightHeld, {}, duel.state.isRestartRequested};
-                for (const auto& entry : duel.state.queue)
+                const sDuelState& state = duel.state;
+                sFrame frame{state.isMoveLeftHeld, state.isMoveRightHeld, {}, state.isRestartRequested};
+                for (const auto& entry : state.queue)
                 {
                     frame.buffered.emplace_back(duel.inputBuffer.GetInputName(entry.input));
                 }

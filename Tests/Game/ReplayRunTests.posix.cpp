@@ -250,10 +250,12 @@ TEST_F(cReplayRunTest, WhenItsDisplayGoesAwayTheGameFinishesItsReplayAndItsLogAn
 
     cGame game({}, "1", {"DISPLAY=" + display});
     ASSERT_TRUE(game.IsStarted());
-    // The log is written in blocks, the replay as it goes: its first event shows the demo playing.
+    // The log is written in blocks, the replay every few seconds of play: its first check of the duel's state
+    // shows the demo playing. (Its events need not: which steps the demo's walk is recorded in depends on how
+    // many steps the frames run.)
     const auto isPlaying = [&] {
         const std::string path = TheReplay();
-        return !path.empty() && ReadWholeFile(path).find(" MoveRight Held\n") != std::string::npos;
+        return !path.empty() && ReadWholeFile(path).find("\n# check ") != std::string::npos;
     };
     while (!isPlaying() && std::chrono::steady_clock::now() < deadline)
     {

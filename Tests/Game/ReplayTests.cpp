@@ -3,6 +3,7 @@
 
 #include "DuelFixture.h"
 
+#include <Game/DuelChecksum.h>
 #include <Game/DuelState.h>
 #include <Game/GameArguments.h>
 #include <Game/Replay.h>
@@ -55,13 +56,16 @@ namespace tevrak::test
                 while (player.BeginStep(played))
                 {
                     played.Step(kPeriod);
-                    player.EndStep();
+                    player.EndStep(played);
                 }
-                sStateDifference difference;
-                if (!player.IsAsRecorded(played, difference))
+                sReplayVerdict verdict;
+                if (!player.Judge(played, verdict))
                 {
-                    return ::testing::AssertionFailure() << difference.field << " differs: " << difference.expected
-                                                         << " recorded, " << difference.actual << " played";
+                    const sStateDifference& difference = verdict.endDifference;
+                    return ::testing::AssertionFailure() << "at step " << verdict.checkedStep << " "
+                                                         << verdict.fields[0].field << " or " << difference.field
+                                                         << " differs: " << difference.expected << " recorded, "
+                                                         << difference.actual << " played";
                 }
                 return ::testing::AssertionSuccess();
             }
@@ -91,11 +95,23 @@ namespace tevrak::test
         Press(eAction::Quit);
         Step(40);
         const std::string stateAfterLastStep = StateLine(43, duel);
+        const uint64_t checksumAfterLastStep = GetDuelChecksum(duel.state);
         // A press after the last step is kept but never reaches a step: the end is the state before it.
         Press(eAction::LightAttack);
         session.Finish();
 
-        EXPECT_EQ(output.text, "# vantrel replay 1\n"
+        // The whole state after the last step is checked at the end.
+        sReplay replay;
+        std::string message;
+        ASSERT_EQ(ParseReplay(output.text, "recorded", replay, message), Results::Success) << message;
+        ASSERT_EQ(replay.checks.size(), 1u);
+        EXPECT_EQ(replay.checks[0].step, 43u);
+        EXPECT_EQ(replay.checks[0].checksum, checksumAfterLastStep);
+        const size_t check = output.text.find("# check 43 ");
+        ASSERT_NE(check, std::string::npos);
+        std::string withoutCheck = output.text;
+        withoutCheck.erase(check, withoutCheck.find('\n', check) + 1 - check);
+        EXPECT_EQ(withoutCheck, "# vantrel replay 1\n"
                                "0 LightAttack Pressed\n"
                                "0 MoveRight Held\n"
                                "2 Jump Pressed\n"
@@ -108,6 +124,43 @@ namespace tevrak::test
                                    stateAfterLastStep);
         EXPECT_TRUE(PlaysBackAsRecorded(output.text));
         EXPECT_FALSE(session.GetReplayRecorder().IsRecording());
+    }
+
+    // Played in the game, a replay that goes another way than recorded is reported at its end with the first
+    // checked step that differs and the fields that differ there, in one line of the log.
+    TEST_F(cReplayRecorderTest, TheGameReportsTheFirstCheckedStepOfAReplayThatDiffers)
+    {
+        ASSERT_EQ(session.RecordInto(output), Results::Success);
+        Step(120);
+        Press(eAction::LightAttack);
+        Step(120);
+        session.Finish();
+        EXPECT_TRUE(PlaysBackAsRecorded(output.text));
+
+        std::string withoutPress = output.text;
+        const size_t press = withoutPress.find("120 LightAttack Pressed\n");
+        ASSERT_NE(press, std::string::npos) << withoutPress;
+        withoutPress.erase(press, 24);
+        sReplay replay;
+        std::string message;
+        ASSERT_EQ(ParseReplay(withoutPress, "changed", replay, message), Results::Success) << message;
+        ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
+        duel.state = sDuelState{};
+        duel.ResetRound();
+        Step(241);
+
+        const std::string log = ReadLog();
+        const std::string report = "The replay ended after 240 steps: the duel differs from the recorded one at step "
+                                   "180, the first checked step that differs: ";
+        const size_t reported = log.find(report);
+        ASSERT_NE(reported, std::string::npos) << log;
+        const size_t begin = reported + report.size();
+        const std::string fields = log.substr(begin, log.find('\n', begin) - begin);
+        // Without the attack the enemy's strike lands: many fields differ, and the line names those it has room for.
+        EXPECT_EQ(fields.rfind("player.state is Idle in the replay and Hurt here, player.stateTime is ", 0), 0u)
+            << fields;
+        EXPECT_TRUE(fields.ends_with(" here, ...")) << fields;
+        EXPECT_EQ(log.find("FORMATTING ERROR"), std::string::npos) << log;
     }
 
     TEST_F(cReplayRecorderTest, ItWritesInLargePiecesAndWhatItWroteBeforeACrashIsAReplay)
@@ -161,10 +214,29 @@ namespace tevrak::test
         EXPECT_GT(duel.state.player.x, -4.5f) << "the fighter walked on";
     }
 
+    // "CHECKSUM BYTES" of a check line for the state.
+    std::string CheckOf(const sDuelState& state)
+    {
+        sDuelStateBytes bytes;
+        WriteDuelStateBytes(state, bytes);
+        char checksum[20];
+        std::snprintf(checksum, sizeof(checksum), "%016llx", static_cast<unsigned long long>(GetDuelChecksum(state)));
+        std::string text = std::string(checksum) + " ";
+        for (size_t i = 0; i < bytes.size; ++i)
+        {
+            text += "0123456789abcdef"[bytes.bytes[i] >> 4];
+            text += "0123456789abcdef"[bytes.bytes[i] & 0xF];
+        }
+        return text;
+    }
+
     TEST(cReplayFormat, MalformedTruncatedAndHostileFilesAreRefusedNamingTheLine)
     {
         const std::string end = "# end 3 {\"step\":3,\"player\":{\"x\":1},\"queue\":[]}\n";
         const std::string header = "# vantrel replay 1\n";
+        const std::string check = CheckOf(sDuelState{});
+        std::string otherChecksum = check;
+        otherChecksum[15] = otherChecksum[15] == '0' ? '1' : '0';
         const struct
         {
             std::string text;
@@ -190,6 +262,21 @@ namespace tevrak::test
             {header + end.substr(0, end.size() - 12), 2, "not a duel-state line"},
             {header + "# end 3 {\"step\":3,\"queue\":[\"Jump]}\n", 2, "not a duel-state line"},
             {header + "# end 3 {\"a\":{\"b\":{\"c\":{\"d\":1}}}}\n", 2, "not a duel-state line"},
+            {header + "# check 0 " + check + "\n" + end, 2,
+             "a check comes after a step, so its step count is at least 1"},
+            {header + "# check x " + check + "\n" + end, 2,
+             "the check line's step count \"x\" is not a number of steps"},
+            {header + "# check 2 " + check + "\n# check 2 " + check + "\n" + end, 3,
+             "the check of step 2 comes after the check of step 2"},
+            {header + "# check 5 " + check + "\n" + end, 3, "the replay ends at step 3, before its check of step 5"},
+            {header + "# check 2 " + otherChecksum + "\n" + end, 2,
+             "the check line of step 2 has a checksum that is not its state's"},
+            {header + "# check 2 " + check.substr(0, check.size() - 2) + "\n" + end, 2,
+             "the check line of step 2 is not \"# check STEPS CHECKSUM STATE\""},
+            {header + "# check 2 " + check + "0\n" + end, 2, "the check line of step 2 is not"},
+            {header + "# check 2 " + check.substr(0, 16) + "\n" + end, 2, "the check line of step 2 is not"},
+            {header + "# check 2 " + check.substr(0, 17) + "FF" + check.substr(19) + "\n" + end, 2,
+             "the check line of step 2 is not"},
         };
         for (const auto& testCase : kCases)
         {
@@ -355,7 +442,21 @@ namespace tevrak::test
         cScopedWorkingDirectory directory;
     };
 
-    TEST_F(cVantrelSimReplayTest, ARecordedRunMatchesItsEndAndAChangedOneNamesTheField)
+    // A replay as written before its checks: the same file without its check lines.
+    std::string WithoutChecks(const std::string& replay)
+    {
+        std::string old;
+        for (const std::string& line : SplitLines(replay))
+        {
+            if (line.rfind("# check ", 0) != 0)
+            {
+                old += line + "\n";
+            }
+        }
+        return old;
+    }
+
+    TEST_F(cVantrelSimReplayTest, ARecordedRunMatchesAndAChangedOneNamesItsFirstCheckedStepThatDiffers)
     {
         WriteWholeFile("s.script", "0-90 MoveRight Held\n20 LightAttack Pressed\n50 HeavyAttack Pressed\n"
                                    "70 Dodge Pressed\n100 Jump Pressed\n150 Restart Pressed\n160-200 MoveLeft Held\n");
@@ -369,15 +470,53 @@ namespace tevrak::test
         const sProgramRun matched = RunSim({"--replay", "r.replay"});
         EXPECT_EQ(matched.exitCode, 0) << matched.errors;
         EXPECT_EQ(matched.output, "replay matches (240 steps)\n");
+        EXPECT_EQ(SplitLines(replay).size() - SplitLines(WithoutChecks(replay)).size(), 4u)
+            << "checks after 60, 120, 180 and 240 steps, the last also the end's";
 
-        // Without the restart the round goes on from where the attacks left it.
+        // Without the restart the round goes on from where the attacks left it: the check after it tells.
         std::string changed = replay;
         changed.erase(changed.find("150 Restart Pressed\n"), 20);
         WriteWholeFile("changed.replay", changed);
         const sProgramRun differs = RunSim({"--replay", "changed.replay"});
         EXPECT_EQ(differs.exitCode, 1) << differs.errors;
+        const std::string field = R"([a-zA-Z.]+ is \S+ in the replay and \S+ here)";
         EXPECT_TRUE(std::regex_match(differs.output,
-            std::regex(R"(replay differs after 240 steps: [a-zA-Z.]+ is \S+ in the replay and \S+ here\n)")))
+            std::regex("replay differs at step 180, the first checked step that differs: " + field + "(, " + field +
+                       ")*\n")))
+            << differs.output;
+        EXPECT_NE(differs.output.find("enemy.health is 12 in the replay and "), std::string::npos) << differs.output;
+
+        // Recorded before the checks, a replay is checked by its end line as it always was.
+        WriteWholeFile("old.replay", WithoutChecks(replay));
+        const sProgramRun oldMatched = RunSim({"--replay", "old.replay"});
+        EXPECT_EQ(oldMatched.exitCode, 0) << oldMatched.errors;
+        EXPECT_EQ(oldMatched.output, "replay matches (240 steps)\n");
+        WriteWholeFile("old-changed.replay", WithoutChecks(changed));
+        const sProgramRun oldDiffers = RunSim({"--replay", "old-changed.replay"});
+        EXPECT_EQ(oldDiffers.exitCode, 1) << oldDiffers.errors;
+        EXPECT_TRUE(std::regex_match(oldDiffers.output, std::regex("replay differs after 240 steps: " + field + "\n")))
+            << oldDiffers.output;
+    }
+
+    // A press moved by one step, to where the fighter takes it a step later, is refused at the first check after
+    // it, even though the moves it changed are over by the end.
+    TEST_F(cVantrelSimReplayTest, APressMovedByOneStepIsRefusedAtTheFirstCheckAfterIt)
+    {
+        WriteWholeFile("s.script", "120 LightAttack Pressed\n");
+        const sProgramRun recorded = RunSim({"--script", "s.script", "--frames", "600", "--record", "r.replay"});
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.errors;
+        std::string moved = ReadWholeFile("r.replay");
+        const size_t press = moved.find("\n120 LightAttack Pressed\n");
+        ASSERT_NE(press, std::string::npos) << moved;
+        moved.replace(press, 5, "\n121 ");
+        WriteWholeFile("moved.replay", moved);
+
+        const sProgramRun differs = RunSim({"--replay", "moved.replay"});
+        EXPECT_EQ(differs.exitCode, 1) << differs.errors;
+        EXPECT_EQ(differs.output.rfind("replay differs at step 180, the first checked step that differs: player.state "
+                                       "is Idle in the replay and Hurt here, ",
+                      0),
+            0u)
             << differs.output;
     }
 

@@ -26,7 +26,8 @@ namespace tevrak::test
     TEST(cDuelConstruction, ANewDuelHasNoRoundYet)
     {
         const cDuel duel;
-        EXPECT_FALSE(duel.state.isMoveLeftHeld || duel.state.isMoveRightHeld || duel.state.isRestartRequested || duel.isDemoMode);
+        EXPECT_FALSE(duel.state.isMoveLeftHeld || duel.state.isMoveRightHeld || duel.state.isRestartRequested ||
+                     duel.isDemoMode);
         for (const uint8_t input : {duel.lightAttackInput, duel.heavyAttackInput, duel.dodgeInput, duel.jumpInput})
         {
             EXPECT_EQ(input, Input::kNoInput);
@@ -39,7 +40,8 @@ namespace tevrak::test
         EXPECT_EQ(duel.state.enemy.health, 0);
         EXPECT_EQ(duel.state.enemy.decisionTime, 1.0f);
         EXPECT_EQ(duel.state.enemy.windupDuration, 0.6f);
-        EXPECT_EQ(duel.state.hitStopTime + duel.state.sparkTime + duel.state.clock + duel.state.demoCooldownTime + duel.state.demoRoundOverTime,
+        const sDuelState& state = duel.state;
+        EXPECT_EQ(state.hitStopTime + state.sparkTime + state.clock + state.demoCooldownTime + state.demoRoundOverTime,
             0.0f);
         EXPECT_EQ(duel.state.playerRoundWins + duel.state.enemyRoundWins, 0);
         EXPECT_EQ(duel.state.demoLastReactedStrike, -1);
@@ -77,7 +79,8 @@ namespace tevrak::test
         duel.ResetRound();
         EXPECT_EQ(duel.state.player.state, ePlayerState::Idle);
         EXPECT_EQ(duel.state.player.x, -2.5f);
-        EXPECT_EQ(duel.state.player.stateTime + duel.state.player.jumpHeight + duel.state.player.lunge + duel.state.player.hurtFlashTime, 0.0f);
+        const sPlayerFighter& player = duel.state.player;
+        EXPECT_EQ(player.stateTime + player.jumpHeight + player.lunge + player.hurtFlashTime, 0.0f);
         EXPECT_EQ(duel.state.player.health, 5);
         EXPECT_FALSE(duel.state.player.isHitResolved);
         EXPECT_EQ(duel.state.enemy.state, eEnemyState::Idle);

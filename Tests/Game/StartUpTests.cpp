@@ -4,15 +4,18 @@
 #include "SceneFixture.sdl.h"
 
 #include <Graphics/FrameHandOver.h>
+#include <Graphics/GlyphGeometry.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,30 +42,101 @@ namespace tevrak::test
             return object.Release();
         }
 
+        long FloorDivide(const long value, const long divisor)
+        {
+            return value / divisor - (value % divisor < 0 ? 1 : 0);
+        }
+
+        // A glyph's own rectangles in whole pixels from its cell's top left: left, top, right, bottom.
+        using tRectangles = std::vector<std::array<long, 4>>;
+
         // The text a frame draws with the font, line by line from the top, each line's glyphs from the left;
-        // spaces draw nothing, so they are not there.
+        // spaces draw nothing, so they are not there. Each text drawn is its shadows' quads, then as many of its
+        // glyphs' own; a glyph pixel's size is how far a shadow lies from its quad. The text's cell grid is the
+        // one where every cell's rectangles are exactly some glyph's.
         std::vector<std::string> SubmittedText(const Graphics::sRenderData& data, const Graphics::cFont& font)
         {
-            std::map<const Graphics::cMesh*, char> characters;
+            Graphics::sFontData glyphs;
+            EXPECT_EQ(Graphics::LoadFontFile(cDuelView::kFontPath, glyphs), Results::Success);
+            const long width = glyphs.cellWidth;
+            const long height = glyphs.cellHeight;
+            std::map<tRectangles, char> characters;
+            auto geometry = std::make_unique<Graphics::sGlyphGeometry>();
             for (int code = '!'; code <= '~'; ++code)
             {
-                characters[font.GetGlyphMesh(static_cast<char>(code))] = static_cast<char>(code);
-            }
-            // Top of the glyph (its translation), then left; a line's glyphs share their top.
-            std::map<float, std::map<float, char>, std::greater<>> lines;
-            for (uint32_t i = 0; i < data.drawCallCount; ++i)
-            {
-                const Graphics::sDrawCall& call = data.drawCalls[i];
-                if (call.effect == font.GetEffect())
+                Graphics::MakeGlyphGeometry(*glyphs.Find(static_cast<char>(code)), glyphs.cellWidth,
+                                            glyphs.cellHeight, *geometry);
+                tRectangles own;
+                for (uint32_t v = geometry->vertexCount / 2; v < geometry->vertexCount; v += 4)
                 {
-                    lines[call.localToWorld[13]][call.localToWorld[12]] = characters.at(call.mesh);
+                    const Graphics::sMeshVertex* const corner = &geometry->vertices[v];
+                    own.push_back({std::lround(corner[0].x), std::lround(-corner[0].y), std::lround(corner[2].x),
+                                   std::lround(-corner[2].y)});
+                }
+                characters.emplace(own, static_cast<char>(code));
+            }
+
+            // Top of each line (in hundred-thousandths of the frame), then left: a line's glyphs share their top.
+            std::map<long, std::map<long, char>, std::greater<>> lines;
+            for (uint32_t call = 0; call < data.drawCallCount; ++call)
+            {
+                const Graphics::sDrawCall& drawCall = data.drawCalls[call];
+                if (drawCall.textMesh != font.GetMesh())
+                {
+                    continue;
+                }
+                const Graphics::sMeshVertex* quad = data.textVertices + 4 * drawCall.firstTextQuad;
+                const Graphics::sMeshVertex* const end = quad + 4 * drawCall.textQuadCount;
+                while (quad != end)
+                {
+                    size_t count = 0;
+                    while (quad + 4 * count != end && quad[4 * count].red == Graphics::kGlyphShadowShade)
+                    {
+                        ++count;
+                    }
+                    const Graphics::sMeshVertex* const own = quad + 4 * count;
+                    const float pixelWidth = quad[0].x - own[0].x;
+                    const float pixelHeight = own[0].y - quad[0].y;
+                    // Each glyph the first rectangle could be the first of gives a grid to try.
+                    std::map<std::pair<long, long>, tRectangles> cells;
+                    for (const auto& [first, character] : characters)
+                    {
+                        const double left = own[0].x / pixelWidth - first[0][0];
+                        const double top = -own[0].y / pixelHeight - first[0][1];
+                        cells.clear();
+                        for (size_t i = 0; i < count; ++i)
+                        {
+                            const Graphics::sMeshVertex* const corner = own + 4 * i;
+                            const long x = std::lround(corner[0].x / pixelWidth - left);
+                            const long y = std::lround(-corner[0].y / pixelHeight - top);
+                            // Rounded down: a line's glyphs may start left of the first one's.
+                            const std::pair<long, long> cell{FloorDivide(y, height), FloorDivide(x, width)};
+                            cells[cell].push_back({x - cell.second * width, y - cell.first * height,
+                                                   std::lround(corner[2].x / pixelWidth - left) - cell.second * width,
+                                                   std::lround(-corner[2].y / pixelHeight - top) - cell.first * height});
+                        }
+                        const bool isGrid = std::all_of(cells.begin(), cells.end(), [&](const auto& cell) {
+                            return characters.count(cell.second) == 1;
+                        });
+                        if (isGrid)
+                        {
+                            for (const auto& [at, rectangles] : cells)
+                            {
+                                const double cellTop = -(top + at.first * height) * pixelHeight;
+                                const double cellLeft = (left + at.second * width) * pixelWidth;
+                                lines[std::lround(cellTop * 1e5)][std::lround(cellLeft * 1e5)] = characters[rectangles];
+                            }
+                            break;
+                        }
+                    }
+                    quad = own + 4 * count;
                 }
             }
             std::vector<std::string> texts;
-            for (const auto& [top, glyphs] : lines)
+            for (const auto& [top, glyphsOfLine] : lines)
             {
                 std::string text;
-                for (const auto& [left, character] : glyphs)
+                for (const auto& [left, character] : glyphsOfLine)
                 {
                     text += character;
                 }

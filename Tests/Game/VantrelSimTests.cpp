@@ -41,6 +41,31 @@ namespace tevrak::test
         EXPECT_EQ(RunSim({"--frames", "0"}).output, "");
     }
 
+    // In place of each state line, the step and the checksum of the duel's whole state: those a replay of the
+    // same run carries in its checks.
+    TEST_F(cVantrelSimTest, ChecksumsPrintEachStepsChecksumAsTheReplaysChecksHaveIt)
+    {
+        WriteWholeFile("s.txt", "0-50 MoveRight Held\n70 HeavyAttack Pressed\n");
+        const sProgramRun run = RunSim({"--script", "s.txt", "--frames", "130", "--checksums", "--record", "r.replay"});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const std::vector<std::string> lines = SplitLines(run.output);
+        ASSERT_EQ(lines.size(), 130u);
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            const std::string step = std::to_string(i + 1);
+            ASSERT_EQ(lines[i].size(), step.size() + 17) << lines[i];
+            EXPECT_EQ(lines[i].substr(0, step.size() + 1), step + " ") << lines[i];
+            EXPECT_EQ(lines[i].find_first_not_of("0123456789abcdef", step.size() + 1), std::string::npos) << lines[i];
+        }
+        EXPECT_NE(lines[0], lines[1]);
+        const std::string replay = ReadWholeFile("r.replay");
+        for (const size_t step : {60u, 120u, 130u})
+        {
+            EXPECT_NE(replay.find("\n# check " + lines[step - 1] + " "), std::string::npos) << step << "\n" << replay;
+        }
+        EXPECT_EQ(RunSim({"--replay", "r.replay", "--checksums"}).exitCode, 2) << "a replay prints only its verdict";
+    }
+
     TEST_F(cVantrelSimTest, TheSameArgumentsPrintTheSameDuel)
     {
         WriteWholeFile("s.txt", "0-2999 MoveLeft Held\n100-140 HeavyAttack Pressed\n500 Restart Pressed\n");

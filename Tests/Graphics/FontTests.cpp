@@ -54,7 +54,7 @@ namespace
         return font;
     }
 
-    // What the geometry paints, pixel by pixel (x, y from the cell's top left), drawn in index order: 0 where
+    // What the geometry paints, pixel by pixel (x, y from the cell's top left), drawn in quad order: 0 where
     // nothing is, else the shade of the last quad over it. Counts the white quads over each pixel too.
     struct sPainted
     {
@@ -65,25 +65,22 @@ namespace
     sPainted Paint(const sGlyphGeometry& geometry, const int width, const int height)
     {
         sPainted painted{std::vector(height, std::vector(width, 0)), std::vector(height, std::vector(width, 0))};
-        for (uint32_t quad = 0; quad * 6 < geometry.indexCount; ++quad)
+        for (uint32_t first = 0; first + 4 <= geometry.vertexCount; first += 4)
         {
-            float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f;
-            for (uint32_t corner = 0; corner < 6; ++corner)
-            {
-                const sMeshVertex& vertex = geometry.vertices[geometry.indices[quad * 6 + corner]];
-                left = std::min(left, vertex.x);
-                right = std::max(right, vertex.x);
-                top = std::max(top, vertex.y);
-                bottom = std::min(bottom, vertex.y);
-            }
-            const uint8_t shade = geometry.vertices[geometry.indices[quad * 6]].red;
+            // Top left, top right, bottom right, bottom left.
+            const sMeshVertex* const corners = &geometry.vertices[first];
+            EXPECT_TRUE(corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
+                        corners[1].x == corners[2].x && corners[0].x < corners[1].x && corners[0].y > corners[3].y)
+                << "quad at vertex " << first;
+            const uint8_t shade = corners[0].red;
             for (int y = 0; y < height; ++y)
             {
                 for (int x = 0; x < width; ++x)
                 {
                     const float centreX = x + 0.5f;
                     const float centreY = -y - 0.5f;
-                    if (centreX > left && centreX < right && centreY < top && centreY > bottom)
+                    if (centreX > corners[0].x && centreX < corners[1].x && centreY < corners[0].y &&
+                        centreY > corners[3].y)
                     {
                         painted.shade[y][x] = shade;
                         painted.whiteLayers[y][x] += shade == kGlyphShade ? 1 : 0;
@@ -193,7 +190,8 @@ TEST_F(FontFileTest, BadFontFilesAreRefusedWithTheReasonAndLeaveTheFontEmpty)
         cFont font;
         EXPECT_EQ(font.Load("f.font"), Results::InvalidFile);
         EXPECT_FALSE(font.IsLoaded());
-        EXPECT_EQ(font.GetGlyphMesh('A'), nullptr);
+        EXPECT_EQ(font.GetMesh(), nullptr);
+        EXPECT_EQ(font.GetGlyphQuadCount('A'), 0u);
         const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().rfind(c.messageStart, 0), 0u) << lines.back();
@@ -244,18 +242,17 @@ TEST(GlyphGeometry, QuadsCoverExactlyTheLitPixelsWithTheShadowBelowThem)
         SCOPED_TRACE(c.name);
         MakeGlyphGeometry(c.glyph, c.width, c.height, *geometry);
         ASSERT_EQ(geometry->vertexCount % 8, 0u);
-        ASSERT_EQ(geometry->indexCount, geometry->vertexCount / 4 * 6);
         const uint32_t rectangles = geometry->vertexCount / 8;
         if (c.expectedRectangles != 0)
         {
             EXPECT_EQ(rectangles, c.expectedRectangles);
         }
-        // The shadows' indices all come before the white quads'.
-        for (uint32_t i = 0; i < geometry->indexCount; ++i)
+        // The shadows all come before the white quads.
+        for (uint32_t i = 0; i < geometry->vertexCount; ++i)
         {
-            const uint8_t shade = geometry->vertices[geometry->indices[i]].red;
-            EXPECT_EQ(shade, i < geometry->indexCount / 2 ? kGlyphShadowShade : kGlyphShade) << "index " << i;
-            EXPECT_EQ(geometry->vertices[geometry->indices[i]].alpha, 255);
+            const uint8_t shade = geometry->vertices[i].red;
+            EXPECT_EQ(shade, i < geometry->vertexCount / 2 ? kGlyphShadowShade : kGlyphShade) << "vertex " << i;
+            EXPECT_EQ(geometry->vertices[i].alpha, 255);
         }
         // Painted one pixel larger for the shadow: white exactly where lit, once; the shadow just below right.
         const sPainted painted = Paint(*geometry, c.width + 1, c.height + 1);

@@ -9,6 +9,7 @@
 #include <Graphics/cEffect.h>
 #include <Graphics/cFont.h>
 #include <Graphics/cMesh.h>
+#include <Graphics/cRefilledMesh.h>
 #include <Graphics/cShader.h>
 #include <Graphics/cVertexFormat.h>
 #include <Graphics/sRenderObject.h>

@@ -7,6 +7,9 @@
 #include <Support/RunProgram.h>
 
 #include <algorithm>
+#include <memory>
+#include <map>
+#include <cstring>
 
 using namespace tevrak;
 using namespace tevrak::Graphics;
@@ -202,14 +205,16 @@ TEST_F(RendererTest, TheGamesMeshesLoadEachWithItsOwnVertexFormat)
     }
 }
 
-TEST_F(RendererTest, TextIsOneDrawCallPerVisibleGlyphPlacedAsAsked)
+TEST_F(RendererTest, TextIsOneDrawCallOfEveryGlyphsQuadsPlacedAsAskedTheShadowsFirst)
 {
     cFont font;
     ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
     ASSERT_EQ(font.GetCellWidth(), 6);
     ASSERT_EQ(font.GetCellHeight(), 9);
-    EXPECT_EQ(font.GetGlyphMesh(' '), nullptr);
-    EXPECT_EQ(font.GetGlyphMesh('\t'), font.GetGlyphMesh('?'));
+    EXPECT_EQ(font.GetGlyphQuadCount(' '), 0u);
+    EXPECT_EQ(font.GetGlyphQuadCount('\t'), font.GetGlyphQuadCount('?'));
+    sFontData glyphs;
+    ASSERT_EQ(LoadFontFile(kFontPath, glyphs), Results::Success);
 
     // A line 0.09 of the frame high is 0.18 in clip space: a pixel 0.02 high and, the frame twice as wide as
     // high, 0.01 wide; a character 0.06 wide.
@@ -237,52 +242,254 @@ TEST_F(RendererTest, TextIsOneDrawCallPerVisibleGlyphPlacedAsAsked)
          {{'a', 0.0f, 0.0f}, {'?', 0.06f, 0.0f}, {'b', 0.12f, 0.0f}, {'?', 0.18f, 0.0f}}},
         {"nothing visible", " \n ", {}, {}},
     };
+    auto geometry = std::make_unique<sGlyphGeometry>();
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         DrawFrame(kClearColor, [&] {
             font.Submit(c.text, c.placement);
             const sRenderData& data = GetRenderDataBeingSubmitted();
-            ASSERT_EQ(data.drawCallCount, c.expected.size());
-            for (size_t i = 0; i < c.expected.size(); ++i)
+            if (c.expected.empty())
+            {
+                EXPECT_EQ(data.drawCallCount, 0u);
+                EXPECT_EQ(data.textQuadCount, 0u);
+                return;
+            }
+            ASSERT_EQ(data.drawCallCount, 1u);
+            const sDrawCall& drawCall = data.drawCalls[0];
+            EXPECT_EQ(drawCall.mesh, nullptr);
+            EXPECT_EQ(drawCall.textMesh, font.GetMesh());
+            EXPECT_EQ(drawCall.effect, font.GetEffect());
+            const sMatrix identity{};
+            EXPECT_EQ(std::memcmp(&drawCall.localToWorld, &identity, sizeof(sMatrix)), 0);
+            EXPECT_EQ(drawCall.firstTextQuad, 0u);
+            EXPECT_EQ(drawCall.textQuadCount, data.textQuadCount);
+
+            // Every glyph's shadows in the text's order, then every glyph's own quads in the same order.
+            std::vector<sMeshVertex> expected[2];
+            for (const sGlyphAt& at : c.expected)
+            {
+                MakeGlyphGeometry(*glyphs.Find(at.character), glyphs.cellWidth, glyphs.cellHeight, *geometry);
+                for (uint32_t i = 0; i < geometry->vertexCount; ++i)
+                {
+                    sMeshVertex vertex = geometry->vertices[i];
+                    vertex.x = at.left + 0.01f * vertex.x;
+                    vertex.y = at.top + 0.02f * vertex.y;
+                    expected[i < geometry->vertexCount / 2 ? 0 : 1].push_back(vertex);
+                }
+            }
+            expected[0].insert(expected[0].end(), expected[1].begin(), expected[1].end());
+            ASSERT_EQ(data.textQuadCount * 4, expected[0].size());
+            for (size_t i = 0; i < expected[0].size(); ++i)
             {
                 SCOPED_TRACE(i);
-                const sDrawCall& drawCall = data.drawCalls[i];
-                EXPECT_EQ(drawCall.mesh, font.GetGlyphMesh(c.expected[i].character));
-                EXPECT_NE(drawCall.mesh, nullptr);
-                EXPECT_EQ(drawCall.effect, font.GetEffect());
-                EXPECT_FLOAT_EQ(drawCall.localToWorld[0], 0.01f);
-                EXPECT_FLOAT_EQ(drawCall.localToWorld[5], 0.02f);
-                EXPECT_NEAR(drawCall.localToWorld[12], c.expected[i].left, 1e-6f);
-                EXPECT_NEAR(drawCall.localToWorld[13], c.expected[i].top, 1e-6f);
-                EXPECT_EQ(drawCall.localToWorld[14], 0.0f);
+                const sMeshVertex& vertex = data.textVertices[i];
+                EXPECT_NEAR(vertex.x, expected[0][i].x, 1e-6f);
+                EXPECT_NEAR(vertex.y, expected[0][i].y, 1e-6f);
+                EXPECT_EQ(vertex.z, 0.0f);
+                EXPECT_EQ(vertex.red, expected[0][i].red);
+                EXPECT_EQ(vertex.alpha, 255);
             }
         });
     }
     EXPECT_EQ(LastLogLine().find("text"), std::string::npos);
 }
 
-TEST_F(RendererTest, TextBeyondTheFramesDrawCallsIsLeftOutAndLoggedOnce)
+TEST_F(RendererTest, TextRightAfterTextJoinsItsDrawCallAndTextAfterAMeshStartsOne)
 {
     cFont font;
     ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
-    const std::string text(kMaxDrawCallsPerFrame - 2, 'x');
-    const char* const message = "A text couldn't be submitted whole because the frame already has the maximum of";
-    for (int frame = 0; frame < 2; ++frame)
+    sRenderObject& object = Place(LoadMesh("quad"), {0, 0, -2});
+    DrawFrame(kClearColor, [&] {
+        font.Submit("ab", {});
+        font.Submit("c", {0.5f, 0.5f});
+        object.Submit(0);
+        font.Submit("d", {});
+        const sRenderData& data = GetRenderDataBeingSubmitted();
+        ASSERT_EQ(data.drawCallCount, 3u);
+        const uint32_t firstCount = font.GetGlyphQuadCount('a') + font.GetGlyphQuadCount('b') +
+                                    font.GetGlyphQuadCount('c');
+        EXPECT_EQ(data.drawCalls[0].textMesh, font.GetMesh());
+        EXPECT_EQ(data.drawCalls[0].textQuadCount, firstCount);
+        EXPECT_EQ(data.drawCalls[1].textMesh, nullptr);
+        EXPECT_NE(data.drawCalls[1].mesh, nullptr);
+        EXPECT_EQ(data.drawCalls[2].textMesh, font.GetMesh());
+        EXPECT_EQ(data.drawCalls[2].firstTextQuad, firstCount);
+        EXPECT_EQ(data.drawCalls[2].textQuadCount, font.GetGlyphQuadCount('d'));
+        EXPECT_EQ(data.textQuadCount, firstCount + font.GetGlyphQuadCount('d'));
+    });
+}
+
+TEST_F(RendererTest, TextBeyondTheFramesDrawCallsOrTextQuadsIsLeftOutAndLoggedOnce)
+{
+    cFont font;
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
+    sRenderObject& object = Place(LoadMesh("quad"), {0, 0, -2});
+    const uint32_t aQuads = font.GetGlyphQuadCount('a');
+    ASSERT_GT(aQuads, 0u);
+    // As many 'a' as the frame's text has room for: not one more fits.
+    const std::string manyA(kMaxTextQuadsPerFrame / aQuads, 'a');
+    struct sCase
     {
-        DrawFrame(kClearColor, [&] {
-            font.Submit(text.c_str(), {});
-            font.Submit("abc", {});
-            font.Submit("def", {});
-            const sRenderData& data = GetRenderDataBeingSubmitted();
-            ASSERT_EQ(data.drawCallCount, kMaxDrawCallsPerFrame);
-            EXPECT_EQ(data.drawCalls[kMaxDrawCallsPerFrame - 1].mesh, font.GetGlyphMesh('b'));
-        });
+        const char* name;
+        std::function<void()> submitBefore;
+        const char* message;
+        uint32_t expectedDrawCalls;
+        uint32_t expectedQuads;
+    };
+    const sCase cases[] = {
+        {"no draw call left",
+         [&] {
+             for (uint32_t i = 0; i < kMaxDrawCallsPerFrame; ++i)
+             {
+                 object.Submit(0);
+             }
+         },
+         "A text couldn't be submitted whole because the frame already has the maximum of 256 draw calls: the rest "
+         "of it is left out",
+         kMaxDrawCallsPerFrame, 0},
+        {"no text quads left", [&] { font.Submit(manyA.c_str(), {}); },
+         "A text couldn't be submitted whole because the frame already has the maximum of 5632 text quads: the "
+         "rest of it is left out",
+         1, static_cast<uint32_t>(manyA.size()) * aQuads},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(font.Load(kFontPath), Results::Success);
+        Logging::CleanUp();
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            DrawFrame(kClearColor, [&] {
+                c.submitBefore();
+                font.Submit("a a", {});
+                font.Submit("a", {});
+                const sRenderData& data = GetRenderDataBeingSubmitted();
+                EXPECT_EQ(data.drawCallCount, c.expectedDrawCalls);
+                EXPECT_EQ(data.textQuadCount, c.expectedQuads);
+            });
+        }
+        const std::string log = ReadWholeFile(Logging::kFileName);
+        const size_t first = log.find(c.message);
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find("A text couldn't", first + 1), std::string::npos) << log;
     }
-    const std::string log = ReadWholeFile(Logging::kFileName);
-    const size_t first = log.find(message);
-    EXPECT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find(message, first + 1), std::string::npos) << log;
+}
+
+// The text's quads are placed on the processor; each glyph drawn as a mesh of its own under its own matrix, as the
+// font once drew them, must give the very same pixels.
+TEST_F(RendererTest, TextDrawsTheSamePixelsAsItsGlyphsEachDrawnUnderItsOwnMatrix)
+{
+    cFont font;
+    ASSERT_EQ(font.Load(kFontPath), Results::Success) << ReadWholeFile(Logging::kFileName);
+    sFontData glyphs;
+    ASSERT_EQ(LoadFontFile(kFontPath, glyphs), Results::Success);
+    auto geometry = std::make_unique<sGlyphGeometry>();
+    std::map<char, cMesh*> glyphMeshes;
+    for (const char character : std::string("?AWgjy7:%&/ -"))
+    {
+        MakeGlyphGeometry(*glyphs.Find(character), glyphs.cellWidth, glyphs.cellHeight, *geometry);
+        if (geometry->vertexCount == 0)
+        {
+            continue;
+        }
+        std::vector<uint16_t> indices;
+        for (uint16_t quad = 0; quad < geometry->vertexCount / 4; ++quad)
+        {
+            for (const uint16_t corner : {0, 1, 2, 0, 2, 3})
+            {
+                indices.push_back(static_cast<uint16_t>(4 * quad + corner));
+            }
+        }
+        auto* const mesh = new cMesh();
+        ASSERT_EQ(mesh->Create("glyph", geometry->vertices, geometry->vertexCount, indices.data(),
+                               static_cast<uint16_t>(indices.size())),
+                  Results::Success);
+        meshes.push_back(mesh);
+        glyphMeshes[character] = mesh;
+    }
+    // Sizes and places that fall between pixels every which way.
+    const std::pair<const char*, sTextPlacement> cases[] = {
+        {"AWgjy\n7:%&", {-0.93f, 0.71f, 0.173f, 1.37f, eTextAlignment::Left}},
+        {"g/j - y\nA", {0.031f, 0.117f, 0.111f, 0.83f, eTextAlignment::Center}},
+        {"&%:7\n\nWA", {0.97f, 0.99f, 0.0731f, 1.0f, eTextAlignment::Right}},
+    };
+    for (const auto& [text, placement] : cases)
+    {
+        SCOPED_TRACE(text);
+        const auto readPicture = [] {
+            std::vector<sPixel> picture;
+            for (int y = 0; y < kSize; ++y)
+            {
+                for (int x = 0; x < kSize; ++x)
+                {
+                    picture.push_back(PixelAt(x, y));
+                }
+            }
+            return picture;
+        };
+        DrawFrame(kClearColor, [&] { font.Submit(text, placement); });
+        const std::vector<sPixel> batched = readPicture();
+
+        DrawFrame(kClearColor, [&] {
+            const float lineStep = 2.0f * placement.lineHeight;
+            const float pixelHeight = lineStep / static_cast<float>(glyphs.cellHeight);
+            const float pixelWidth = pixelHeight / placement.aspectRatio;
+            const float advance = pixelWidth * static_cast<float>(glyphs.cellWidth);
+            sRenderData& data = GetRenderDataBeingSubmitted();
+            float top = placement.y;
+            const std::vector<std::string> lines = SplitLines(std::string(text) + "\n");
+            for (const std::string& line : lines)
+            {
+                const float width = advance * static_cast<float>(line.size());
+                float left = placement.alignment == eTextAlignment::Left     ? placement.x
+                             : placement.alignment == eTextAlignment::Center ? placement.x - width / 2.0f
+                                                                             : placement.x - width;
+                for (const char character : line)
+                {
+                    if (const auto found = glyphMeshes.find(character); found != glyphMeshes.end())
+                    {
+                        found->second->AddReference();
+                        font.GetEffect()->AddReference();
+                        sDrawCall& drawCall = data.drawCalls[data.drawCallCount++];
+                        drawCall.localToWorld = sMatrix{};
+                        drawCall.localToWorld[0] = pixelWidth;
+                        drawCall.localToWorld[5] = pixelHeight;
+                        drawCall.localToWorld[12] = left;
+                        drawCall.localToWorld[13] = top;
+                        drawCall.mesh = found->second;
+                        drawCall.effect = font.GetEffect();
+                    }
+                    left += advance;
+                }
+                top -= lineStep;
+            }
+        });
+        const std::vector<sPixel> oneByOne = readPicture();
+        EXPECT_LT(std::count(oneByOne.begin(), oneByOne.end(), kClearPixel), kSize * kSize) << "the text shows";
+        for (size_t i = 0; i < batched.size(); ++i)
+        {
+            ASSERT_EQ(batched[i], oneByOne[i]) << "pixel " << i % kSize << ", " << i / kSize;
+        }
+    }
+}
+
+TEST_F(RendererTest, ARefilledMeshHoldsAsManyQuadsAsSixteenBitIndicesReach)
+{
+    for (const uint32_t capacity : {0u, cRefilledMesh::kMaxQuadCount + 1, 1u, cRefilledMesh::kMaxQuadCount})
+    {
+        SCOPED_TRACE(capacity);
+        auto* const mesh = new cRefilledMesh();
+        const bool isPossible = capacity != 0 && capacity <= cRefilledMesh::kMaxQuadCount;
+        EXPECT_EQ(mesh->Create("under test", capacity), isPossible ? Results::Success : Results::Failure);
+        EXPECT_EQ(mesh->GetVertexBuffer() != 0, isPossible);
+        if (!isPossible)
+        {
+            EXPECT_EQ(LastLogLine(), "The mesh under test can't hold " + std::to_string(capacity) +
+                                         " quads: it holds 1 to 16384");
+        }
+        mesh->Release();
+    }
 }
 
 TEST_F(RendererTest, TextShowsWhiteWithItsShadowOverTheScene)

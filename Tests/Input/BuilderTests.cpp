@@ -45,6 +45,14 @@ namespace
         }
     }
 
+    // The builder takes the source and writes exactly the expected bytes.
+    void ExpectBuilt(const char* builder, const std::string& source, const std::string& expected)
+    {
+        const sRun run = RunBuilder(builder, source, "out.bin");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(test::ReadWholeFile("out.bin"), expected);
+    }
+
     std::string InputBufferSource(const std::string& inputs, const std::string& extra = "capacity = 4, ")
     {
         return "return { " + extra + "allowDuplicates = false, inputs = { " + inputs + " } }";
@@ -54,11 +62,8 @@ namespace
 TEST(InputBufferBuilder, WritesTheExactFileFormat)
 {
     test::cScopedWorkingDirectory directory;
-    const sRun run = RunBuilder(TEVRAK_BUILD_INPUT_BUFFER,
-                                InputBufferSource("{ name = 'Dodge', expiry = 0.25, priority = 3 }"), "out.bin");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const std::string expected("\0\0\0\0\x04\0\x01\0\0\0\x80\x3E\x03\0\0\0Dodge\0", 22);
-    EXPECT_EQ(test::ReadWholeFile("out.bin"), expected);
+    ExpectBuilt(TEVRAK_BUILD_INPUT_BUFFER, InputBufferSource("{ name = 'Dodge', expiry = 0.25, priority = 3 }"),
+                std::string("\0\0\0\0\x04\0\x01\0\0\0\x80\x3E\x03\0\0\0Dodge\0", 22));
 }
 
 TEST(InputBufferBuilder, RejectsBadSourcesNamingTheFileAndWritesNothing)
@@ -86,12 +91,9 @@ TEST(InputBufferBuilder, RejectsBadSourcesNamingTheFileAndWritesNothing)
 TEST(KeyBindingsBuilder, WritesTheExactFileFormat)
 {
     test::cScopedWorkingDirectory directory;
-    const sRun run = RunBuilder(TEVRAK_BUILD_KEY_BINDINGS,
-                                "return { { action = 'Quit', events = { 'Pressed' }, keys = { 'Escape', 'Control+Q' } } }",
-                                "out.bin");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const std::string expected("INPT\x02\0\x01\0\x01\0\x04\x02\x01Quit\x25\0\x11\x01", 21);
-    EXPECT_EQ(test::ReadWholeFile("out.bin"), expected);
+    ExpectBuilt(TEVRAK_BUILD_KEY_BINDINGS,
+                "return { { action = 'Quit', events = { 'Pressed' }, keys = { 'Escape', 'Control+Q' } } }",
+                std::string("INPT\x02\0\x01\0\x01\0\x04\x02\x01Quit\x25\0\x11\x01", 21));
 }
 
 TEST(KeyBindingsBuilder, RejectsBadSourcesNamingTheFileAndWritesNothing)
@@ -125,14 +127,11 @@ TEST(KeyBindingsBuilder, RejectsBadSourcesNamingTheFileAndWritesNothing)
 TEST(GamepadMappingBuilder, WritesTheExactFileFormat)
 {
     test::cScopedWorkingDirectory directory;
-    const sRun run = RunBuilder(TEVRAK_BUILD_GAMEPAD_MAPPING,
-                                "return { deadZone = 0.5, bindings = { { action = 'Jump', controls = { 'A', "
-                                "'LeftStickUp' } }, { action = 'Quit', controls = { 'Start' } } } }",
-                                "out.bin");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
     // 0.5 of 32767, rounded: 16384.
-    const std::string expected("GPAD\x01\0\x00\x40\x02\0\x04\x02Jump\x00\x10\x04\x01Quit\x05", 25);
-    EXPECT_EQ(test::ReadWholeFile("out.bin"), expected);
+    ExpectBuilt(TEVRAK_BUILD_GAMEPAD_MAPPING,
+                "return { deadZone = 0.5, bindings = { { action = 'Jump', controls = { 'A', 'LeftStickUp' } }, "
+                "{ action = 'Quit', controls = { 'Start' } } } }",
+                std::string("GPAD\x01\0\x00\x40\x02\0\x04\x02Jump\x00\x10\x04\x01Quit\x05", 25));
 }
 
 TEST(GamepadMappingBuilder, RejectsBadSourcesNamingTheFileAndWritesNothing)

@@ -18,11 +18,23 @@ using test::tEvent;
 namespace
 {
     const std::string kDataDirectory = TEVRAK_DATA_DIR;
+
+    // Each test reads the built data from a folder of its own, beside key bindings with the game's actions.
+    class BuiltData : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ASSERT_NO_FATAL_FAILURE(test::RegisterTheGameActions(bindings, log)); }
+
+        test::cScopedWorkingDirectory directory;
+        test::cFakeKeyStates keys;
+        test::sEventLog log;
+        Input::cKeyBindings bindings{keys};
+        std::string message;
+    };
 }
 
-TEST(BuiltData, TheCombatInputBufferHasTheFourInputsAndAQueueOfFour)
+TEST_F(BuiltData, TheCombatInputBufferHasTheFourInputsAndAQueueOfFour)
 {
-    test::cScopedWorkingDirectory directory;
     Input::cInputBuffer buffer;
     Input::sInputQueue queue;
     ASSERT_EQ(buffer.Load((kDataDirectory + "/InputBuffers/combat.inputbuffer").c_str()), Results::Success);
@@ -60,14 +72,8 @@ TEST(BuiltData, TheCombatInputBufferHasTheFourInputsAndAQueueOfFour)
     EXPECT_EQ(pressAndAge(dodge, 24), 1u);
 }
 
-TEST(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
+TEST_F(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
 {
-    test::cScopedWorkingDirectory directory;
-    test::cFakeKeyStates keys;
-    test::sEventLog log;
-    Input::cKeyBindings bindings{keys};
-    ASSERT_NO_FATAL_FAILURE(test::RegisterTheGameActions(bindings, log));
-    std::string message;
     ASSERT_EQ(bindings.LoadBindings((kDataDirectory + "/Input/duel.input").c_str(), &message), Results::Success)
         << message;
 
@@ -99,15 +105,9 @@ TEST(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
     }
 }
 
-TEST(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
+TEST_F(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
 {
-    test::cScopedWorkingDirectory directory;
-    test::cFakeKeyStates keys;
-    test::sEventLog log;
-    Input::cKeyBindings bindings{keys};
-    ASSERT_NO_FATAL_FAILURE(test::RegisterTheGameActions(bindings, log));
     Input::cGamepadBindings gamepad;
-    std::string message;
     ASSERT_EQ(gamepad.LoadMapping((kDataDirectory + "/Input/gamepad.mapping").c_str(), bindings, &message),
               Results::Success)
         << message;

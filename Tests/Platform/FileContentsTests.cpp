@@ -48,3 +48,24 @@ TEST_F(ReadFileContentsTest, PathKeepsCharactersOutsideTheBasicPlane)
     EXPECT_EQ(Bytes(contents), "mesh bytes");
     contents.Release();
 }
+
+// Linux's own status files report 4096 bytes and hold a few: the read ends early and the load fails.
+TEST_F(ReadFileContentsTest, FileThatEndsBeforeItsReportedSizeIsAFailedRead)
+{
+    const std::string path = test::kShortFile.path;
+    if (!std::filesystem::exists(path))
+    {
+        GTEST_SKIP() << test::kShortFile.missing;
+    }
+    const std::string text = test::ReadWholeFile(path);
+    ASSERT_FALSE(text.empty());
+    ASSERT_LT(text.size(), 4096u);
+
+    sFileContents contents;
+    std::string message;
+    EXPECT_EQ(ReadFileContents(path.c_str(), contents, &message), Results::Failure);
+    EXPECT_EQ(message, std::string(test::kShortFile.failingSystem) + " failed to read the contents of the file \"" +
+                           path + "\": The file ended after " + std::to_string(text.size()) + " of 4096 bytes");
+    EXPECT_EQ(contents.data, nullptr);
+    EXPECT_EQ(contents.size, 4096u);
+}

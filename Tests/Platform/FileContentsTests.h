@@ -43,4 +43,14 @@ namespace tevrak::test
         EXPECT_EQ(Platform::ReadFileContents(testCase.path.c_str(), contents), testCase.result);
         EXPECT_EQ(contents.data, nullptr);
     }
+
+    // A status file of Linux's (it reports 4096 bytes and holds a few) as the back end names it, the reason a test
+    // that needs it is skipped where it is missing, and who the back end's messages say failed.
+    struct sShortFile
+    {
+        const char* path;
+        const char* missing;
+        const char* failingSystem;
+    };
+    extern const sShortFile kShortFile;
 }

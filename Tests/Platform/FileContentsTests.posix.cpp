@@ -8,6 +8,9 @@
 using namespace tevrak;
 using test::ReadFileContentsTest;
 
+const test::sShortFile test::kShortFile = {"/sys/devices/system/cpu/online", "needs the Linux /sys file system",
+                                            "The system"};
+
 TEST_F(ReadFileContentsTest, FailuresGiveTheirResultAndMessageAndLeaveNothingToFree)
 {
     test::WriteWholeFile("plain.txt", "not a folder");
@@ -30,25 +33,4 @@ TEST_F(ReadFileContentsTest, FailuresGiveTheirResultAndMessageAndLeaveNothingToF
     {
         test::ExpectFailure(testCase);
     }
-}
-
-// Linux's own status files report 4096 bytes and hold a few: the read ends early and the load fails.
-TEST_F(ReadFileContentsTest, FileThatEndsBeforeItsReportedSizeIsAFailedRead)
-{
-    const std::string path = "/sys/devices/system/cpu/online";
-    if (!std::filesystem::exists(path))
-    {
-        GTEST_SKIP() << "needs the Linux /sys file system";
-    }
-    const std::string text = test::ReadWholeFile(path);
-    ASSERT_FALSE(text.empty());
-    ASSERT_LT(text.size(), 4096u);
-
-    Platform::sFileContents contents;
-    std::string message;
-    EXPECT_EQ(Platform::ReadFileContents(path.c_str(), contents, &message), Results::Failure);
-    EXPECT_EQ(message, "The system failed to read the contents of the file \"" + path +
-                           "\": The file ended after " + std::to_string(text.size()) + " of 4096 bytes");
-    EXPECT_EQ(contents.data, nullptr);
-    EXPECT_EQ(contents.size, 4096u);
 }

@@ -11,6 +11,12 @@ using namespace tevrak;
 using namespace tevrak::Platform;
 using test::ReadFileContentsTest;
 
+// A file opened for reading can't be shortened by anyone while it is open (the open shares reading only), so a
+// regular file always holds the size it reported. What can come short is a file whose reported size is more
+// than it holds: Linux's own status files, as Wine shows them on its Z: drive.
+const test::sShortFile test::kShortFile = {"Z:\\sys\\devices\\system\\cpu\\online",
+                                           "needs Wine's view of the Linux file system", "Windows"};
+
 namespace
 {
     // Closes a handle of the test's own when the test ends, however it ends.
@@ -60,29 +66,6 @@ TEST_F(ReadFileContentsTest, FileOpenElsewhereForWritingWithoutSharingCantBeRead
                                      nullptr)};
     ASSERT_NE(writer.handle, INVALID_HANDLE_VALUE);
     test::ExpectFailure({"busy.mesh", Results::Failure, OpenMessage("busy.mesh", ERROR_SHARING_VIOLATION)});
-}
-
-// A file opened for reading can't be shortened by anyone while it is open (the open shares reading only), so a
-// regular file always holds the size it reported. What can come short is a file whose reported size is more
-// than it holds: Linux's own status files, as Wine shows them on its Z: drive, report 4096 bytes and hold a few.
-TEST_F(ReadFileContentsTest, FileThatEndsBeforeItsReportedSizeIsAFailedRead)
-{
-    const std::string path = "Z:\\sys\\devices\\system\\cpu\\online";
-    if (!std::filesystem::exists(path))
-    {
-        GTEST_SKIP() << "needs Wine's view of the Linux file system";
-    }
-    const std::string text = test::ReadWholeFile(path);
-    ASSERT_FALSE(text.empty());
-    ASSERT_LT(text.size(), 4096u);
-
-    sFileContents contents;
-    std::string message;
-    EXPECT_EQ(ReadFileContents(path.c_str(), contents, &message), Results::Failure);
-    EXPECT_EQ(message, "Windows failed to read the contents of the file \"" + path + "\": The file ended after " +
-                           std::to_string(text.size()) + " of 4096 bytes");
-    EXPECT_EQ(contents.data, nullptr);
-    EXPECT_EQ(contents.size, 4096u);
 }
 
 // A pipe opens like a file, but Wine has no size to give for it.

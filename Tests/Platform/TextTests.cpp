@@ -1,3 +1,5 @@
+#include "TextTests.h"
+
 #include <Logging/Logging.h>
 #include <Platform/Text.h>
 #include <Support/TestSupport.h>
@@ -42,4 +44,11 @@ TEST(TextConversion, ValidTextRoundTripsIncludingSurrogatePairs)
         EXPECT_EQ(Utf8ToUtf16(testCase.utf8), testCase.utf16);
         EXPECT_EQ(Utf16ToUtf8(testCase.utf16.c_str()), testCase.utf8);
     }
+}
+
+TEST(SystemErrorText, CodesWithoutTextGiveTheNoDescriptionForm)
+{
+    const std::string start = test::kNoDescriptionStart;
+    EXPECT_EQ(GetSystemErrorText(123456), start + " 123456 (no text description exists)");
+    EXPECT_EQ(GetSystemErrorText(0xFFFFFFFFu), start + " 4294967295 (no text description exists)");
 }

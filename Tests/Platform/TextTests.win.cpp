@@ -1,8 +1,7 @@
-#include <Logging/Logging.h>
-#include <Platform/Text.h>
-#include <Support/TestSupport.h>
+#include "TextTests.h"
 
-#include <gtest/gtest.h>
+#include <Logging/Logging.h>
+#include <Support/TestSupport.h>
 
 #include <windows.h>
 
@@ -12,20 +11,7 @@
 using namespace tevrak;
 using namespace tevrak::Platform;
 
-namespace
-{
-    struct sInvalidUtf8Case
-    {
-        const char* utf8;
-        std::u16string utf16;
-    };
-
-    struct sInvalidUtf16Case
-    {
-        std::u16string utf16;
-        std::string utf8;
-    };
-}
+const char* const tevrak::test::kNoDescriptionStart = "Windows System Code";
 
 // The system replaces what it can't decode instead of failing; the cases are those on which every way of
 // counting the bad bytes agrees.
@@ -33,29 +19,8 @@ TEST(TextConversion, InvalidTextIsReplacedNotRefusedAndLogsNothing)
 {
     test::cScopedWorkingDirectory directory;
     Logging::CleanUp();
-    const sInvalidUtf8Case utf8Cases[] = {
-        {"a\x80z", u"a\uFFFDz"},         // stray continuation byte
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},   // a byte that never starts a sequence, then a stray one
-        {"\xE2\x82" "A", u"\uFFFDA"},    // cut short by another character
-        {"x\xF0\x9F\x98", u"x\uFFFD"},   // cut short by the end
-        {"\xFE\xFF", u"\uFFFD\uFFFD"},
-    };
-    for (const auto& testCase : utf8Cases)
-    {
-        SCOPED_TRACE(testCase.utf8);
-        EXPECT_EQ(Utf8ToUtf16(testCase.utf8), testCase.utf16);
-    }
-
-    const std::string replacement = "\xEF\xBF\xBD";
-    const sInvalidUtf16Case utf16Cases[] = {
-        {std::u16string{u'a', char16_t(0xD83D)}, "a" + replacement},
-        {std::u16string{char16_t(0xDE00), u'b'}, replacement + "b"},
-    };
-    for (const auto& testCase : utf16Cases)
-    {
-        SCOPED_TRACE(testCase.utf8);
-        EXPECT_EQ(Utf16ToUtf8(testCase.utf16.c_str()), testCase.utf8);
-    }
+    test::ExpectReplaced(test::kAgreedInvalidUtf8);
+    test::ExpectReplaced(test::kAgreedInvalidUtf16);
     EXPECT_FALSE(std::filesystem::exists(Logging::kFileName));
 }
 
@@ -68,13 +33,7 @@ TEST(SystemErrorText, KnownCodeGivesTheSystemTextWithoutItsLineBreak)
         ASSERT_FALSE(text.empty());
         EXPECT_NE(text.back(), '\n');
         EXPECT_NE(text.back(), '\r');
-        EXPECT_EQ(text.rfind("Windows System Code", 0), std::string::npos) << text;
+        EXPECT_EQ(text.rfind(test::kNoDescriptionStart, 0), std::string::npos) << text;
     }
     EXPECT_NE(GetSystemErrorText(ERROR_FILE_NOT_FOUND), GetSystemErrorText(ERROR_ACCESS_DENIED));
-}
-
-TEST(SystemErrorText, CodesWithoutTextGiveTheNoDescriptionForm)
-{
-    EXPECT_EQ(GetSystemErrorText(123456), "Windows System Code 123456 (no text description exists)");
-    EXPECT_EQ(GetSystemErrorText(0xFFFFFFFFu), "Windows System Code 4294967295 (no text description exists)");
 }

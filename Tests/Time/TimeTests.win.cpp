@@ -1,22 +1,13 @@
-#include <Support/LogTest.h>
-#include <Time/Time.h>
-
-#include <gtest/gtest.h>
+#include "SystemClockTest.h"
 
 #include <windows.h>
 
 using namespace tevrak;
-
-namespace
-{
-    using SystemClock = test::cLogTest;
-}
+using test::SystemClock;
 
 // The clock is the performance counter itself: its rate, and readings that fall between the counter's own.
 TEST_F(SystemClock, IsThePerformanceCounter)
 {
-    Time::SetTickSource(nullptr);
-    ASSERT_EQ(Time::Initialize(), Results::Success);
     LARGE_INTEGER frequency{};
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     EXPECT_EQ(Time::GetTicksPerSecond(), static_cast<uint64_t>(frequency.QuadPart));

@@ -1,7 +1,5 @@
 #include "BareDevice.d3d.h"
 
-#include "GlyphMeshes.h"
-
 #include <Game/SceneMeshes.h>
 #include <Graphics/Direct3d.d3d.h>
 #include <Graphics/MeshFile.h>
@@ -13,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace tevrak::bench
 {
@@ -73,14 +72,19 @@ namespace tevrak::bench
             return UploadMesh(device, file.vertices, file.vertexCount, file.indices, file.indexCount, mesh);
         }
 
-        // Each glyph with lit pixels as the engine makes it, after the scene's meshes.
-        bool LoadGlyphMeshes(ID3D11Device* const device, sBareMesh* const glyphMeshes)
+        // The text's buffers: its vertices written anew with every frame's, its indices once for the most quads.
+        bool MakeTextMesh(ID3D11Device* const device, sBareMesh& mesh)
         {
-            return ForEachGlyphGeometry(
-                [device, glyphMeshes](uint32_t index, const Graphics::sGlyphGeometry& geometry) {
-                    return UploadMesh(device, geometry.vertices, geometry.vertexCount, geometry.indices,
-                                      geometry.indexCount, glyphMeshes[index]);
-                });
+            D3D11_BUFFER_DESC description{};
+            description.ByteWidth = 4 * kVertexSize * Graphics::kMaxTextQuadsPerFrame;
+            description.Usage = D3D11_USAGE_DYNAMIC;
+            description.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+            description.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+            const std::vector<uint16_t> indices = MakeQuadIndices(Graphics::kMaxTextQuadsPerFrame);
+            mesh.indexCount = static_cast<UINT>(indices.size());
+            return SUCCEEDED(device->CreateBuffer(&description, nullptr, &mesh.vertexBuffer)) &&
+                   SUCCEEDED(MakeImmutableBuffer(device, D3D11_BIND_INDEX_BUFFER, 2u * mesh.indexCount,
+                                                 indices.data(), mesh.indexBuffer));
         }
 
         HRESULT MakeConstantBuffer(ID3D11Device* const device, const UINT size, ID3D11Buffer*& buffer)
@@ -244,9 +248,9 @@ namespace tevrak::bench
                     return Fail(Scene::kMeshPaths[i]);
                 }
             }
-            if (!LoadGlyphMeshes(bare.device, bare.meshes + kFirstGlyphMeshIndex))
+            if (!MakeTextMesh(bare.device, bare.meshes[kTextMeshIndex]))
             {
-                return Fail("the font couldn't be read");
+                return Fail("no buffers for the text");
             }
             result = MakeConstantBuffer(bare.device, sizeof(Graphics::sFrameConstants), bare.frameBuffer);
             if (SUCCEEDED(result))

@@ -1,8 +1,8 @@
 // The same frames drawn the plainest way Direct3D 11 allows: one thread, one loop, one window, its swap chain
-// made as the engine makes it, with the game's built meshes, shaders and font (its glyphs made into the engine's
-// geometry); the scene's states are set once a frame, and the text's or the scene's again only where they change.
+// made as the engine makes it, with the game's built meshes and shaders, and each frame's text quads as the game
+// made them, written anew into one buffer and drawn in one call; the scene's states are set once a frame, and the
+// text's or the scene's again only where they change.
 #include "BareDevice.d3d.h"
-#include "GlyphMeshes.h"
 #include "Runs.h"
 
 #include <Graphics/Direct3d.d3d.h>
@@ -59,7 +59,7 @@ namespace tevrak::bench
             bare.context->RSSetState(isText ? bare.textRasterizerState : bare.rasterizerState);
         }
 
-        int Draw(sBareDevice& bare, const std::vector<sLoggedFrame>& frames, const sRunOptions& options)
+        int Draw(sBareDevice& bare, const sFrameLog& log, const sRunOptions& options)
         {
             ID3D11DeviceContext* const context = bare.context;
             context->OMSetRenderTargets(1, &bare.renderTarget, bare.depthStencil);
@@ -92,7 +92,7 @@ namespace tevrak::bench
                     bare.window = nullptr;
                     return Fail("the window was closed");
                 }
-                const sLoggedFrame& frame = frames[frameIndex % frames.size()];
+                const sLoggedFrame& frame = log.frames[frameIndex % log.frames.size()];
                 UseState(bare, false);
                 bool isTextState = false;
                 const FLOAT clearColor[4] = {frame.clearColor.red, frame.clearColor.green, frame.clearColor.blue, 1.0f};
@@ -105,16 +105,24 @@ namespace tevrak::bench
                 {
                     const sLoggedDrawCall& drawCall = frame.drawCalls[i];
                     const sBareMesh& mesh = bare.meshes[drawCall.meshIndex];
-                    if (const bool isGlyph = drawCall.meshIndex >= kFirstGlyphMeshIndex; isGlyph != isTextState)
+                    if (const bool isText = drawCall.meshIndex == kTextMeshIndex; isText != isTextState)
                     {
-                        UseState(bare, isGlyph);
-                        isTextState = isGlyph;
+                        UseState(bare, isText);
+                        isTextState = isText;
                     }
                     WriteConstants(context, bare.drawCallBuffer, &drawCall.localToWorld, sizeof(Graphics::sMatrix));
+                    UINT indexCount = mesh.indexCount;
+                    if (isTextState)
+                    {
+                        WriteConstants(context, mesh.vertexBuffer,
+                                       &log.textVertices[frame.firstTextVertex + size_t{4} * drawCall.firstTextQuad],
+                                       size_t{4} * kVertexSize * drawCall.textQuadCount);
+                        indexCount = 6 * drawCall.textQuadCount;
+                    }
                     const UINT offset = 0;
                     context->IASetVertexBuffers(0, 1, &mesh.vertexBuffer, &kVertexSize, &offset);
                     context->IASetIndexBuffer(mesh.indexBuffer, DXGI_FORMAT_R16_UINT, 0);
-                    context->DrawIndexed(mesh.indexCount, 0, 0);
+                    context->DrawIndexed(indexCount, 0, 0);
                 }
                 bare.swapChain->Present(0, 0);
                 measurement.OnPresented();
@@ -124,13 +132,13 @@ namespace tevrak::bench
         }
     }
 
-    int RunBare(const sRunOptions& options, const std::vector<sLoggedFrame>& frames)
+    int RunBare(const sRunOptions& options, const sFrameLog& log)
     {
         sBareDevice bare;
         if (const int failed = MakeBareDevice(options, bare); failed != 0)
         {
             return failed;
         }
-        return Draw(bare, frames, options);
+        return Draw(bare, log, options);
     }
 }

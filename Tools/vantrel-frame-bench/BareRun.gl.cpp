@@ -1,7 +1,7 @@
 // The same frames drawn the plainest way OpenGL allows: one thread, one loop, straight into the window's own
-// back buffer, with the game's built meshes, shaders and font (its glyphs made into the engine's geometry).
+// back buffer, with the game's built meshes and shaders, and each frame's text quads as the game made them,
+// uploaded anew and drawn in one call.
 #include "FrameLog.h"
-#include "GlyphMeshes.h"
 #include "Runs.h"
 
 #include <Game/SceneMeshes.h>
@@ -27,6 +27,7 @@ namespace tevrak::bench
         struct sBareMesh
         {
             GLuint vertexArray = 0;
+            GLuint vertexBuffer = 0;
             GLsizei indexCount = 0;
         };
 
@@ -54,6 +55,7 @@ namespace tevrak::bench
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * indexCount), indices, GL_STATIC_DRAW);
             glBindVertexArray(0);
+            mesh.vertexBuffer = buffers[0];
             mesh.indexCount = static_cast<GLsizei>(indexCount);
         }
 
@@ -69,14 +71,13 @@ namespace tevrak::bench
             return true;
         }
 
-        // Each glyph with lit pixels as the engine makes it, after the scene's meshes.
-        bool LoadGlyphMeshes(sBareMesh* const glyphMeshes)
+        // The text's buffers: its vertices given anew with every frame's, its indices once for the most quads.
+        sBareMesh MakeTextMesh()
         {
-            return ForEachGlyphGeometry([glyphMeshes](uint32_t index, const Graphics::sGlyphGeometry& geometry) {
-                UploadMesh(geometry.vertices, geometry.vertexCount, geometry.indices, geometry.indexCount,
-                           glyphMeshes[index]);
-                return true;
-            });
+            const std::vector<uint16_t> indices = MakeQuadIndices(Graphics::kMaxTextQuadsPerFrame);
+            sBareMesh mesh;
+            UploadMesh(nullptr, 0, indices.data(), static_cast<uint16_t>(indices.size()), mesh);
+            return mesh;
         }
 
         GLuint CompileShader(const GLenum kind, const char* const path)
@@ -193,7 +194,7 @@ namespace tevrak::bench
             return 1;
         }
 
-        int Draw(SDL_Window* const window, const std::vector<sLoggedFrame>& frames, const sRunOptions& options)
+        int Draw(SDL_Window* const window, const sFrameLog& log, const sRunOptions& options)
         {
             const int version = epoxy_gl_version();
             const bool canClipDepth = version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
@@ -209,10 +210,7 @@ namespace tevrak::bench
                     return Fail(Scene::kMeshPaths[i]);
                 }
             }
-            if (!LoadGlyphMeshes(meshes + kFirstGlyphMeshIndex))
-            {
-                return Fail("the font couldn't be read");
-            }
+            meshes[kTextMeshIndex] = MakeTextMesh();
             const GLuint sceneProgram = MakeProgram("data/Shaders/Vertex/standard.shader", !canClipDepth);
             const GLuint textProgram = MakeProgram("data/Shaders/Vertex/screen.shader", !canClipDepth);
             if (sceneProgram == 0 || textProgram == 0)
@@ -237,7 +235,7 @@ namespace tevrak::bench
                 while (SDL_PollEvent(&event) != 0)
                 {
                 }
-                const sLoggedFrame& frame = frames[frameIndex % frames.size()];
+                const sLoggedFrame& frame = log.frames[frameIndex % log.frames.size()];
                 // Clearing obeys the depth mask, which the text's state turns off.
                 UseSceneState(sceneProgram);
                 bool isTextState = false;
@@ -249,9 +247,10 @@ namespace tevrak::bench
                 for (uint32_t i = 0; i < frame.drawCallCount; ++i)
                 {
                     const sLoggedDrawCall& drawCall = frame.drawCalls[i];
-                    if (const bool isGlyph = drawCall.meshIndex >= kFirstGlyphMeshIndex; isGlyph != isTextState)
+                    const sBareMesh& mesh = meshes[drawCall.meshIndex];
+                    if (const bool isText = drawCall.meshIndex == kTextMeshIndex; isText != isTextState)
                     {
-                        if (isGlyph)
+                        if (isText)
                         {
                             UseTextState(textProgram);
                         }
@@ -259,11 +258,21 @@ namespace tevrak::bench
                         {
                             UseSceneState(sceneProgram);
                         }
-                        isTextState = isGlyph;
+                        isTextState = isText;
                     }
                     FillUniformBuffer(drawCallBuffer, &drawCall.localToWorld);
-                    glBindVertexArray(meshes[drawCall.meshIndex].vertexArray);
-                    glDrawElements(GL_TRIANGLES, meshes[drawCall.meshIndex].indexCount, GL_UNSIGNED_SHORT, nullptr);
+                    glBindVertexArray(mesh.vertexArray);
+                    GLsizei indexCount = mesh.indexCount;
+                    if (isTextState)
+                    {
+                        const Graphics::sMeshVertex* const vertices =
+                            &log.textVertices[frame.firstTextVertex + size_t{4} * drawCall.firstTextQuad];
+                        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+                        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr{4 * kVertexSize} * drawCall.textQuadCount, vertices,
+                                     GL_STREAM_DRAW);
+                        indexCount = static_cast<GLsizei>(6 * drawCall.textQuadCount);
+                    }
+                    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
                 }
                 SDL_GL_SwapWindow(window);
                 measurement.OnPresented();
@@ -273,7 +282,7 @@ namespace tevrak::bench
         }
     }
 
-    int RunBare(const sRunOptions& options, const std::vector<sLoggedFrame>& frames)
+    int RunBare(const sRunOptions& options, const sFrameLog& log)
     {
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
         {
@@ -295,7 +304,7 @@ namespace tevrak::bench
         else
         {
             SDL_GL_SetSwapInterval(0);
-            exitCode = Draw(window, frames, options);
+            exitCode = Draw(window, log, options);
             SDL_GL_DeleteContext(context);
         }
         if (window != nullptr)

@@ -7,6 +7,7 @@
 #include <Graphics/Graphics.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace tevrak::bench
 {
@@ -18,7 +19,7 @@ namespace tevrak::bench
         class cWatchedGame final : public cVantrel
         {
         public:
-            cWatchedGame(cRunMeasurement& measurement, std::vector<sLoggedFrame>* frameLog)
+            cWatchedGame(cRunMeasurement& measurement, sFrameLog* frameLog)
                 : m_measurement(measurement), m_frameLog(frameLog)
             {
             }
@@ -33,10 +34,10 @@ namespace tevrak::bench
             void OnSubmitFrame(const float systemSeconds, const float secondsSinceLastStep) override
             {
                 cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
-                if (m_frameLog != nullptr && m_frameLog->size() < m_frameLog->capacity())
+                if (m_frameLog != nullptr && m_frameLog->frames.size() < m_frameLog->frames.capacity())
                 {
-                    m_frameLog->emplace_back();
-                    Capture(m_frameLog->back());
+                    m_frameLog->frames.emplace_back();
+                    Capture(m_frameLog->frames.back());
                 }
                 m_measurement.OnSubmitted();
                 if (m_measurement.IsDone())
@@ -46,31 +47,28 @@ namespace tevrak::bench
             }
 
         private:
-            // The mesh's number in the frame log, or false for a mesh neither the scene's nor the font's.
-            bool FindLoggedMesh(const Graphics::cMesh* const mesh, uint32_t& index) const
+            // The mesh's number in the frame log, or false for a draw call of neither the scene nor the text.
+            bool FindLoggedMesh(const Graphics::sDrawCall& drawCall, uint32_t& index) const
             {
                 const cDuelView& view = GetDuelScreen().GetView();
+                if (drawCall.textMesh != nullptr)
+                {
+                    index = kTextMeshIndex;
+                    return drawCall.textMesh == view.GetFont().GetMesh();
+                }
                 for (uint32_t i = 0; i < Scene::kMeshCount; ++i)
                 {
-                    if (view.GetScene().meshes[i] == mesh)
+                    if (view.GetScene().meshes[i] == drawCall.mesh)
                     {
                         index = i;
-                        return true;
-                    }
-                }
-                for (uint32_t i = 0; i < Graphics::kFontCharacterCount; ++i)
-                {
-                    const char character = static_cast<char>(Graphics::kFirstFontCharacter + i);
-                    if (view.GetFont().GetGlyphMesh(character) == mesh)
-                    {
-                        index = kFirstGlyphMeshIndex + i;
                         return true;
                     }
                 }
                 return false;
             }
 
-            void Capture(sLoggedFrame& frame) const
+            // The recording run is not measured: what it allocates disturbs no figure.
+            void Capture(sLoggedFrame& frame)
             {
                 const Graphics::sRenderData& renderData = Graphics::GetRenderDataBeingSubmitted();
                 frame.clearColor = renderData.clearColor;
@@ -78,15 +76,35 @@ namespace tevrak::bench
                 frame.cameraToProjected = renderData.frameConstants.cameraToProjected;
                 for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
                 {
-                    if (uint32_t mesh = 0; FindLoggedMesh(renderData.drawCalls[i].mesh, mesh))
+                    const Graphics::sDrawCall& drawCall = renderData.drawCalls[i];
+                    if (uint32_t mesh = 0; FindLoggedMesh(drawCall, mesh))
                     {
-                        frame.drawCalls[frame.drawCallCount++] = {mesh, renderData.drawCalls[i].localToWorld};
+                        frame.drawCalls[frame.drawCallCount++] = {mesh, drawCall.localToWorld, drawCall.firstTextQuad,
+                                                                  drawCall.textQuadCount};
                     }
                 }
+                // The text changes with the simulation's steps, not every frame: a frame that shows the same text
+                // as the one before shares its vertices.
+                std::vector<Graphics::sMeshVertex>& pool = m_frameLog->textVertices;
+                const Graphics::sMeshVertex* const vertices = renderData.textVertices;
+                const size_t vertexCount = size_t{4} * renderData.textQuadCount;
+                const bool isRepeated = m_frameLog->frames.size() > 1 && m_lastTextVertexCount == vertexCount &&
+                                        std::memcmp(pool.data() + m_lastFirstTextVertex, vertices,
+                                                    vertexCount * sizeof(Graphics::sMeshVertex)) == 0;
+                if (!isRepeated)
+                {
+                    m_lastFirstTextVertex = pool.size();
+                    m_lastTextVertexCount = vertexCount;
+                    pool.insert(pool.end(), vertices, vertices + vertexCount);
+                }
+                frame.firstTextVertex = m_lastFirstTextVertex;
+                frame.textQuadCount = renderData.textQuadCount;
             }
 
             cRunMeasurement& m_measurement;
-            std::vector<sLoggedFrame>* m_frameLog;
+            sFrameLog* m_frameLog;
+            size_t m_lastFirstTextVertex = 0;
+            size_t m_lastTextVertexCount = 0;
         };
 
         void OnFramePresented(void* const userData)
@@ -99,10 +117,10 @@ namespace tevrak::bench
     {
         SetEnvironment("VANTREL_AUTOPLAY", "1");
         cRunMeasurement measurement(options);
-        std::vector<sLoggedFrame> frameLog;
+        sFrameLog frameLog;
         if (!frameLogPath.empty())
         {
-            frameLog.reserve(options.warmUpFrames + options.measuredFrames);
+            frameLog.frames.reserve(options.warmUpFrames + options.measuredFrames);
         }
         cWatchedGame game(measurement, frameLogPath.empty() ? nullptr : &frameLog);
         Graphics::SetFramePresentedObserver(&OnFramePresented, &measurement);
@@ -121,6 +139,15 @@ namespace tevrak::bench
             return 1;
         }
         tResults results = measurement.GetResults();
+        if (!frameLog.frames.empty())
+        {
+            double drawCalls = 0.0;
+            for (const sLoggedFrame& frame : frameLog.frames)
+            {
+                drawCalls += frame.drawCallCount;
+            }
+            results["draw_calls_per_frame"] = drawCalls / static_cast<double>(frameLog.frames.size());
+        }
         results["width"] = game.resolutionWidth;
         results["height"] = game.resolutionHeight;
         std::printf("%s\n", FormatResults(results).c_str());

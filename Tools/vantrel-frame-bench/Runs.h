@@ -13,5 +13,5 @@ namespace tevrak::bench
     // The real game in demo mode in a real window; with a frame-log path it also keeps what every frame drew.
     int RunEngine(const sRunOptions& options, const std::string& frameLogPath);
     // The logged frames drawn by a renderer without the engine, in one loop on one thread.
-    int RunBare(const sRunOptions& options, const std::vector<sLoggedFrame>& frames);
+    int RunBare(const sRunOptions& options, const sFrameLog& log);
 }

@@ -167,6 +167,7 @@ namespace
                     arguments.run.width, arguments.run.height, arguments.run.measuredFrames,
                     arguments.run.warmUpFrames, arguments.rounds);
         std::printf("Renderer: %s\n", renderer.c_str());
+        std::printf("Draw calls a frame, mean of the recorded frames: %.1f\n", recording["draw_calls_per_frame"]);
         std::printf("%-44s %10s %10s\n", "", "engine", "bare");
         const struct
         {
@@ -216,14 +217,14 @@ int main(const int argc, char** const argv)
         return tevrak::bench::RunEngine(arguments.run, arguments.frameLogPath);
     case sArguments::eMode::Bare:
     {
-        std::vector<tevrak::bench::sLoggedFrame> frames;
+        tevrak::bench::sFrameLog log;
         std::string error;
-        if (!tevrak::bench::ReadFrameLog(arguments.frameLogPath, frames, error))
+        if (!tevrak::bench::ReadFrameLog(arguments.frameLogPath, log, error))
         {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        return tevrak::bench::RunBare(arguments.run, frames);
+        return tevrak::bench::RunBare(arguments.run, log);
     }
     case sArguments::eMode::Compare:
         break;

@@ -17,7 +17,8 @@ namespace tevrak::bench
         const cDuel& duel = session.GetDuel();
         sSubmittedFrame frame;
         frame.armBox = FindArm();
-        frame.isRoundOver = duel.state.player.state == ePlayerState::Dead || duel.state.enemy.state == eEnemyState::Dead;
+        frame.isRoundOver =
+            duel.state.player.state == ePlayerState::Dead || duel.state.enemy.state == eEnemyState::Dead;
         frame.isDisturbing = duel.state.player.hurtFlashTime > 0.0f || duel.state.player.state == ePlayerState::Hurt ||
                              duel.state.hitStopTime > 0.0f;
         frame.isPlayerReady = !frame.isRoundOver && !frame.isDisturbing && !session.IsPaused() &&

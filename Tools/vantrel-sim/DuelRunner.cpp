@@ -1,8 +1,11 @@
 #include "DuelRunner.h"
 
+#include <Game/DuelChecksum.h>
 #include <Game/DuelState.h>
 #include <Game/InputData.h>
 #include <Game/KeyLayouts.h>
+
+#include <cinttypes>
 
 namespace tevrak::Sim
 {
@@ -62,7 +65,14 @@ namespace tevrak::Sim
             const sStepOutcome outcome = duel.Step(kSimulationPeriod);
             LogDuelEvents(outcome);
             simulation.recorder.RecordStepEnd(duel);
-            WriteDuelState(output, frame + 1, duel);
+            if (simulation.isPrintingChecksums)
+            {
+                std::fprintf(output, "%" PRIu64 " %016" PRIx64 "\n", frame + 1, GetDuelChecksum(duel.state));
+            }
+            else
+            {
+                WriteDuelState(output, frame + 1, duel);
+            }
             if (simulation.soundTrack != nullptr)
             {
                 simulation.soundTrack->AddStep(duel, outcome, hasSwappedLayout);

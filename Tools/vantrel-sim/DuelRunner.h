@@ -26,6 +26,8 @@ namespace tevrak::Sim
         cSoundTrack* soundTrack = nullptr;
         bool isLayoutB = false;
         bool isLayoutSwapRequested = false;
+        // Each step printed as its number and the checksum of the duel's state, not as its state line.
+        bool isPrintingChecksums = false;
     };
 
     // Loads the duel's input data under dataDirectory, the actions going to the simulation. Stops at the first
@@ -34,8 +36,8 @@ namespace tevrak::Sim
 
     // Runs frameCount frames of one simulation step each. A frame clears the held movement, delivers the
     // script's events of that frame in script order (presses recorded first), carries out a pending layout
-    // swap and runs one step; after the step the duel's state goes to output as one line of JSON and the step's
-    // sounds to the sound track. Quit requests are ignored.
+    // swap and runs one step; after the step the duel's state goes to output as one line of JSON (or its
+    // checksum) and the step's sounds to the sound track. Quit requests are ignored.
     void RunDuel(sSimulation& simulation, std::span<const sScriptEvent> script, uint64_t frameCount,
         std::FILE* output);
 

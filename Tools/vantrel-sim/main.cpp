@@ -33,6 +33,7 @@ namespace
 
     constexpr const char* kUsage =
         "usage: vantrel-sim [--demo] [--frames N] [--script FILE] [--record FILE] [--wav FILE] [--data DIR]\n"
+        "                   [--checksums]\n"
         "       vantrel-sim --replay FILE [--wav FILE] [--data DIR]\n"
         "  --demo          the demo player plays the player's fighter\n"
         "  --frames N      run N frames of one simulation step each (default 600)\n"
@@ -40,11 +41,14 @@ namespace
         "                  \"FIRST-LAST ACTION EVENT\" (frames count from 0; EVENT is Pressed, Released\n"
         "                  or Held); blank lines and lines starting with # are skipped\n"
         "  --record FILE   also write the run as a replay to FILE\n"
-        "  --replay FILE   run a replay's steps with its events and check the final state against its end\n"
-        "                  line: exit 0 if it matches, 1 naming the first field that differs, 2 if the\n"
-        "                  file is no valid replay\n"
+        "  --replay FILE   run a replay's steps with its events and check the duel's whole state at each of\n"
+        "                  its checks (every 60 steps and at the end) and the final state against its end\n"
+        "                  line: exit 0 if all match, 1 naming the first checked step that differs and its\n"
+        "                  fields that differ (or the end line's first), 2 if the file is no valid replay\n"
         "  --wav FILE      also write the run's sound track to FILE: what the game's mixer plays, each sound\n"
         "                  from its step's time (a step is 1/60 s), as a 48 kHz stereo WAV file\n"
+        "  --checksums     print each step's number and the checksum of the duel's whole state (16\n"
+        "                  hexadecimal digits) in place of its JSON object\n"
         "  --data DIR      the folder that holds InputBuffers/, Input/ and, for --wav, Sounds/ (default: the\n"
         "                  built data)\n"
         "Prints one JSON object per step (with --replay, only the verdict). The engine's log, tevrak.log, is\n"
@@ -59,6 +63,7 @@ namespace
         const char* replayPath = nullptr;
         const char* wavPath = nullptr;
         bool isFrameCountGiven = false;
+        bool isPrintingChecksums = false;
         const char* dataDirectory = VANTREL_SIM_DATA_DIR;
     };
 
@@ -82,6 +87,11 @@ namespace
             if (option == "--demo")
             {
                 arguments.isDemo = true;
+                continue;
+            }
+            if (option == "--checksums")
+            {
+                arguments.isPrintingChecksums = true;
                 continue;
             }
             if (option != "--frames" && option != "--script" && option != "--data" && option != "--record" &&
@@ -129,7 +139,8 @@ namespace
             }
         }
         if (arguments.replayPath != nullptr && (arguments.isDemo || arguments.isFrameCountGiven ||
-                                                arguments.scriptPath != nullptr || arguments.recordPath != nullptr))
+                                                arguments.scriptPath != nullptr || arguments.recordPath != nullptr ||
+                                                arguments.isPrintingChecksums))
         {
             return Usage("--replay takes only --wav and --data besides: the replay holds the rest");
         }
@@ -230,7 +241,7 @@ namespace
         {
             const tevrak::sStepOutcome outcome = duel.Step(kSimulationPeriod);
             tevrak::LogDuelEvents(outcome);
-            player.EndStep();
+            player.EndStep(duel);
             if (soundTrack != nullptr)
             {
                 soundTrack->AddStep(duel, outcome, false);
@@ -241,12 +252,21 @@ namespace
             return kExitDataFailure;
         }
         const unsigned stepCount = player.GetStepIndex();
-        tevrak::sStateDifference difference;
-        if (player.IsAsRecorded(duel, difference))
+        static tevrak::sReplayVerdict verdict;
+        if (player.Judge(duel, verdict))
         {
             std::printf("replay matches (%u steps)\n", stepCount);
             return kExitSuccess;
         }
+        if (verdict.checkedStep != 0)
+        {
+            static char fields[8192];
+            tevrak::WriteFieldDifferences(verdict, fields, sizeof(fields));
+            std::printf("replay differs at step %u, the first checked step that differs: %s\n",
+                        static_cast<unsigned>(verdict.checkedStep), fields);
+            return kExitReplayDiffers;
+        }
+        const tevrak::sStateDifference& difference = verdict.endDifference;
         std::printf("replay differs after %u steps: %s is %.*s in the replay and %.*s here\n", stepCount,
             difference.field, static_cast<int>(difference.expected.size()), difference.expected.data(),
             static_cast<int>(difference.actual.size()), difference.actual.data());
@@ -337,6 +357,7 @@ int main(int argc, char** argv)
     }
     duel.isDemoMode = arguments.isDemo;
     duel.ResetRound();
+    simulation.isPrintingChecksums = arguments.isPrintingChecksums;
 
     std::optional<cFileOutput> record;
     if (arguments.recordPath != nullptr)
