@@ -11,12 +11,13 @@ namespace tevrak
         using Graphics::eTextAlignment;
         using Graphics::sTextPlacement;
 
-        // Left of the fighters, below the HUD's slots; heights are fractions of the frame's height.
-        constexpr float kItemsLeft = -0.86f;
-        constexpr float kMarkerLeft = -0.93f;
-        constexpr float kItemsTop = 0.3f;
-        constexpr float kItemHeight = 0.05f;
-        constexpr float kItemSpacing = 0.12f;
+        // Right of the fighters as a round starts and below the pause's hint, clear of the frame data on the
+        // left; heights are fractions of the frame's height (2 units from bottom to top).
+        constexpr float kItemsLeft = 0.12f;
+        constexpr float kMarkerLeft = 0.07f;
+        constexpr float kItemsTop = 0.26f;
+        constexpr float kItemHeight = 0.035f;
+        constexpr float kItemSpacing = 0.09f;
 
         // The item's text with its value, if it has one, into text.
         const char* WriteItemText(char* const text, const size_t size, const eMenuItem item,

@@ -126,7 +126,7 @@ TEST_F(cGameRunTest, PShowsThePauseMenuBesideThePausedDuelAndUpThenReturnOnQuitE
 
     // Up from the first item chooses the last: Quit.
     const std::vector<sPixel> onQuit = PressUntilShown(window, "Up", [](const std::vector<sPixel>& picture) {
-        return CountWhitePixels(picture, kMenuLastRowMarkerBox) > 100;
+        return CountWhitePixels(picture, kMenuLastRowMarkerBox) > 30;
     });
     ASSERT_FALSE(onQuit.empty()) << "the marker never moved to Quit\n" << Describe();
     ASSERT_EQ(PressUntilExit(desktop, game, window, "Return"), 0) << Describe();
