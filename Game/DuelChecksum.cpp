@@ -16,6 +16,13 @@ namespace tevrak
         template <typename tEnum>
         constexpr bool kIsStateEnum = std::is_same_v<tEnum, ePlayerState> || std::is_same_v<tEnum, eEnemyState>;
 
+        constexpr uint64_t kFnvOffsetBasis = 0xcbf29ce484222325u;
+
+        uint64_t HashByte(const uint64_t hash, const uint8_t byte)
+        {
+            return (hash ^ byte) * 0x100000001b3u;
+        }
+
         uint32_t BitsOf(const float value)
         {
             uint32_t bits = 0;
@@ -225,12 +232,21 @@ namespace tevrak
     {
         sDuelStateBytes bytes;
         WriteDuelStateBytes(state, bytes);
-        uint64_t hash = 0xcbf29ce484222325u;
+        uint64_t hash = kFnvOffsetBasis;
         for (size_t i = 0; i < bytes.size; ++i)
         {
-            hash = (hash ^ bytes.bytes[i]) * 0x100000001b3u;
+            hash = HashByte(hash, bytes.bytes[i]);
         }
         return hash;
+    }
+
+    uint64_t ChainDuelChecksum(uint64_t chain, const uint64_t checksum)
+    {
+        for (int shift = 0; shift < 64; shift += 8)
+        {
+            chain = HashByte(chain, static_cast<uint8_t>(checksum >> shift));
+        }
+        return chain;
     }
 
     uint32_t FindDuelStateDifferences(const sDuelState& expected, const sDuelState& actual,

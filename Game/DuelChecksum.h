@@ -32,6 +32,12 @@ namespace tevrak
     // FNV-1a (64 bits) of the compact form: the same state gives the same checksum on every platform.
     uint64_t GetDuelChecksum(const sDuelState& state);
 
+    // A chain of the states after a run of steps, so that a run that goes another way for a while and then
+    // joins up again is still told apart: each step's checksum, as eight bytes little-endian, folded by FNV-1a
+    // (64 bits) into the chain so far, which starts at kDuelChainStart before the first step.
+    inline constexpr uint64_t kDuelChainStart = 0xcbf29ce484222325u;
+    uint64_t ChainDuelChecksum(uint64_t chain, uint64_t checksum);
+
     // One field in which two states differ, with its value in each as text.
     struct sFieldDifference
     {

@@ -121,7 +121,7 @@ namespace tevrak
         // Either device holding an action holds it: the key bindings merge the gamepad's actions with their keys.
         const Input::sGamepadState gamepadState = m_gamepad->Sample();
         m_gamepadBindings.Update(isInForeground, gamepadState);
-        m_keyBindings.Update(isInForeground, m_gamepadBindings.GetHeldActions());
+        m_keyBindings.Update(isInForeground, m_gamepadBindings.GetHeldActions(), m_gamepadBindings.GetTappedActions());
         // Only the gamepad that plays walks the menus: without its mapping, neither.
         const bool isGamepadPlaying = isInForeground && m_gamepadBindings.IsLoaded();
         m_menuGamepad.Update(

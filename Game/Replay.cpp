@@ -26,15 +26,23 @@ namespace tevrak
             return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
         }
 
+        // The text up to the next blank, taken off the front of rest with the blank.
+        std::string_view NextWord(std::string_view& rest)
+        {
+            const size_t blank = rest.find(' ');
+            const std::string_view word = rest.substr(0, blank);
+            rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+            return word;
+        }
+
         // The fault of the step count after the prefix of an end or check line (what names that line), or "";
         // what follows the count and a blank goes to rest.
         std::string ParseStepCount(std::string_view line, const size_t prefixSize, const char* const what,
                                    uint32_t& stepCount, std::string_view& rest)
         {
             line.remove_prefix(prefixSize);
-            const size_t blank = line.find(' ');
-            const std::string_view steps = line.substr(0, blank);
-            rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+            const std::string_view steps = NextWord(line);
+            rest = line;
             const auto [end, error] = std::from_chars(steps.data(), steps.data() + steps.size(), stepCount);
             if (steps.empty() || steps.front() < '0' || steps.front() > '9' || error != std::errc() ||
                 end != steps.data() + steps.size())
@@ -52,6 +60,20 @@ namespace tevrak
         int HexDigit(const char c)
         {
             return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        }
+
+        // 16 lower-case hexadecimal digits.
+        bool ParseHex64(const std::string_view text, uint64_t& value)
+        {
+            value = 0;
+            bool isWellFormed = text.size() == 16;
+            for (size_t i = 0; isWellFormed && i < text.size(); ++i)
+            {
+                const int digit = HexDigit(text[i]);
+                isWellFormed = digit >= 0;
+                value = value << 4 | static_cast<uint64_t>(digit);
+            }
+            return isWellFormed;
         }
 
         // The fault of a check line, or "" when it is good.
@@ -73,18 +95,17 @@ namespace tevrak
                 return "the check of step " + std::to_string(step) + " comes after the check of step " +
                        std::to_string(replay.checks.back().step);
             }
-            const size_t secondBlank = rest.find(' ');
-            const std::string_view checksumText = rest.substr(0, secondBlank);
-            const std::string_view bytesText =
-                secondBlank == std::string_view::npos ? std::string_view() : rest.substr(secondBlank + 1);
+            const std::string_view checksumText = NextWord(rest);
+            const std::string_view chainText = NextWord(rest);
+            const std::string_view bytesText = rest;
             uint64_t checksum = 0;
-            bool isWellFormed = checksumText.size() == 16 && bytesText.size() % 2 == 0 &&
+            uint64_t chain = 0;
+            bool isWellFormed = ParseHex64(checksumText, checksum) && bytesText.size() % 2 == 0 &&
                                 bytesText.size() <= 2 * kMostDuelStateBytes;
-            for (size_t i = 0; isWellFormed && i < checksumText.size(); ++i)
+            if (isWellFormed && !ParseHex64(chainText, chain))
             {
-                const int digit = HexDigit(checksumText[i]);
-                isWellFormed = digit >= 0;
-                checksum = checksum << 4 | static_cast<uint64_t>(digit);
+                return "the check line of step " + std::to_string(step) + " has no chain of 16 lower-case "
+                       "hexadecimal digits after its checksum";
             }
             sDuelStateBytes bytes;
             for (size_t i = 0; isWellFormed && i < bytesText.size(); i += 2)
@@ -98,14 +119,14 @@ namespace tevrak
             if (!isWellFormed || !ReadDuelStateBytes({bytes.bytes, bytes.size}, state))
             {
                 return "the check line of step " + std::to_string(step) +
-                       " is not \"# check STEPS CHECKSUM STATE\" with a checksum and a state in lower-case "
-                       "hexadecimal digits";
+                       " is not \"# check STEPS CHECKSUM CHAIN STATE\" with a checksum, a chain and a state in "
+                       "lower-case hexadecimal digits";
             }
             if (GetDuelChecksum(state) != checksum)
             {
                 return "the check line of step " + std::to_string(step) + " has a checksum that is not its state's";
             }
-            replay.checks.push_back({step, checksum, replay.checkBytes.size(), bytes.size});
+            replay.checks.push_back({step, checksum, chain, replay.checkBytes.size(), bytes.size});
             replay.checkBytes.insert(replay.checkBytes.end(), bytes.bytes, bytes.bytes + bytes.size);
             return {};
         }

@@ -15,10 +15,11 @@ namespace tevrak
     // A replay file: the header line, "# demo" when the demo player played, one "STEP ACTION EVENT" line per
     // action event that reached the duel before simulation step STEP (in the order they arrived), and last
     // "# end STEPS STATE", STATE being the duel-state line after that many steps. Between them, every
-    // kStepsBetweenChecks steps and at the end, "# check STEPS CHECKSUM BYTES": the duel's whole state after
-    // that many steps, its checksum (16 hexadecimal digits) and its compact form (two hexadecimal digits a
-    // byte, DuelChecksum.h). A reader that doesn't know checks takes them for comments; a replay without them
-    // is checked by its end line alone.
+    // kStepsBetweenChecks steps and at the end, "# check STEPS CHECKSUM CHAIN BYTES": the checksum of the
+    // duel's whole state after that many steps, the chain of the states after every step up to it (both 16
+    // hexadecimal digits) and the state's compact form (two hexadecimal digits a byte, DuelChecksum.h). A
+    // reader that doesn't know checks takes them for comments; a replay without them is checked by its end
+    // line alone.
     inline constexpr std::string_view kReplayHeader = "# vantrel replay 1";
     inline constexpr std::string_view kReplayDemoLine = "# demo";
     inline constexpr std::string_view kReplayEndPrefix = "# end ";
@@ -37,6 +38,7 @@ namespace tevrak
     {
         uint32_t step = 0;  // steps run before it, at least 1
         uint64_t checksum = 0;
+        uint64_t chain = 0;  // from kDuelChainStart, each step's checksum up to this one folded in
         // The compact form, in sReplay::checkBytes.
         size_t offset = 0;
         size_t size = 0;

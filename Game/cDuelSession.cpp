@@ -146,11 +146,11 @@ namespace tevrak
         }
         if (verdict.checkedStep != 0)
         {
-            char fields[360];  // the log takes lines of 512 characters
-            WriteFieldDifferences(verdict, fields, sizeof(fields));
+            char checkDifference[360];  // the log takes lines of 512 characters
+            WriteCheckDifference(verdict, checkDifference, sizeof(checkDifference));
             Logging::WriteMessage("The replay ended after %u steps: the duel differs from the recorded one at step %u, "
                                   "the first checked step that differs: %s",
-                                  stepCount, static_cast<unsigned>(verdict.checkedStep), fields);
+                                  stepCount, static_cast<unsigned>(verdict.checkedStep), checkDifference);
             return;
         }
         const sStateDifference& difference = verdict.endDifference;

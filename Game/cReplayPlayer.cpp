@@ -38,6 +38,8 @@ namespace tevrak
         m_nextEvent = 0;
         m_nextCheck = 0;
         m_stepIndex = 0;
+        m_chain = kDuelChainStart;
+        m_lastCheckedStep = 0;
         m_verdict = {};
         m_stateCapacity = m_replay.finalState.size() + 4096;
         m_state.reset(new (std::nothrow) char[m_stateCapacity]);
@@ -68,13 +70,28 @@ namespace tevrak
     void cReplayPlayer::EndStep(const cDuel& duel)
     {
         ++m_stepIndex;
-        if (m_nextCheck >= m_replay.checks.size() || m_replay.checks[m_nextCheck].step != m_stepIndex)
+        if (m_nextCheck >= m_replay.checks.size() || !m_verdict.isAsRecorded)
         {
             return;
         }
-        const sReplayCheck& check = m_replay.checks[m_nextCheck++];
-        if (!m_verdict.isAsRecorded || GetDuelChecksum(duel.state) == check.checksum)
+        const uint64_t checksum = GetDuelChecksum(duel.state);
+        m_chain = ChainDuelChecksum(m_chain, checksum);
+        const sReplayCheck& check = m_replay.checks[m_nextCheck];
+        if (check.step != m_stepIndex)
         {
+            return;
+        }
+        ++m_nextCheck;
+        const uint32_t firstStep = m_lastCheckedStep + 1;
+        m_lastCheckedStep = check.step;
+        if (checksum == check.checksum)
+        {
+            if (m_chain != check.chain)
+            {
+                m_verdict.isAsRecorded = false;
+                m_verdict.checkedStep = check.step;
+                m_verdict.chainFirstStep = firstStep;
+            }
             return;
         }
         // The recorded form was read once on loading: it reads again.
@@ -109,8 +126,15 @@ namespace tevrak
         return verdict.isAsRecorded;
     }
 
-    void WriteFieldDifferences(const sReplayVerdict& verdict, char* const text, const size_t capacity)
+    void WriteCheckDifference(const sReplayVerdict& verdict, char* const text, const size_t capacity)
     {
+        if (verdict.chainFirstStep != 0)
+        {
+            std::snprintf(text, capacity, "the duel went another way in steps %u to %u, though its state after them "
+                                          "is as recorded",
+                          static_cast<unsigned>(verdict.chainFirstStep), static_cast<unsigned>(verdict.checkedStep));
+            return;
+        }
         constexpr std::string_view kMore = ", ...";
         size_t used = 0;
         text[0] = '\0';

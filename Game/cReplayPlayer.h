@@ -18,23 +18,28 @@ namespace tevrak
     struct sReplayVerdict
     {
         bool isAsRecorded = true;
-        // When a check found it: the first checked step whose state differs, and every field that differs there.
+        // When a check found it: the first checked step that differs, and every field that differs there.
         uint32_t checkedStep = 0;  // 0 when every check matched or there were none
         sFieldDifference fields[kDuelStateFieldCount];
         uint32_t fieldCount = 0;
+        // When the state there is as recorded but the chain is not: the first step the chain took in since the
+        // check before (the duel went another way somewhere from it up to checkedStep, then joined up again).
+        uint32_t chainFirstStep = 0;
         // Otherwise the end line's first field that differs.
         sStateDifference endDifference;
     };
 
-    // The fields a check found different, "player.x is -1.5 in the replay and -1.25 here, ...", cut to the
-    // capacity (which includes the final zero).
-    void WriteFieldDifferences(const sReplayVerdict& verdict, char* text, size_t capacity);
+    // What a check found different: the fields, "player.x is -1.5 in the replay and -1.25 here, ...", or, when
+    // only the chain differs, "the duel went another way in steps 121 to 180, though its state after them is as
+    // recorded"; cut to the capacity (which includes the final zero).
+    void WriteCheckDifference(const sReplayVerdict& verdict, char* text, size_t capacity);
 
     // Plays a replay into the duel one simulation step at a time, as the headless runner delivers a script:
     // before each step the held movement is cleared and that step's events are delivered in file order
-    // (layout swaps and quits in a file change nothing: they are not the duel's). After each step that has a
-    // check the duel's whole state is compared with the recorded one; after the recorded number of steps no
-    // further step runs, and the duel is compared with the recorded end.
+    // (layout swaps and quits in a file change nothing: they are not the duel's). After each step the state's
+    // checksum goes into the chain, and at each step that has a check the duel's whole state and the chain are
+    // compared with the recorded ones; after the recorded number of steps no further step runs, and the duel
+    // is compared with the recorded end.
     class cReplayPlayer
     {
     public:
@@ -43,8 +48,8 @@ namespace tevrak
 
         // Before a step: false, and nothing delivered, once the replay's steps have all run.
         bool BeginStep(cDuel& duel);
-        // After a step: compares the duel with the step's check, if it has one and every check before matched.
-        // Allocates nothing.
+        // After a step, while checks are left and every one before matched: folds the state into the chain and
+        // compares the duel and the chain with the step's check, if it has one. Allocates nothing.
         void EndStep(const cDuel& duel);
 
         bool HasEnded() const { return m_stepIndex >= m_replay.stepCount; }
@@ -61,6 +66,8 @@ namespace tevrak
         size_t m_nextEvent = 0;
         size_t m_nextCheck = 0;
         uint32_t m_stepIndex = 0;
+        uint64_t m_chain = kDuelChainStart;
+        uint32_t m_lastCheckedStep = 0;
         sReplayVerdict m_verdict;
         sDuelState m_recordedState;
         std::unique_ptr<char[]> m_state;

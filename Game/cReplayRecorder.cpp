@@ -18,6 +18,17 @@ namespace tevrak
     {
         constexpr char kHexDigits[] = "0123456789abcdef";
 
+        // A blank and the value's 16 hexadecimal digits; returns the end.
+        char* WriteHex64(char* end, const uint64_t value)
+        {
+            *end++ = ' ';
+            for (int shift = 60; shift >= 0; shift -= 4)
+            {
+                *end++ = kHexDigits[value >> shift & 0xF];
+            }
+            return end;
+        }
+
         bool IsRecorded(const eAction action)
         {
             return action == eAction::LightAttack || action == eAction::HeavyAttack || action == eAction::Dodge ||
@@ -35,6 +46,7 @@ namespace tevrak
         }
         m_output = &output;
         m_isRecording = true;
+        m_chain = kDuelChainStart;
         Append(kReplayHeader.data(), kReplayHeader.size());
         Append("\n", 1);
         if (isDemo)
@@ -84,9 +96,11 @@ namespace tevrak
         }
         ++m_stepCount;
         m_isStepStateKept = false;
+        const uint64_t checksum = GetDuelChecksum(duel.state);
+        m_chain = ChainDuelChecksum(m_chain, checksum);
         if (m_stepCount % kStepsBetweenChecks == 0)
         {
-            WriteCheck(duel.state);
+            WriteCheck(duel.state, checksum);
         }
         if (m_stepCount == kMostReplaySteps)
         {
@@ -139,7 +153,7 @@ namespace tevrak
         // A run that ends on a checked step has its check already.
         if (m_stepCount % kStepsBetweenChecks != 0)
         {
-            WriteCheck(state);
+            WriteCheck(state, GetDuelChecksum(state));
         }
         char prefix[32];
         char* const numberEnd =
@@ -155,19 +169,15 @@ namespace tevrak
             m_stepCount, state, duel.inputBuffer);
     }
 
-    void cReplayRecorder::WriteCheck(const sDuelState& state)
+    void cReplayRecorder::WriteCheck(const sDuelState& state, const uint64_t checksum)
     {
         sDuelStateBytes bytes;
         WriteDuelStateBytes(state, bytes);
-        char line[kReplayCheckPrefix.size() + 10 + 1 + 16 + 1 + 2 * kMostDuelStateBytes + 1];
+        char line[kReplayCheckPrefix.size() + 10 + 2 * (1 + 16) + 1 + 2 * kMostDuelStateBytes + 1];
         std::memcpy(line, kReplayCheckPrefix.data(), kReplayCheckPrefix.size());
         char* end = std::to_chars(line + kReplayCheckPrefix.size(), line + sizeof(line), m_stepCount).ptr;
-        *end++ = ' ';
-        const uint64_t checksum = GetDuelChecksum(state);
-        for (int shift = 60; shift >= 0; shift -= 4)
-        {
-            *end++ = kHexDigits[checksum >> shift & 0xF];
-        }
+        end = WriteHex64(end, checksum);
+        end = WriteHex64(end, m_chain);
         *end++ = ' ';
         for (size_t i = 0; i < bytes.size; ++i)
         {

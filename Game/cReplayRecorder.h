@@ -40,8 +40,8 @@ namespace tevrak
 
         // Before a press of the action reaches the duel; presses that don't change the duel are not kept.
         void RecordPress(const cDuel& duel, eAction action);
-        // Around each simulation step: the held movement the step sees, then the count of steps and, every
-        // kStepsBetweenChecks steps, the state after it.
+        // Around each simulation step: the held movement the step sees, then the count of steps, the state
+        // after it folded into the chain (one checksum a step) and, every kStepsBetweenChecks steps, that state.
         void RecordStepStart(const cDuel& duel);
         void RecordStepEnd(const cDuel& duel);
         // Writes the end (the duel as it was after the last step) and everything still buffered.
@@ -55,7 +55,7 @@ namespace tevrak
         void Append(const char* text, size_t size);
         void WriteOut();
         void WriteEnd(const cDuel& duel);
-        void WriteCheck(const sDuelState& state);
+        void WriteCheck(const sDuelState& state, uint64_t checksum);
         void Stop();
 
         iReplayOutput* m_output = nullptr;
@@ -67,6 +67,7 @@ namespace tevrak
         bool m_isStepStateKept = false;
         bool m_isRecording = false;
         uint32_t m_stepCount = 0;
+        uint64_t m_chain = 0;  // of the states after every step so far
         uint32_t m_stepsSinceWrite = 0;
         size_t m_eventCount = 0;
     };

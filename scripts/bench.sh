@@ -70,7 +70,7 @@ if [ -n "$windows_build" ]; then
     "$windows_build/Tools/vantrel-frame-bench/vantrel-frame-bench.exe" "$@")
   echo "$windows_output"
 fi
-# Its latency benchmark too, when that was built: presses through SendInput, the box read from the back buffer.
+# Its latency benchmark too, when that was built: presses through SendInput, the box copied from the back buffer.
 windows_latency_uncapped=""
 windows_latency_capped=""
 windows_latency_bench=$windows_build/Tools/vantrel-latency-bench/vantrel-latency-bench.exe
@@ -129,8 +129,10 @@ counter() {
 value() { echo "$frame_output" | awk -v label="$1" 'index($0, label) == 1 { print $(NF - 1) }'; }
 ratio=$(echo "$frame_output" | awk '/^engine\/bare ratio/ { print $3 }')
 first_frame=$(value "process start to first presented frame")
-# A latency run's median or 90th percentile of press to picture, in milliseconds.
+# A latency run's median or 90th percentile of press to picture, in milliseconds: as the game presented it, or
+# as the window's pixels showed it on the display.
 latency_figure() { echo "$1" | awk -v column="$2" '/^press to picture \(ms\)/ { print $(4 + column) }'; }
+screen_figure() { echo "$1" | awk -v column="$2" '/^press to window.s pixels \(ms\)/ { print $(5 + column) }'; }
 meets() { awk -v a="$1" -v b="$2" -v op="$3" 'BEGIN { ok = op == ">=" ? a >= b : op == "<=" ? a <= b : a < b; print ok ? "met" : "not met" }'; }
 
 if [ -n "${DISPLAY:-}" ]; then display="the session's own ($DISPLAY)"; else
@@ -156,15 +158,15 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo "| one second of sound mixed, every voice busy (the game's sounds) < 1 ms | $(median MixOneSecondOfEveryVoice) | $(meets "$(median MixOneSecondOfEveryVoice | awk '{ print $2 == "ms" ? $1 * 1e6 : $2 == "us" ? $1 * 1e3 : $1 }')" 1000000 "<") |"
   latency_row() {
     local measured; measured=$(latency_figure "$2" "$4")
-    echo "| key press to picture, $1, $3 ≤ $5 ms | $measured ms | $(meets "$measured" "$5" "<=") |"
+    echo "| key press to picture, $1, $3 ≤ $5 ms (the window's pixels: $(screen_figure "$2" "$4") ms) | $measured ms | $(meets "$measured" "$5" "<=") |"
   }
-  latency_row uncapped "$latency_uncapped" median 1 16.7
-  latency_row uncapped "$latency_uncapped" "90th percentile" 2 25
-  latency_row "capped at 60" "$latency_capped" median 1 25
+  latency_row uncapped "$latency_uncapped" median 1 11
+  latency_row uncapped "$latency_uncapped" "90th percentile" 2 17
+  latency_row "capped at 60" "$latency_capped" median 1 18
   if [ -n "$windows_latency_uncapped" ]; then
-    latency_row "uncapped, Windows build under Wine" "$windows_latency_uncapped" median 1 16.7
-    latency_row "uncapped, Windows build under Wine" "$windows_latency_uncapped" "90th percentile" 2 25
-    latency_row "capped at 60, Windows build under Wine" "$windows_latency_capped" median 1 25
+    latency_row "uncapped, Windows build under Wine" "$windows_latency_uncapped" median 1 11
+    latency_row "uncapped, Windows build under Wine" "$windows_latency_uncapped" "90th percentile" 2 17
+    latency_row "capped at 60, Windows build under Wine" "$windows_latency_capped" median 1 18
   fi
   if [ -n "$windows_output" ]; then
     windows_ratio=$(echo "$windows_output" | awk '/^engine\/bare ratio/ { print $3 }')
@@ -180,7 +182,9 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo "## Key press to picture"
   echo
   echo "The light attack pressed 60 times through the display's test extension (XTest) at random moments; each time is from"
-  echo "the press to the first presented frame whose pixels show the attack (read back just before it is presented)."
+  echo "the press to the first presented frame whose pixels show the attack (the box around the arm copied as the frame is"
+  echo "presented and read once its time is taken), and, the second way, to the first moment the window's pixels that the"
+  echo "display holds show it (read every half millisecond on a connection of their own while the key is held)."
   echo
   echo '```'
   echo "$latency_uncapped"
@@ -201,8 +205,8 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   if [ -n "$windows_latency_uncapped" ]; then
     echo "## Key press to picture, the Windows build under Wine"
     echo
-    echo "The same presses through SendInput into the game's window; the box is read from the Direct3D 11 back buffer"
-    echo "just before it is presented."
+    echo "The same presses through SendInput into the game's window; the box is copied from the Direct3D 11 back buffer"
+    echo "as the frame is presented and read once its time is taken, and read from the window through GDI the second way."
     echo
     echo '```'
     echo "$windows_latency_uncapped"

@@ -101,20 +101,22 @@ compare_duel_runners() {
   cmake/wine-run.sh "$windows_sim" --demo --frames 7200 --wav build/vantrel-sim.windows.wav \
     >build/vantrel-sim.windows.txt
   "$linux_sim" --script "$script" --frames 2400 --wav build/vantrel-sim.script.linux.wav \
-    >build/vantrel-sim.script.linux.txt
+    --record build/vantrel-sim.script.linux.replay >build/vantrel-sim.script.linux.txt
   cmake/wine-run.sh "$windows_sim" --script "$script" --frames 2400 --wav build/vantrel-sim.script.windows.wav \
-    >build/vantrel-sim.script.windows.txt
+    --record build/vantrel-sim.script.windows.replay >build/vantrel-sim.script.windows.txt
   cmp build/vantrel-sim.linux.txt build/vantrel-sim.windows.txt
   cmp build/vantrel-sim.linux.wav build/vantrel-sim.windows.wav
   cmp build/vantrel-sim.script.linux.txt build/vantrel-sim.script.windows.txt
   cmp build/vantrel-sim.script.linux.wav build/vantrel-sim.script.windows.wav
+  # Their replays of the script, with every check's state and chain, are the same bytes.
+  cmp build/vantrel-sim.script.linux.replay build/vantrel-sim.script.windows.replay
   # The checksums of the duel's whole state, which replays compare, agree at every step too.
   "$linux_sim" --demo --frames 7200 --checksums >build/vantrel-sim.checksums.linux.txt
   cmake/wine-run.sh "$windows_sim" --demo --frames 7200 --checksums >build/vantrel-sim.checksums.windows.txt
   cmp build/vantrel-sim.checksums.linux.txt build/vantrel-sim.checksums.windows.txt
   echo "vantrel-sim: both print the same $(wc -l <build/vantrel-sim.linux.txt) lines and write the same" \
-    "$(wc -c <build/vantrel-sim.linux.wav)-byte sound track for the demo; both agree on the script and on the" \
-    "state's checksum at every step"
+    "$(wc -c <build/vantrel-sim.linux.wav)-byte sound track for the demo; both agree on the script, its replay" \
+    "and the state's checksum at every step"
 }
 
 summary() {

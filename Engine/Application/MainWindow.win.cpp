@@ -2,6 +2,8 @@
 #include "FullScreen.win.h"
 
 #include <Application/StartupArguments.win.h>
+#include <Input/Gamepad.win.h>
+#include <Input/KeySnapshot.win.h>
 #include <Logging/Logging.h>
 #include <Platform/Text.h>
 
@@ -49,6 +51,8 @@ namespace tevrak::Application
 
         LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
+            // Kept for the loop thread, which reads the keys' states only once a frame.
+            Input::CountKeyMessage(message, wParam, lParam);
             if (LRESULT answer = 0; TakeFullScreenMessage(window, message, wParam, lParam, answer))
             {
                 return answer;
@@ -298,6 +302,7 @@ namespace tevrak::Application
         MSG record{};
         if (!PeekMessageW(&record, nullptr, 0, 0, PM_REMOVE))
         {
+            Input::PollSystemGamepad();
             return false;
         }
         TranslateMessage(&record);

@@ -17,6 +17,7 @@ namespace tevrak::Application
 
     void HandleWindowInputEvent(const SDL_Event& event)
     {
+        Input::CountKeyPress(event);
         Input::HandleGamepadEvent(event);
     }
 

@@ -12,7 +12,8 @@ namespace tevrak::Application
     void StartWindowInput();
     void StopWindowInput();
 
-    // Takes a controller's coming or going; ignores every other event.
+    // Counts the presses of keys and buttons and takes a controller's coming or going; ignores every other
+    // event.
     void HandleWindowInputEvent(const SDL_Event& event);
 
     // Once every waiting event has been handled: the keys' and the gamepad's state for the loop thread.

@@ -1,5 +1,6 @@
 #include "Gamepad.sdl.h"
 
+#include "GamepadSnapshot.h"
 #include "iGamepadSource.h"
 
 #include <Logging/Logging.h>
@@ -7,9 +8,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace tevrak::Input
 {
@@ -33,19 +35,18 @@ namespace tevrak::Input
             SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
         };
 
-        constexpr uint64_t kConnectedBit = uint64_t{1} << 48;
-
         // Main thread only, apart from the snapshot.
         unsigned s_startCount = 0;
         SDL_GameController* s_controller = nullptr;
         SDL_JoystickID s_instanceId = -1;
         char s_name[128] = {};
-        std::atomic<uint64_t> s_snapshot{0};
+        uint16_t s_pressedButtons = 0;  // since the last refresh
+        cGamepadSnapshot s_snapshot;
 
         class cSnapshotGamepad final : public iGamepadSource
         {
         public:
-            sGamepadState Sample() override { return UnpackGamepadState(s_snapshot.load(std::memory_order_relaxed)); }
+            sGamepadState Sample() override { return s_snapshot.Take(); }
         };
 
         bool Open(int deviceIndex)
@@ -86,7 +87,8 @@ namespace tevrak::Input
             SDL_GameControllerClose(s_controller);
             s_controller = nullptr;
             s_instanceId = -1;
-            s_snapshot.store(0, std::memory_order_relaxed);
+            s_pressedButtons = 0;
+            s_snapshot.Refresh({});
         }
 
         int16_t Negate(int16_t value) { return value == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-value); }
@@ -138,6 +140,16 @@ namespace tevrak::Input
             Close();
             OpenFirstConnected();
         }
+        else if (event.type == SDL_CONTROLLERBUTTONDOWN && s_controller != nullptr &&
+                 event.cbutton.which == s_instanceId)
+        {
+            const auto found = std::find(kSdlButtons.begin(), kSdlButtons.end(),
+                                         static_cast<SDL_GameControllerButton>(event.cbutton.button));
+            if (found != kSdlButtons.end())
+            {
+                s_pressedButtons = static_cast<uint16_t>(s_pressedButtons | 1u << (found - kSdlButtons.begin()));
+            }
+        }
     }
 
     void RefreshGamepadSnapshot()
@@ -160,32 +172,9 @@ namespace tevrak::Input
             state.leftStickX = SDL_GameControllerGetAxis(s_controller, SDL_CONTROLLER_AXIS_LEFTX);
             // SDL's y axis points down; ours points up.
             state.leftStickY = Negate(SDL_GameControllerGetAxis(s_controller, SDL_CONTROLLER_AXIS_LEFTY));
+            state.pressedButtons = std::exchange(s_pressedButtons, uint16_t{0});
         }
-        s_snapshot.store(PackGamepadState(state), std::memory_order_relaxed);
-    }
-
-    uint64_t PackGamepadState(const sGamepadState& state)
-    {
-        if (!state.isConnected)
-        {
-            return 0;
-        }
-        return kConnectedBit | state.buttons | uint64_t{static_cast<uint16_t>(state.leftStickX)} << 16 |
-               uint64_t{static_cast<uint16_t>(state.leftStickY)} << 32;
-    }
-
-    sGamepadState UnpackGamepadState(uint64_t packed)
-    {
-        sGamepadState state;
-        if ((packed & kConnectedBit) == 0)
-        {
-            return state;
-        }
-        state.isConnected = true;
-        state.buttons = static_cast<uint16_t>(packed);
-        state.leftStickX = static_cast<int16_t>(static_cast<uint16_t>(packed >> 16));
-        state.leftStickY = static_cast<int16_t>(static_cast<uint16_t>(packed >> 32));
-        return state;
+        s_snapshot.Refresh(state);
     }
 
     iGamepadSource& GetSystemGamepad()

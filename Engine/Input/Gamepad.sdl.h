@@ -4,8 +4,6 @@
 
 #include <SDL_events.h>
 
-#include <cstdint>
-
 namespace tevrak::Input
 {
     // SDL's game controllers, handled on the main thread beside the window's events; the loop thread only
@@ -18,13 +16,11 @@ namespace tevrak::Input
     void StopGamepads();
 
     // Opens a controller plugged in while none plays; on the unplugging of the one that plays, drops it and
-    // opens the next one still connected, if any. Ignores every other event.
+    // opens the next one still connected, if any. Counts the presses of the buttons of the one that plays.
+    // Ignores every other event.
     void HandleGamepadEvent(const SDL_Event& event);
 
-    // Takes the state of the controller that plays into the snapshot. Call after the events are handled.
+    // Takes the state of the controller that plays, and the presses counted since, into the snapshot. Call
+    // after the events are handled.
     void RefreshGamepadSnapshot();
-
-    // The snapshot's packing: one word, so the loop thread never sees half of a refresh.
-    uint64_t PackGamepadState(const sGamepadState& state);
-    sGamepadState UnpackGamepadState(uint64_t packed);
 }

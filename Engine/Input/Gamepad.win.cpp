@@ -1,5 +1,7 @@
 #include "Gamepad.win.h"
 
+#include "GamepadSnapshot.h"
+
 #include <Logging/Logging.h>
 
 #include <array>
@@ -31,24 +33,26 @@ namespace tevrak::Input
 
         uint64_t GetMilliseconds() { return GetTickCount64(); }
 
-        // XInput is looked for on the first frame, on the loop thread, so that start-up never waits for it.
-        class cSystemGamepad final : public iGamepadSource
+        // Refreshed by the main thread's polls, taken by the loop thread.
+        cGamepadSnapshot s_snapshot;
+
+        class cSnapshotGamepad final : public iGamepadSource
         {
         public:
-            sGamepadState Sample() override
-            {
-                if (!m_isLoaded)
-                {
-                    m_isLoaded = true;
-                    m_gamepad = cXInputGamepad(LoadXInput(), &GetMilliseconds);
-                }
-                return m_gamepad.Sample();
-            }
-
-        private:
-            bool m_isLoaded = false;
-            cXInputGamepad m_gamepad{nullptr, &GetMilliseconds};
+            sGamepadState Sample() override { return s_snapshot.Take(); }
         };
+    }
+
+    void PollSystemGamepad()
+    {
+        static bool s_isLoaded = false;
+        static cXInputGamepad s_gamepad{nullptr, &GetMilliseconds};
+        if (!s_isLoaded)
+        {
+            s_isLoaded = true;
+            s_gamepad = cXInputGamepad(LoadXInput(), &GetMilliseconds);
+        }
+        s_snapshot.Refresh(s_gamepad.Sample());
     }
 
     sGamepadState MakeGamepadState(const XINPUT_GAMEPAD& gamepad)
@@ -91,6 +95,14 @@ namespace tevrak::Input
 
     sGamepadState cXInputGamepad::Sample()
     {
+        sGamepadState state = Poll();
+        state.pressedButtons = static_cast<uint16_t>(state.buttons & ~m_lastButtons);
+        m_lastButtons = state.buttons;
+        return state;
+    }
+
+    sGamepadState cXInputGamepad::Poll()
+    {
         if (m_getState == nullptr)
         {
             return {};
@@ -128,7 +140,7 @@ namespace tevrak::Input
 
     iGamepadSource& GetSystemGamepad()
     {
-        static cSystemGamepad s_gamepad;
+        static cSnapshotGamepad s_gamepad;
         return s_gamepad;
     }
 }

@@ -18,8 +18,15 @@ namespace tevrak::Input
     // Null, and a line in the log, when there is none: the game then plays with the keyboard only.
     XInputGetStateFunction LoadXInput();
 
-    // The first connected XInput user index plays. It is polled every frame; while none plays, the four slots
-    // are polled only once a second, since asking about an empty slot is slow on Windows.
+    // XInput reports no events, only states: the main thread polls it whenever no window message waits (about
+    // once a millisecond while it waits for a frame), so that a button pressed and released between two frames
+    // still counts; the system's gamepad source gives the loop thread what the polls saw. XInput is looked for
+    // at the first poll, once the window's messages run, so that start-up never waits for it.
+    void PollSystemGamepad();
+
+    // The first connected XInput user index plays. It is asked about at every sample; while none plays, the four
+    // slots are asked about only once a second, since asking about an empty slot is slow on Windows. A sample's
+    // pressed buttons are those down now that were up at the sample before.
     class cXInputGamepad final : public iGamepadSource
     {
     public:
@@ -31,9 +38,13 @@ namespace tevrak::Input
         sGamepadState Sample() override;
 
     private:
+        // The state now, pressed buttons aside.
+        sGamepadState Poll();
+
         XInputGetStateFunction m_getState;
         uint64_t (*m_now)();
         DWORD m_userIndex = kNone;
+        uint16_t m_lastButtons = 0;
         bool m_hasScanned = false;
         uint64_t m_nextScanTime = 0;
 

@@ -40,13 +40,16 @@ namespace tevrak::Input
     }
 
     // One sample of the gamepad that plays. The stick runs from -32768 to 32767 on each axis, with x to the
-    // right and y up; a disconnected gamepad has nothing down and the stick at rest.
+    // right and y up; a disconnected gamepad has nothing down and the stick at rest. The pressed buttons went
+    // down since the sample before, whether or not they are still down: a button pressed and released between
+    // two samples shows only there.
     struct sGamepadState
     {
         bool isConnected = false;
         uint16_t buttons = 0;
         int16_t leftStickX = 0;
         int16_t leftStickY = 0;
+        uint16_t pressedButtons = 0;
 
         constexpr bool operator==(const sGamepadState&) const = default;
     };

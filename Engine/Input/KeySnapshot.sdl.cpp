@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <utility>
 
 namespace tevrak::Input
 {
@@ -51,6 +53,9 @@ namespace tevrak::Input
 
         // One word, so the loop thread never sees half of a refresh.
         std::atomic<uint64_t> s_keyMask{0};
+        // Counted by the main thread since its last refresh, then handed over; the loop thread takes them.
+        std::array<uint8_t, kKeyCount> s_countedPresses = {};
+        std::array<std::atomic<uint8_t>, kKeyCount> s_handedPresses = {};
 
         class cSnapshotKeyStates final : public iKeyStateSource
         {
@@ -59,7 +64,33 @@ namespace tevrak::Input
             {
                 return (s_keyMask.load(std::memory_order_relaxed) >> static_cast<unsigned>(key) & 1u) != 0;
             }
+
+            // Acquired, so the states read after it are at least those of the refresh that handed them over.
+            sKeyPresses TakePresses() const override
+            {
+                sKeyPresses presses;
+                for (unsigned key = 0; key < kKeyCount; ++key)
+                {
+                    presses.counts[key] = s_handedPresses[key].exchange(0, std::memory_order_acquire);
+                }
+                return presses;
+            }
         };
+
+        uint8_t AddPresses(uint8_t count, uint8_t more)
+        {
+            return static_cast<uint8_t>(std::min(255, count + more));
+        }
+
+        void HandOver(unsigned key, uint8_t presses)
+        {
+            std::atomic<uint8_t>& handed = s_handedPresses[key];
+            uint8_t old = handed.load(std::memory_order_relaxed);
+            while (!handed.compare_exchange_weak(old, AddPresses(old, presses), std::memory_order_release,
+                                                 std::memory_order_relaxed))
+            {
+            }
+        }
 
         bool IsScancodeDown(const uint8_t* keyboardState, int scancodeCount, SDL_Scancode scancode)
         {
@@ -85,12 +116,62 @@ namespace tevrak::Input
         return mask;
     }
 
+    eKey FindKeyOfScancode(SDL_Scancode scancode)
+    {
+        if (scancode == SDL_SCANCODE_UNKNOWN)
+        {
+            return eKey::Count;
+        }
+        const auto found = std::find_if(kSdlKeys.begin(), kSdlKeys.end(), [scancode](const sSdlKey& key) {
+            return key.scancode == scancode || key.otherScancode == scancode;
+        });
+        return static_cast<eKey>(found - kSdlKeys.begin());
+    }
+
+    eKey FindKeyOfMouseButton(uint8_t button)
+    {
+        if (button == 0 || button > 32)
+        {
+            return eKey::Count;
+        }
+        const uint32_t mask = SDL_BUTTON(button);
+        const auto found = std::find_if(kSdlKeys.begin(), kSdlKeys.end(),
+                                        [mask](const sSdlKey& key) { return key.mouseButtonMask == mask; });
+        return static_cast<eKey>(found - kSdlKeys.begin());
+    }
+
+    void CountKeyPress(const SDL_Event& event)
+    {
+        eKey key = eKey::Count;
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
+        {
+            key = FindKeyOfScancode(event.key.keysym.scancode);
+        }
+        else if (event.type == SDL_MOUSEBUTTONDOWN)
+        {
+            key = FindKeyOfMouseButton(event.button.button);
+        }
+        if (key != eKey::Count)
+        {
+            uint8_t& count = s_countedPresses[static_cast<unsigned>(key)];
+            count = AddPresses(count, 1);
+        }
+    }
+
     void RefreshKeySnapshot()
     {
         int scancodeCount = 0;
         const uint8_t* keyboardState = SDL_GetKeyboardState(&scancodeCount);
         const uint32_t mouseButtons = SDL_GetMouseState(nullptr, nullptr);
         s_keyMask.store(MakeKeyMask(keyboardState, scancodeCount, mouseButtons), std::memory_order_relaxed);
+        // After the states: presses taken with them never come before the states that show them.
+        for (unsigned key = 0; key < kKeyCount; ++key)
+        {
+            if (const uint8_t presses = std::exchange(s_countedPresses[key], uint8_t{0}); presses != 0)
+            {
+                HandOver(key, presses);
+            }
+        }
     }
 
     const iKeyStateSource& GetSystemKeyStates()

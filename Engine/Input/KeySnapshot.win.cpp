@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace tevrak::Input
 {
@@ -23,6 +25,9 @@ namespace tevrak::Input
             VK_OEM_PERIOD, VK_F1, VK_BACK,
         };
 
+        // Counted by the window's thread as it handles its messages; the loop thread takes them.
+        std::array<std::atomic<uint8_t>, kKeyCount> s_presses = {};
+
         class cAsyncKeyStates final : public iKeyStateSource
         {
         public:
@@ -34,7 +39,61 @@ namespace tevrak::Input
                 }
                 return IsAsyncKeyStateDown(static_cast<uint16_t>(GetAsyncKeyState(GetVirtualKeyCode(key))));
             }
+
+            // Windows changes its key states before the message of the change is handled; Wine's can lag the
+            // message by a few frames. The key bindings allow for both.
+            sKeyPresses TakePresses() const override
+            {
+                sKeyPresses presses;
+                for (unsigned key = 0; key < kKeyCount; ++key)
+                {
+                    presses.counts[key] = s_presses[key].exchange(0, std::memory_order_acquire);
+                }
+                return presses;
+            }
         };
+
+        eKey FindKeyOfMessage(UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            switch (message)
+            {
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+            {
+                // Bit 30: the key was down before, so this is the keyboard's repeat.
+                if ((lParam & (LPARAM{1} << 30)) != 0 || wParam == 0 || wParam > 0xFF)
+                {
+                    return eKey::Count;
+                }
+                const auto found = std::find(kVirtualKeys.begin(), kVirtualKeys.end(), static_cast<uint8_t>(wParam));
+                return static_cast<eKey>(found - kVirtualKeys.begin());
+            }
+            case WM_LBUTTONDOWN:
+                return eKey::MouseLeft;
+            case WM_RBUTTONDOWN:
+                return eKey::MouseRight;
+            case WM_MBUTTONDOWN:
+                return eKey::MouseMiddle;
+            default:
+                return eKey::Count;
+            }
+        }
+    }
+
+    void CountKeyMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const eKey key = FindKeyOfMessage(message, wParam, lParam);
+        if (key == eKey::Count)
+        {
+            return;
+        }
+        std::atomic<uint8_t>& presses = s_presses[static_cast<unsigned>(key)];
+        uint8_t old = presses.load(std::memory_order_relaxed);
+        while (old < 255 &&
+               !presses.compare_exchange_weak(old, static_cast<uint8_t>(old + 1), std::memory_order_release,
+                                              std::memory_order_relaxed))
+        {
+        }
     }
 
     uint8_t GetVirtualKeyCode(eKey key)

@@ -2,11 +2,18 @@
 
 #include "InputTypes.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 namespace tevrak::Input
 {
-    // On Windows the key bindings query the keys directly on the thread that updates them; nothing is kept.
+    // On Windows the key bindings query the keys' states directly on the thread that updates them; only the
+    // presses are kept, counted from the window's messages.
+
+    // Counts the press of a key or mouse button that a window message reports (a repeat is none), on the
+    // thread of the window; ignores every other message. The loop thread takes the count with its next look.
+    void CountKeyMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // The virtual-key code that Windows reports one of the 52 keys by.
     uint8_t GetVirtualKeyCode(eKey key);

@@ -58,27 +58,37 @@ namespace tevrak::Input
 
     void cGamepadBindings::WaitForRelease()
     {
-        m_mustReleaseControls |= m_downControls;
+        m_mustReleaseControls |= m_countedControls;
     }
 
     void cGamepadBindings::Update(bool isWindowInForeground, const sGamepadState& state)
     {
         m_heldCount = 0;
+        m_tappedCount = 0;
         if (!isWindowInForeground)
         {
             m_mustReleaseControls = kAllControls;
-            m_downControls = 0;
+            m_countedControls = 0;
             return;
         }
         const uint32_t down = GetDownGamepadControls(state, m_deadZone);
-        m_downControls = down;
+        const uint32_t waitingControls = m_mustReleaseControls;
         m_mustReleaseControls &= down;
         const uint32_t counted = down & ~m_mustReleaseControls;
+        // A press that brought a control down shows in the states; one of a control still waiting for its
+        // release counts no more than the control does.
+        const uint32_t unseenPresses =
+            (state.isConnected ? state.pressedButtons : 0u) & ~(counted & ~m_countedControls) & ~waitingControls;
+        m_countedControls = counted;
         for (const sBinding& binding : m_bindings)
         {
             if ((binding.controls & counted) != 0)
             {
                 m_heldActions[m_heldCount++] = binding.actionId;
+            }
+            if ((binding.controls & unseenPresses) != 0)
+            {
+                m_tappedActions[m_tappedCount++] = binding.actionId;
             }
         }
     }
@@ -176,9 +186,12 @@ namespace tevrak::Input
             }
 
             std::vector<int32_t> heldActions(bindings.size());
+            std::vector<int32_t> tappedActions(bindings.size());
             m_bindings.swap(bindings);
             m_heldActions.swap(heldActions);
+            m_tappedActions.swap(tappedActions);
             m_heldCount = 0;
+            m_tappedCount = 0;
             m_deadZone = deadZone;
             return Results::Success;
         }

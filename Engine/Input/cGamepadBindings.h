@@ -35,6 +35,9 @@ namespace tevrak::Input
 
         // The ids of the actions held at the last Update, in the mapping's order.
         std::span<const int32_t> GetHeldActions() const { return {m_heldActions.data(), m_heldCount}; }
+        // The ids of the actions whose buttons were pressed since the Update before without the states showing
+        // it (pressed and released, or released and pressed again), in the mapping's order.
+        std::span<const int32_t> GetTappedActions() const { return {m_tappedActions.data(), m_tappedCount}; }
 
         bool IsLoaded() const { return !m_bindings.empty(); }
         uint16_t GetDeadZone() const { return m_deadZone; }
@@ -47,10 +50,12 @@ namespace tevrak::Input
         };
 
         std::vector<sBinding> m_bindings;
-        std::vector<int32_t> m_heldActions;  // as long as m_bindings, so Update never grows it
+        std::vector<int32_t> m_heldActions;    // as long as m_bindings, so Update never grows it
+        std::vector<int32_t> m_tappedActions;  // as well
         size_t m_heldCount = 0;
+        size_t m_tappedCount = 0;
         uint16_t m_deadZone = 0;
         uint32_t m_mustReleaseControls = 0;  // ignored until seen up once
-        uint32_t m_downControls = 0;         // at the last Update
+        uint32_t m_countedControls = 0;      // down at the last Update
     };
 }

@@ -59,7 +59,8 @@ namespace tevrak::Input
         Update(isWindowInForeground, {});
     }
 
-    void cKeyBindings::Update(bool isWindowInForeground, std::span<const int32_t> heldActionIds)
+    void cKeyBindings::Update(bool isWindowInForeground, std::span<const int32_t> heldActionIds,
+                              std::span<const int32_t> tappedActionIds)
     {
         if (m_isUpdating)
         {
@@ -69,27 +70,7 @@ namespace tevrak::Input
         m_hasUpdated = true;
         sUpdatingGuard guard{m_isUpdating};
 
-        for (unsigned key = 0; key < kKeyCount; ++key)
-        {
-            bool isDown = false;
-            if (!isWindowInForeground)
-            {
-                m_mustReleaseKey[key] = true;
-            }
-            else
-            {
-                const bool isPhysicallyDown = m_keyStates->IsKeyDown(static_cast<eKey>(key));
-                if (m_mustReleaseKey[key])
-                {
-                    m_mustReleaseKey[key] = isPhysicallyDown;
-                }
-                else
-                {
-                    isDown = isPhysicallyDown;
-                }
-            }
-            m_isKeyDown[key] = isDown;
-        }
+        SampleKeys(isWindowInForeground);
 
         for (auto& action : m_actions)
         {
@@ -101,43 +82,168 @@ namespace tevrak::Input
 
         for (auto& action : m_actions)
         {
-            bool isActive = false;
-            if (!action.waitsForRelease)
+            Dispatch(action, heldActionIds, tappedActionIds);
+        }
+    }
+
+    void cKeyBindings::SampleKeys(bool isWindowInForeground)
+    {
+        // Taken in the background too, so that no press made there counts once the window is back.
+        const sKeyPresses presses = m_keyStates->TakePresses();
+        for (unsigned key = 0; key < kKeyCount; ++key)
+        {
+            bool isDown = false;
+            bool isPressShown = false;
+            bool isCatchingUp = false;
+            uint8_t unseenPresses = 0;
+            if (!isWindowInForeground)
             {
-                for (const auto combo : action.keys)
+                m_mustReleaseKey[key] = true;
+                m_pressAheadLooks[key] = 0;
+                m_isStateBehind[key] = false;
+            }
+            else
+            {
+                const bool isPhysicallyDown = m_keyStates->IsKeyDown(static_cast<eKey>(key));
+                if (m_mustReleaseKey[key])
                 {
-                    if (IsComboActive(combo))
-                    {
-                        isActive = true;
-                        break;
-                    }
+                    // Its presses too wait for the release: the press that brought it down is one of them.
+                    m_mustReleaseKey[key] = isPhysicallyDown;
+                    m_pressAheadLooks[key] = 0;
+                    m_isStateBehind[key] = false;
+                }
+                else
+                {
+                    isDown = isPhysicallyDown;
+                    unseenPresses = presses.counts[key];
+                    TellPressesFromStates(key, isDown, isPressShown, isCatchingUp, unseenPresses);
                 }
             }
-            if (!isActive)
+            m_isKeyDown[key] = isDown;
+            m_isPressShown[key] = isPressShown;
+            m_isCatchingUp[key] = isCatchingUp;
+            m_unseenPresses[key] = unseenPresses;
+            m_wasKeyDown[key] = isDown || unseenPresses > 0;
+        }
+    }
+
+    void cKeyBindings::TellPressesFromStates(unsigned key, bool isDown, bool& isPressShown, bool& isCatchingUp,
+                                             uint8_t& unseenPresses)
+    {
+        if (isDown && !m_isKeyDown[key])
+        {
+            if (m_isStateBehind[key])
             {
-                isActive = std::find(heldActionIds.begin(), heldActionIds.end(), action.id) != heldActionIds.end();
+                m_isStateBehind[key] = false;
+                isCatchingUp = true;
             }
-            const bool wasActive = action.isActive;
-            action.isActive = isActive;
-            if (action.callback == nullptr)
+            else
             {
-                continue;
+                isPressShown = true;
+                m_pressAheadLooks[key] = 2;
             }
-            if (isActive)
+        }
+        if (m_pressAheadLooks[key] > 0 && unseenPresses > 0)
+        {
+            --unseenPresses;
+            m_pressAheadLooks[key] = 0;
+        }
+        else if (m_pressAheadLooks[key] > 0)
+        {
+            --m_pressAheadLooks[key];
+        }
+        if (unseenPresses > 0 && !isDown)
+        {
+            m_isStateBehind[key] = true;
+        }
+    }
+
+    void cKeyBindings::Dispatch(sAction& action, std::span<const int32_t> heldActionIds,
+                                std::span<const int32_t> tappedActionIds)
+    {
+        bool isActive = false;
+        // Active through a key that was down all along (or the other device): presses of its other keys
+        // change nothing, as they never did when the states showed them.
+        bool isHeldByUnpressedKey = false;
+        bool isPressShown = false;
+        // Active only through keys whose states are catching up with presses already reported.
+        bool isHeldOnlyByCatchingUp = true;
+        unsigned unseenPresses = 0;
+        if (!action.waitsForRelease)
+        {
+            for (const auto combo : action.keys)
             {
-                if (!wasActive && (action.eventMask & EventBit(eEvent::Pressed)) != 0)
+                if (IsComboActive(combo))
                 {
-                    action.callback(action.id, eEvent::Pressed, action.userData);
+                    const auto key = static_cast<uint8_t>(combo.key);
+                    isActive = true;
+                    isHeldByUnpressedKey |= m_unseenPresses[key] == 0 && !m_isPressShown[key];
+                    isPressShown |= m_isPressShown[key];
+                    isHeldOnlyByCatchingUp &= m_isCatchingUp[key];
                 }
-                if ((action.eventMask & EventBit(eEvent::Held)) != 0)
-                {
-                    action.callback(action.id, eEvent::Held, action.userData);
-                }
+                unseenPresses = std::max(unseenPresses, CountUnseenPresses(combo));
             }
-            else if (wasActive && (action.eventMask & EventBit(eEvent::Released)) != 0)
+        }
+        const bool isTapped =
+            std::find(tappedActionIds.begin(), tappedActionIds.end(), action.id) != tappedActionIds.end();
+        if (isTapped)
+        {
+            unseenPresses = std::max(unseenPresses, 1u);
+        }
+        if (std::find(heldActionIds.begin(), heldActionIds.end(), action.id) != heldActionIds.end())
+        {
+            // The other device's states never lag its presses: holding a pending press, it was pressed anew.
+            isActive = true;
+            isPressShown |= action.isPressPending;
+            isHeldByUnpressedKey |= !isTapped && !action.isPressPending;
+            isHeldOnlyByCatchingUp = false;
+        }
+
+        // Whether the last event reported left the action pressed. A press whose key is up already (or whose
+        // state lags) is pending: it is released at the next Update, unless its state holds it by then.
+        bool isPressed = action.isActive;
+        const bool wasPending = action.isPressPending;
+        if (isPressed && isActive && isHeldByUnpressedKey)
+        {
+            unseenPresses = 0;
+            isPressShown = false;
+        }
+        // Stored before any callback, which may end the Update by an exception.
+        action.isActive = isActive || unseenPresses > 0;
+        action.isPressPending = !isActive && unseenPresses > 0;
+        const auto report = [&action](eEvent event) {
+            if (action.callback != nullptr && (action.eventMask & EventBit(event)) != 0)
             {
-                action.callback(action.id, eEvent::Released, action.userData);
+                action.callback(action.id, event, action.userData);
             }
+        };
+        for (unsigned press = 0; press < unseenPresses; ++press)
+        {
+            if (isPressed)
+            {
+                report(eEvent::Released);
+            }
+            report(eEvent::Pressed);
+            isPressed = true;
+        }
+        if (isActive)
+        {
+            // The states' own press is a new one after those they did not show or a pending one; after a hold
+            // by another key or device it is not.
+            if (isPressed && isPressShown && (unseenPresses > 0 || wasPending))
+            {
+                report(eEvent::Released);
+                isPressed = false;
+            }
+            if (!isPressed && !(isHeldOnlyByCatchingUp && unseenPresses == 0))
+            {
+                report(eEvent::Pressed);
+            }
+            report(eEvent::Held);
+        }
+        else if (isPressed && unseenPresses == 0)
+        {
+            report(eEvent::Released);
         }
     }
 
@@ -229,20 +335,17 @@ namespace tevrak::Input
         return false;
     }
 
-    bool cKeyBindings::AreModifiersDown(eModifier modifiers) const
+    bool cKeyBindings::AreModifiersDown(eModifier modifiers, const bool* keyDown)
     {
         const auto bits = static_cast<uint8_t>(modifiers);
-        return ((bits & static_cast<uint8_t>(eModifier::Control)) == 0 || IsDown(eKey::Control)) &&
-               ((bits & static_cast<uint8_t>(eModifier::Shift)) == 0 || IsDown(eKey::Shift)) &&
-               ((bits & static_cast<uint8_t>(eModifier::Alt)) == 0 || IsDown(eKey::Alt));
+        const auto isDown = [keyDown](eKey key) { return keyDown[static_cast<uint8_t>(key)]; };
+        return ((bits & static_cast<uint8_t>(eModifier::Control)) == 0 || isDown(eKey::Control)) &&
+               ((bits & static_cast<uint8_t>(eModifier::Shift)) == 0 || isDown(eKey::Shift)) &&
+               ((bits & static_cast<uint8_t>(eModifier::Alt)) == 0 || isDown(eKey::Alt));
     }
 
-    bool cKeyBindings::IsComboActive(sKeyCombo combo) const
+    bool cKeyBindings::IsShadowed(sKeyCombo combo, const bool* keyDown) const
     {
-        if (!IsDown(combo.key) || !AreModifiersDown(combo.modifiers))
-        {
-            return false;
-        }
         // A held combination with more modifiers on the same key takes the key for itself: Control+R held
         // must not also fire the action bound to R.
         const unsigned modifierCount = CountModifiers(combo.modifiers);
@@ -255,12 +358,28 @@ namespace tevrak::Input
             for (const auto other : action.keys)
             {
                 if (other.key == combo.key && CountModifiers(other.modifiers) > modifierCount &&
-                    AreModifiersDown(other.modifiers))
+                    AreModifiersDown(other.modifiers, keyDown))
                 {
-                    return false;
+                    return true;
                 }
             }
         }
-        return true;
+        return false;
+    }
+
+    bool cKeyBindings::IsComboActive(sKeyCombo combo) const
+    {
+        return IsDown(combo.key) && AreModifiersDown(combo.modifiers, m_isKeyDown) && !IsShadowed(combo, m_isKeyDown);
+    }
+
+    unsigned cKeyBindings::CountUnseenPresses(sKeyCombo combo) const
+    {
+        // A modifier pressed and released with the key counts as held with it.
+        const unsigned count = m_unseenPresses[static_cast<uint8_t>(combo.key)];
+        if (count == 0 || !AreModifiersDown(combo.modifiers, m_wasKeyDown) || IsShadowed(combo, m_wasKeyDown))
+        {
+            return 0;
+        }
+        return count;
     }
 }

@@ -36,12 +36,16 @@ namespace tevrak::Input
         cResult LoadBindings(const char* path, std::string* errorMessage = nullptr);
 
         // Samples the keys (only while the window is in the foreground) and calls each action's callback
-        // with its Pressed, Held and Released events. Does nothing when called from inside a callback.
-        // Allocates nothing.
+        // with its Pressed, Held and Released events. A press the key states did not show (a key pressed and
+        // released since the last Update, or released and pressed again) still reports Pressed, each after the
+        // Released of the press before; Held follows only the states, and the Released of a press whose key is
+        // up comes at the next Update. Does nothing when called from inside a callback. Allocates nothing.
         void Update(bool isWindowInForeground);
         // The same, with the actions that another device (a gamepad) holds now also counting as active: an
-        // action is active while either its keys or the other device hold it.
-        void Update(bool isWindowInForeground, std::span<const int32_t> heldActionIds);
+        // action is active while either its keys or the other device hold it. The tapped actions are those the
+        // other device pressed and released since the last Update: each reports one press as a tapped key does.
+        void Update(bool isWindowInForeground, std::span<const int32_t> heldActionIds,
+                    std::span<const int32_t> tappedActionIds = {});
 
         // Gives an action new keys. An action whose new keys are partly down stays inactive until all of
         // them have been released. Results::Failure for invalid or repeated combinations, an empty list or
@@ -66,12 +70,21 @@ namespace tevrak::Input
             void* userData = nullptr;
             uint8_t eventMask = kAllEventBits;
             bool waitsForRelease = false;  // stays inactive until none of its keys is down
+            bool isPressPending = false;   // pressed by a press its states did not hold: released next
         };
 
         bool IsDown(eKey key) const { return m_isKeyDown[static_cast<uint8_t>(key)]; }
         bool IsAnyKeyDown(std::span<const sKeyCombo> keys) const;
-        bool AreModifiersDown(eModifier modifiers) const;
+        void SampleKeys(bool isWindowInForeground);
+        void TellPressesFromStates(unsigned key, bool isDown, bool& isPressShown, bool& isCatchingUp,
+                                   uint8_t& unseenPresses);
+        void Dispatch(sAction& action, std::span<const int32_t> heldActionIds,
+                      std::span<const int32_t> tappedActionIds);
+        // keyDown is m_isKeyDown for the states now, m_wasKeyDown for the presses since the last Update.
+        static bool AreModifiersDown(eModifier modifiers, const bool* keyDown);
+        bool IsShadowed(sKeyCombo combo, const bool* keyDown) const;
         bool IsComboActive(sKeyCombo combo) const;
+        unsigned CountUnseenPresses(sKeyCombo combo) const;
         cResult ParseBindings(const uint8_t* bytes, uint64_t size, std::vector<sAction>& workingCopy,
                               std::string* errorMessage) const;
 
@@ -81,5 +94,19 @@ namespace tevrak::Input
         bool m_hasUpdated = false;
         bool m_isKeyDown[kKeyCount] = {};
         bool m_mustReleaseKey[kKeyCount] = {};
+        // Of the last Update: the presses the states did not show, whether the states showed a press of their
+        // own (the key came down), whether the key came down only as its state caught up with a press already
+        // taken, and whether the key was down at any moment.
+        uint8_t m_unseenPresses[kKeyCount] = {};
+        bool m_isPressShown[kKeyCount] = {};
+        bool m_isCatchingUp[kKeyCount] = {};
+        bool m_wasKeyDown[kKeyCount] = {};
+        // The source's states and presses may each come before the other. The states showed the key's press
+        // before it was handed over: a press handed over in this many more Updates is that one (the back ends
+        // hand it over by the next look, and one never handed over must not take a later tap's place). A
+        // press was handed over while the states showed the key up: the key's next coming down is that press's
+        // state catching up, however late (Wine's key states can lag its messages by several frames).
+        uint8_t m_pressAheadLooks[kKeyCount] = {};
+        bool m_isStateBehind[kKeyCount] = {};
     };
 }

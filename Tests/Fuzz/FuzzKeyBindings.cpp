@@ -1,5 +1,6 @@
 // The key-bindings asset loader (cKeyBindings::LoadBindings) on arbitrary bytes, with the game's nine actions
-// registered as the game registers them, then a few updates over what it loaded.
+// registered as the game registers them, then a few updates over what it loaded, with presses the states did not
+// show among them.
 #include "FuzzSupport.h"
 
 #include <Input/cKeyBindings.h>
@@ -15,6 +16,15 @@ namespace
         bool IsKeyDown(const tevrak::Input::eKey key) const override
         {
             return (static_cast<unsigned>(key) + m_phase) % 2 == 0;
+        }
+        tevrak::Input::sKeyPresses TakePresses() const override
+        {
+            tevrak::Input::sKeyPresses presses;
+            for (unsigned key = 0; key < tevrak::Input::kKeyCount; ++key)
+            {
+                presses.counts[key] = static_cast<uint8_t>((key + m_phase) % 3);
+            }
+            return presses;
         }
         unsigned m_phase = 0;
     };

@@ -4,6 +4,7 @@
 #include <Game/DuelChecksum.h>
 #include <Game/Replay.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const data, const size_t si
                 GetDuelChecksum(state) != check.checksum)
             {
                 fuzz::Fail("a check out of order, past the end or whose state isn't its checksum's was accepted");
+            }
+            char numbers[40];
+            std::snprintf(numbers, sizeof(numbers), " %016llx %016llx ",
+                          static_cast<unsigned long long>(check.checksum), static_cast<unsigned long long>(check.chain));
+            if (text.find(numbers) == std::string_view::npos)
+            {
+                fuzz::Fail("a check's checksum and chain are not those its line has");
             }
             lastStep = check.step;
         }

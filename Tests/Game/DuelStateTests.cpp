@@ -304,7 +304,8 @@ namespace tevrak::test
         refused("a queue longer than its bytes", [&] { auto b = good; b[107] = 3; return b; }());
     }
 
-    // The same state gives the same checksum on every platform this suite runs on.
+    // The same state gives the same checksum, and the same checksums the same chain, on every platform this
+    // suite runs on (the chain checked against FNV-1a written out by hand).
     TEST_F(cDuelStateTest, TheChecksumIsTheSameOnEveryPlatform)
     {
         EXPECT_EQ(GetDuelChecksum(sDuelState{}), 0xa9a61f0ea2d84f51u);
@@ -312,5 +313,6 @@ namespace tevrak::test
         duel.isDemoMode = true;
         Step(3600);
         EXPECT_EQ(GetDuelChecksum(duel.state), 0x28ee2cb73928a3cfu);
+        EXPECT_EQ(ChainDuelChecksum(ChainDuelChecksum(kDuelChainStart, 0x28ee2cb73928a3cfu), 1), 0x1f34332af3c23348u);
     }
 }

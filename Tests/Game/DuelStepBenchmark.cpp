@@ -1,7 +1,9 @@
-// The cost of one simulation step of the duel, and of printing one state line as vantrel-sim does.
+// The cost of one simulation step of the duel, of printing one state line as vantrel-sim does, and of recording
+// the step in a replay as the game does.
 
 #include <DuelRunner.h>
 #include <Game/cDuel.h>
+#include <Game/cReplayRecorder.h>
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +65,49 @@ namespace
         std::fclose(output);
     }
     BENCHMARK(SimulationStepWithPrinting);
+
+    // Keeps nothing: the recorder's own work is what is measured, not the disk's.
+    class cDiscardingOutput final : public tevrak::iReplayOutput
+    {
+    public:
+        bool Write(const char*, size_t) override { return true; }
+    };
+
+    // A step with the recorder around it, as the game steps it: the held walks noted, the state after the step
+    // chained and every 60th written out whole. Against SimulationStep, what recording adds to a step.
+    void SimulationStepRecorded(benchmark::State& state)
+    {
+        tevrak::Sim::sSimulation simulation;
+        cDiscardingOutput output;
+        if (!MakeDemoDuel(simulation) || simulation.recorder.Start(output, true).IsFailure())
+        {
+            state.SkipWithError("the built input data couldn't be loaded or the recording started");
+            return;
+        }
+        tevrak::cDuel& duel = simulation.duel;
+        tevrak::cReplayRecorder& recorder = simulation.recorder;
+        for (auto _ : state)
+        {
+            duel.state.isMoveLeftHeld = false;
+            duel.state.isMoveRightHeld = false;
+            recorder.RecordStepStart(duel);
+            duel.Step(kPeriod);
+            recorder.RecordStepEnd(duel);
+            if (!recorder.IsRecording())
+            {
+                // Six hours recorded, the most a replay holds: a new recording goes on.
+                state.PauseTiming();
+                recorder = tevrak::cReplayRecorder{};
+                if (recorder.Start(output, true).IsFailure())
+                {
+                    state.SkipWithError("the recording couldn't start again");
+                    break;
+                }
+                state.ResumeTiming();
+            }
+        }
+    }
+    BENCHMARK(SimulationStepRecorded);
 }
 
 BENCHMARK_MAIN();

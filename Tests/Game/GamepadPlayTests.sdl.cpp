@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevrak::test
@@ -195,6 +196,23 @@ namespace tevrak::test
         }
         pad.Stick(0, 0);
         EXPECT_EQ(Frame(), kNothing);
+    }
+
+    TEST_F(cGamepadPlayTest, AButtonPressedAndReleasedBetweenTwoFramesStrikesOnceAndWalksNoStep)
+    {
+        cVirtualPad pad("Vantrel Test Pad");
+        EXPECT_EQ(Frame(), kNothing);
+        const sFrame strike{false, false, {"LightAttack"}, false};
+        for (const auto& [button, expected] :
+             {std::pair{SDL_CONTROLLER_BUTTON_X, strike}, std::pair{SDL_CONTROLLER_BUTTON_DPAD_LEFT, kNothing}})
+        {
+            // The main thread's pump sees the button go down, then up, before the next frame's input.
+            pad.Button(button, true);
+            SDL_PumpEvents();
+            pad.Button(button, false);
+            EXPECT_EQ(Frame(), expected) << button;
+            EXPECT_EQ(Frame(), kNothing) << button;
+        }
     }
 
     TEST_F(cGamepadPlayTest, AStickWobblingInsideTheDeadZoneFiresNothing)

@@ -22,7 +22,7 @@ namespace tevrak::test
         // The rows come in this order, each starting with its label.
         const char* const rowStarts[] = {"Key-to-picture latency: 3 presses of the light attack",
                                          "press to picture (ms) ", "press to picture (60 Hz frames) ",
-                                         "drawing one frame (ms) ", "limit, half a step and one frame's drawing (ms) ",
+                                         "press to window's pixels (ms) ", "drawing one frame (ms) ", "limit, half a step and one frame's drawing (ms) ",
                                          "presses left out: "};
         size_t next = 0;
         for (const std::string& line : SplitLines(run.output))

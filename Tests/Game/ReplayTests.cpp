@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ namespace tevrak::test
 {
     namespace
     {
+        // A step at which the fighter is hurt, walking right into the enemy.
+        constexpr int kHurtPressStep = 131;
+
         class cReplayRecorderTest : public cSessionTest
         {
         protected:
@@ -68,6 +72,17 @@ namespace tevrak::test
                                                          << difference.actual << " played";
                 }
                 return ::testing::AssertionSuccess();
+            }
+
+            // The session plays the text from a fresh duel.
+            void PlayInTheSession(const std::string& text)
+            {
+                sReplay replay;
+                std::string message;
+                ASSERT_EQ(ParseReplay(text, "played", replay, message), Results::Success) << message;
+                ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
+                duel.state = sDuelState{};
+                duel.ResetRound();
             }
 
             cMemoryOutput output;
@@ -141,12 +156,7 @@ namespace tevrak::test
         const size_t press = withoutPress.find("120 LightAttack Pressed\n");
         ASSERT_NE(press, std::string::npos) << withoutPress;
         withoutPress.erase(press, 24);
-        sReplay replay;
-        std::string message;
-        ASSERT_EQ(ParseReplay(withoutPress, "changed", replay, message), Results::Success) << message;
-        ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
-        duel.state = sDuelState{};
-        duel.ResetRound();
+        PlayInTheSession(withoutPress);
         Step(241);
 
         const std::string log = ReadLog();
@@ -161,6 +171,41 @@ namespace tevrak::test
             << fields;
         EXPECT_TRUE(fields.ends_with(" here, ...")) << fields;
         EXPECT_EQ(log.find("FORMATTING ERROR"), std::string::npos) << log;
+    }
+
+    // A press that waits in the queue while the fighter is hurt is taken at the same step a step later: the report
+    // names the steps since the check before, in vantrel-sim's words.
+    TEST_F(cReplayRecorderTest, TheGameReportsStepsThatWentAnotherWayThoughTheCheckedStateIsAsRecorded)
+    {
+        ASSERT_EQ(session.RecordInto(output), Results::Success);
+        for (int step = 0; step < 300; ++step)
+        {
+            NextFrame();
+            Hold(eAction::MoveRight);
+            if (step == kHurtPressStep)
+            {
+                Press(eAction::LightAttack);
+            }
+            Step();
+        }
+        session.Finish();
+        EXPECT_TRUE(PlaysBackAsRecorded(output.text));
+
+        std::string moved = output.text;
+        const std::string press = std::to_string(kHurtPressStep) + " LightAttack Pressed\n";
+        const size_t pressed = moved.find("\n" + press);
+        ASSERT_NE(pressed, std::string::npos) << moved;
+        moved.erase(pressed + 1, press.size());
+        moved.insert(moved.find("\n" + std::to_string(kHurtPressStep + 1) + " MoveRight Held\n") + 1,
+                     std::to_string(kHurtPressStep + 1) + " LightAttack Pressed\n");
+        PlayInTheSession(moved);
+        Step(301);
+
+        EXPECT_NE(ReadLog().find("The replay ended after 300 steps: the duel differs from the recorded one at step 180, "
+                                 "the first checked step that differs: the duel went another way in steps 121 to 180, "
+                                 "though its state after them is as recorded\n"),
+                  std::string::npos)
+            << ReadLog();
     }
 
     TEST_F(cReplayRecorderTest, ItWritesInLargePiecesAndWhatItWroteBeforeACrashIsAReplay)
@@ -214,14 +259,14 @@ namespace tevrak::test
         EXPECT_GT(duel.state.player.x, -4.5f) << "the fighter walked on";
     }
 
-    // "CHECKSUM BYTES" of a check line for the state.
+    // "CHECKSUM CHAIN BYTES" of a check line for the state, with a chain the parser cannot judge.
     std::string CheckOf(const sDuelState& state)
     {
         sDuelStateBytes bytes;
         WriteDuelStateBytes(state, bytes);
         char checksum[20];
         std::snprintf(checksum, sizeof(checksum), "%016llx", static_cast<unsigned long long>(GetDuelChecksum(state)));
-        std::string text = std::string(checksum) + " ";
+        std::string text = std::string(checksum) + " 0123456789abcdef ";
         for (size_t i = 0; i < bytes.size; ++i)
         {
             text += "0123456789abcdef"[bytes.bytes[i] >> 4];
@@ -272,11 +317,22 @@ namespace tevrak::test
             {header + "# check 2 " + otherChecksum + "\n" + end, 2,
              "the check line of step 2 has a checksum that is not its state's"},
             {header + "# check 2 " + check.substr(0, check.size() - 2) + "\n" + end, 2,
-             "the check line of step 2 is not \"# check STEPS CHECKSUM STATE\""},
+             "the check line of step 2 is not \"# check STEPS CHECKSUM CHAIN STATE\""},
             {header + "# check 2 " + check + "0\n" + end, 2, "the check line of step 2 is not"},
-            {header + "# check 2 " + check.substr(0, 16) + "\n" + end, 2, "the check line of step 2 is not"},
-            {header + "# check 2 " + check.substr(0, 17) + "FF" + check.substr(19) + "\n" + end, 2,
+            {header + "# check 2 " + check.substr(0, 16) + "\n" + end, 2, "the check line of step 2 has no chain"},
+            {header + "# check 2 " + check.substr(0, 34) + "FF" + check.substr(36) + "\n" + end, 2,
              "the check line of step 2 is not"},
+            // The chain: missing (a check without one), short, long, in capitals, not hexadecimal.
+            {header + "# check 2 " + check.substr(0, 17) + check.substr(34) + "\n" + end, 2,
+             "the check line of step 2 has no chain of 16 lower-case hexadecimal digits after its checksum"},
+            {header + "# check 2 " + check.substr(0, 32) + check.substr(33) + "\n" + end, 2,
+             "the check line of step 2 has no chain"},
+            {header + "# check 2 " + check.substr(0, 33) + "0" + check.substr(33) + "\n" + end, 2,
+             "the check line of step 2 has no chain"},
+            {header + "# check 2 " + check.substr(0, 17) + "0123456789ABCDEF" + check.substr(33) + "\n" + end, 2,
+             "the check line of step 2 has no chain"},
+            {header + "# check 2 " + check.substr(0, 17) + "0123456789abcdeg" + check.substr(33) + "\n" + end, 2,
+             "the check line of step 2 has no chain"},
         };
         for (const auto& testCase : kCases)
         {
@@ -498,26 +554,48 @@ namespace tevrak::test
             << oldDiffers.output;
     }
 
-    // A press moved by one step, to where the fighter takes it a step later, is refused at the first check after
-    // it, even though the moves it changed are over by the end.
+    // A press moved by one step is refused at the first check after it: by the fields it changed there, or, when
+    // the duels joined up again before the check, by the steps since the check before.
     TEST_F(cVantrelSimReplayTest, APressMovedByOneStepIsRefusedAtTheFirstCheckAfterIt)
     {
-        WriteWholeFile("s.script", "120 LightAttack Pressed\n");
-        const sProgramRun recorded = RunSim({"--script", "s.script", "--frames", "600", "--record", "r.replay"});
-        ASSERT_EQ(recorded.exitCode, 0) << recorded.errors;
-        std::string moved = ReadWholeFile("r.replay");
-        const size_t press = moved.find("\n120 LightAttack Pressed\n");
-        ASSERT_NE(press, std::string::npos) << moved;
-        moved.replace(press, 5, "\n121 ");
-        WriteWholeFile("moved.replay", moved);
+        const struct
+        {
+            const char* script;
+            const char* press;
+            const char* moved;
+            const char* movedBefore;  // the line the moved press goes before
+            const char* verdict;
+        } kCases[] = {
+            // Taken a step later, the attack leaves the fighter open to the enemy's strike.
+            {"120 LightAttack Pressed\n", "120 LightAttack Pressed\n", "121 LightAttack Pressed\n", "# check 180 ",
+             "replay differs at step 180, the first checked step that differs: player.state is Idle in the replay and "
+             "Hurt here, "},
+            // Pressed while the fighter is hurt, the press waits in the queue and is taken at the same step either
+            // way: the duels differ only while it waits (steps 132 to 149).
+            {"0-299 MoveRight Held\n131 LightAttack Pressed\n", "131 LightAttack Pressed\n",
+             "132 LightAttack Pressed\n", "132 MoveRight Held\n",
+             "replay differs at step 180, the first checked step that differs: the duel went another way in steps "
+             "121 to 180, though its state after them is as recorded\n"},
+        };
+        for (const auto& testCase : kCases)
+        {
+            SCOPED_TRACE(testCase.script);
+            WriteWholeFile("s.script", testCase.script);
+            const sProgramRun recorded = RunSim({"--script", "s.script", "--frames", "600", "--record", "r.replay"});
+            ASSERT_EQ(recorded.exitCode, 0) << recorded.errors;
+            std::string moved = ReadWholeFile("r.replay");
+            const size_t press = moved.find(std::string("\n") + testCase.press);
+            ASSERT_NE(press, std::string::npos) << moved;
+            moved.erase(press + 1, std::strlen(testCase.press));
+            const size_t before = moved.find(std::string("\n") + testCase.movedBefore);
+            ASSERT_NE(before, std::string::npos) << moved;
+            moved.insert(before + 1, testCase.moved);
+            WriteWholeFile("moved.replay", moved);
 
-        const sProgramRun differs = RunSim({"--replay", "moved.replay"});
-        EXPECT_EQ(differs.exitCode, 1) << differs.errors;
-        EXPECT_EQ(differs.output.rfind("replay differs at step 180, the first checked step that differs: player.state "
-                                       "is Idle in the replay and Hurt here, ",
-                      0),
-            0u)
-            << differs.output;
+            const sProgramRun differs = RunSim({"--replay", "moved.replay"});
+            EXPECT_EQ(differs.exitCode, 1) << differs.errors;
+            EXPECT_EQ(differs.output.rfind(testCase.verdict, 0), 0u) << differs.output;
+        }
     }
 
     TEST_F(cVantrelSimReplayTest, BadReplaysAreRefusedWithStatusTwo)

@@ -1,10 +1,12 @@
 #include "DuelFixture.h"
 
 #include <Audio/WaveFile.h>
+#include <Game/DuelChecksum.h>
 #include <Support/RunProgram.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ namespace tevrak::test
     }
 
     // In place of each state line, the step and the checksum of the duel's whole state: those a replay of the
-    // same run carries in its checks.
+    // same run carries in its checks, each with the chain of every checksum up to it.
     TEST_F(cVantrelSimTest, ChecksumsPrintEachStepsChecksumAsTheReplaysChecksHaveIt)
     {
         WriteWholeFile("s.txt", "0-50 MoveRight Held\n70 HeavyAttack Pressed\n");
@@ -59,9 +61,18 @@ namespace tevrak::test
         }
         EXPECT_NE(lines[0], lines[1]);
         const std::string replay = ReadWholeFile("r.replay");
-        for (const size_t step : {60u, 120u, 130u})
+        uint64_t chain = kDuelChainStart;
+        for (size_t step = 1; step <= lines.size(); ++step)
         {
-            EXPECT_NE(replay.find("\n# check " + lines[step - 1] + " "), std::string::npos) << step << "\n" << replay;
+            const std::string& line = lines[step - 1];
+            chain = ChainDuelChecksum(chain, std::stoull(line.substr(line.find(' ') + 1), nullptr, 16));
+            if (step % 60 == 0 || step == lines.size())
+            {
+                char chainText[20];
+                std::snprintf(chainText, sizeof(chainText), "%016llx", static_cast<unsigned long long>(chain));
+                EXPECT_NE(replay.find("\n# check " + line + " " + chainText + " "), std::string::npos)
+                    << step << "\n" << replay;
+            }
         }
         EXPECT_EQ(RunSim({"--replay", "r.replay", "--checksums"}).exitCode, 2) << "a replay prints only its verdict";
     }

@@ -99,7 +99,8 @@ namespace
         Events Frame(bool isInForeground = true)
         {
             gamepadBindings.Update(isInForeground, pad);
-            keyBindings.Update(isInForeground, gamepadBindings.GetHeldActions());
+            keyBindings.Update(isInForeground, gamepadBindings.GetHeldActions(), gamepadBindings.GetTappedActions());
+            pad.pressedButtons = 0;  // the source hands each press over once
             return log.Take();
         }
 
@@ -153,6 +154,35 @@ TEST_F(GamepadWithKeys, EitherDeviceHoldsAnActionUntilBothLetGo)
     EXPECT_EQ(Frame(), (Events{{kJump, Pressed}}));
 }
 
+TEST_F(GamepadWithKeys, APressTheStatesDidNotShowStillReportsOnePressAndHeldFollowsTheStates)
+{
+    const uint16_t a = Bit(eGamepadControl::A);
+    const uint16_t left = Bit(eGamepadControl::DPadLeft);
+    pad.pressedButtons = static_cast<uint16_t>(a | left);
+    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Pressed}, {kJump, Pressed}})) << "pressed and released between two frames";
+    pad.buttons = a;
+    pad.pressedButtons = a;
+    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Released}, {kJump, Pressed}})) << "a press the states show is that one";
+    pad.pressedButtons = a;
+    EXPECT_EQ(Frame(), (Events{{kJump, Pressed}})) << "released and pressed again";
+    EXPECT_EQ(Frame(), Events{});
+
+    // Held on the window's return, a button's presses wait for its release as the button does.
+    pad.buttons = left;
+    pad.pressedButtons = left;
+    EXPECT_EQ(Frame(false), Events{});
+    pad.pressedButtons = left;
+    EXPECT_EQ(Frame(false), Events{});
+    pad.pressedButtons = left;
+    EXPECT_EQ(Frame(), Events{});
+    pad.buttons = 0;
+    pad.pressedButtons = left;
+    EXPECT_EQ(Frame(), Events{});
+    pad.pressedButtons = left;
+    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Pressed}}));
+    EXPECT_EQ(Frame(), (Events{{kMoveLeft, Released}}));
+}
+
 TEST_F(GamepadWithKeys, InTheBackgroundNothingIsHeldAndAButtonHeldOnReturnWaitsForItsRelease)
 {
     pad.buttons = Bit(eGamepadControl::DPadLeft);
@@ -186,10 +216,12 @@ TEST_F(GamepadWithKeys, FramesWithAGamepadAllocateNothing)
     for (int frame = 0; frame < 100; ++frame)
     {
         pad.buttons = frame % 3 == 0 ? Bit(eGamepadControl::A) : Bit(eGamepadControl::DPadLeft);
+        pad.pressedButtons = frame % 2 == 0 ? Bit(eGamepadControl::A) : 0;
         pad.leftStickX = static_cast<int16_t>(frame * 300 - 15000);
         keys.Set({eKey::A}, frame % 5 == 0);
+        keys.CountPresses({eKey::Space});
         gamepadBindings.Update(true, pad);
-        keyBindings.Update(true, gamepadBindings.GetHeldActions());
+        keyBindings.Update(true, gamepadBindings.GetHeldActions(), gamepadBindings.GetTappedActions());
     }
     EXPECT_EQ(count.Stop(), 0u);
     EXPECT_GT(log.events.size(), 100u);

@@ -15,7 +15,7 @@
 
 namespace tevrak::test
 {
-    // Key states set by the test; counts the queries the bindings make.
+    // Key states and presses set by the test; counts the queries the bindings make.
     class cFakeKeyStates final : public Input::iKeyStateSource
     {
     public:
@@ -23,6 +23,17 @@ namespace tevrak::test
         {
             ++queryCount;
             return isDown[static_cast<uint8_t>(key)];
+        }
+
+        Input::sKeyPresses TakePresses() const override { return std::exchange(presses, {}); }
+
+        // One more press of each key, to be taken with the next look.
+        void CountPresses(std::initializer_list<Input::eKey> keys)
+        {
+            for (const auto key : keys)
+            {
+                ++presses.counts[static_cast<uint8_t>(key)];
+            }
         }
 
         void Set(std::initializer_list<Input::eKey> keys, bool down)
@@ -36,6 +47,7 @@ namespace tevrak::test
         void Release(std::initializer_list<Input::eKey> keys) { Set(keys, false); }
 
         std::array<bool, Input::kKeyCount> isDown = {};
+        mutable Input::sKeyPresses presses;
         mutable int queryCount = 0;
     };
 

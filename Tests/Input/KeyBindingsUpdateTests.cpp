@@ -175,6 +175,119 @@ TEST_F(KeyBindingsUpdate, RebindingWhileKeysAreHeldWaitsUntilTheyAreAllReleased)
     EXPECT_EQ(Update(), (Events{{0, Pressed}, {0, Held}}));
 }
 
+// Presses the states did not show, as the back ends hand them over between two looks.
+TEST_F(KeyBindingsUpdate, PressesBetweenTwoUpdatesEachReportAPressAndHeldFollowsTheStates)
+{
+    struct sLook
+    {
+        std::vector<eKey> pressed;  // one press each since the last look
+        std::vector<eKey> down;     // the states at this look
+        Events expected;
+    };
+    struct sCase
+    {
+        const char* name;
+        std::vector<sLook> looks;
+    };
+    const sCase cases[] = {
+        // A press whose key is up already is released at the next look.
+        {"a tap inside one look", {{{eKey::J}, {}, {{1, Pressed}}}, {{}, {}, {{1, Released}}}, {{}, {}, {}}}},
+        {"two taps inside one look",
+         {{{eKey::J, eKey::J}, {}, {{1, Pressed}, {1, Released}, {1, Pressed}}}, {{}, {}, {{1, Released}}}}},
+        {"a tap then a press still held", {{{eKey::J, eKey::J}, {eKey::J}, {{1, Pressed}, {1, Released},
+                                                                             {1, Pressed}, {1, Held}}}}},
+        {"a press held across looks",
+         {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{}, {eKey::J}, {{1, Held}}}, {{}, {}, {{1, Released}}}}},
+        {"a state that shows the press before it is handed over",
+         {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{eKey::J}, {eKey::J}, {{1, Held}}}}},
+        {"a press handed over only after its release",
+         {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{eKey::J}, {}, {{1, Released}}}}},
+        {"a press never handed over takes no later tap's place",
+         {{{}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{}, {}, {{1, Released}}}, {{eKey::J}, {}, {{1, Pressed}}}}},
+        {"a state that comes a look after its press",
+         {{{eKey::J}, {}, {{1, Pressed}}}, {{}, {eKey::J}, {{1, Held}}}, {{}, {}, {{1, Released}}}}},
+        {"a state that comes looks after its press",
+         {{{eKey::J}, {}, {{1, Pressed}}}, {{}, {}, {{1, Released}}}, {{}, {}, {}}, {{}, {eKey::J}, {{1, Held}}},
+          {{}, {}, {{1, Released}}}, {{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}}}},
+        {"a tap, then a press held", {{{eKey::J}, {}, {{1, Pressed}}},
+                                      {{eKey::J}, {eKey::J}, {{1, Released}, {1, Pressed}, {1, Held}}}}},
+        {"released and pressed again between two looks",
+         {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}},
+          {{eKey::J}, {eKey::J}, {{1, Released}, {1, Pressed}, {1, Held}}}}},
+        {"released and tapped between two looks",
+         {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}}, {{eKey::J}, {}, {{1, Released}, {1, Pressed}}},
+          {{}, {}, {{1, Released}}}}},
+        {"another key of an action held all along", {{{eKey::J}, {eKey::J}, {{1, Pressed}, {1, Held}}},
+                                                     {{eKey::MouseLeft}, {eKey::J}, {{1, Held}}}}},
+        {"a tap of a walking key walks no step", {{{eKey::A}, {}, {{2, Pressed}}}, {{}, {}, {{2, Released}}}}},
+        {"a tap with its modifier held", {{{eKey::R}, {eKey::Control}, {{3, Pressed}}}}},
+        {"a tap with its modifier tapped too", {{{eKey::Control, eKey::R}, {}, {{3, Pressed}}}}},
+        {"a modifier tapped after the key's look", {{{}, {eKey::R}, {{4, Pressed}, {4, Held}}},
+                                                    {{eKey::Control}, {eKey::R}, {{4, Held}}}}},
+    };
+    for (const sCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        test::cFakeKeyStates caseKeys;
+        Input::cKeyBindings caseBindings{caseKeys};
+        const std::pair<int32_t, std::vector<sKeyCombo>> actions[] = {{1, {{eKey::J}, {eKey::MouseLeft}}},
+                                                                      {2, {{eKey::A}}},
+                                                                      {3, {{eKey::R, eModifier::Control}}},
+                                                                      {4, {{eKey::R}}}};
+        for (const auto& [id, combos] : actions)
+        {
+            ASSERT_EQ(caseBindings.RegisterAction(test::kGameActionNames[id], id, &test::sEventLog::Record, &log),
+                      Results::Success);
+            ASSERT_EQ(caseBindings.RebindAction(id, combos), Results::Success);
+        }
+        for (size_t look = 0; look < testCase.looks.size(); ++look)
+        {
+            const sLook& step = testCase.looks[look];
+            for (const eKey key : step.pressed)
+            {
+                caseKeys.CountPresses({key});
+            }
+            caseKeys.isDown = {};
+            for (const eKey key : step.down)
+            {
+                caseKeys.Press({key});
+            }
+            caseBindings.Update(true);
+            EXPECT_EQ(log.Take(), step.expected) << "look " << look;
+        }
+    }
+}
+
+TEST_F(KeyBindingsUpdate, PressesWaitLikeTheStatesForKeysHeldAcrossARebindOrTheBackground)
+{
+    Register("Light", 1, {{eKey::J}});
+    keys.CountPresses({eKey::Z});
+    keys.Press({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    // Held across the swap to a layout that binds it: the action waits, whatever presses come meanwhile.
+    ASSERT_EQ(bindings.RebindAction(1, std::vector<sKeyCombo>{{eKey::Z}}), Results::Success);
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    keys.Release({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}})) << "released once, its next tap counts";
+
+    // A press made while the window is behind another never counts, nor does one of a key held on return.
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(false), (Events{{1, Released}}));
+    EXPECT_EQ(Update(), Events{});
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(false), Events{});
+    keys.CountPresses({eKey::Z});
+    keys.Press({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    keys.Release({eKey::Z});
+    EXPECT_EQ(Update(), Events{});
+    keys.CountPresses({eKey::Z});
+    EXPECT_EQ(Update(), (Events{{1, Pressed}}));
+}
+
 TEST_F(KeyBindingsUpdate, InvalidRebindsFailAndKeepTheOldKeys)
 {
     Register("Jump", 5, {{eKey::Space}});

@@ -1,7 +1,9 @@
 // Real input under Windows: keys and buttons sent with SendInput to a window of the test's own reach the key
-// bindings through the system's key states.
+// bindings through the system's key states and the presses its messages report.
 #include "InputTestSupport.h"
+#include "KeyPressScenario.h"
 
+#include <Input/KeySnapshot.win.h>
 #include <Input/cKeyBindings.h>
 #include <Input/iKeyStateSource.h>
 
@@ -29,7 +31,7 @@ namespace
         cForegroundWindow()
         {
             WNDCLASSW windowClass{};
-            windowClass.lpfnWndProc = &DefWindowProcW;
+            windowClass.lpfnWndProc = &WindowProc;
             windowClass.hInstance = GetModuleHandleW(nullptr);
             windowClass.lpszClassName = kClassName;
             RegisterClassW(&windowClass);
@@ -37,6 +39,8 @@ namespace
                                        320, 240, nullptr, nullptr, windowClass.hInstance, nullptr);
             SetForegroundWindow(m_window);
             SetFocus(m_window);
+            // Clicks go to the window under the pointer.
+            SetCursorPos(160, 120);
             PumpMessages();
         }
         ~cForegroundWindow()
@@ -60,6 +64,13 @@ namespace
         }
 
     private:
+        // As the game's window procedure does, the presses are counted before the default handling.
+        static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            Input::CountKeyMessage(message, wParam, lParam);
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+
         static constexpr const wchar_t* kClassName = L"Tevrak key press test window";
         HWND m_window = nullptr;
     };
@@ -85,6 +96,34 @@ namespace
     bool Send(INPUT input)
     {
         return SendInput(1, &input, sizeof(input)) == 1;
+    }
+
+    // Sends F2 (a key the game has no use for) as a marker after what was sent, and handles the window's
+    // messages until the marker's release has come: every message before it has been handled then.
+    bool HandlesAll()
+    {
+        if (!Send(KeyInput(VK_F2, true)) || !Send(KeyInput(VK_F2, false)))
+        {
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kGenerousWait;
+        bool isF2Seen = false;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            {
+                isF2Seen |= message.message == WM_KEYUP && message.wParam == VK_F2;
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            if (isF2Seen)
+            {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
 
     // Input reaches the system's state asynchronously; the window's messages are handled meanwhile.
@@ -158,4 +197,23 @@ TEST(KeyPresses, TheKeyBindingsOfTheGameSeeARealPressAndRelease)
     ASSERT_TRUE(BecomesDown(eKey::Control, false));
     bindings.Update(true);
     EXPECT_EQ(log.Take(), (std::vector<test::tEvent>{{6, eEvent::Released}}));
+}
+
+TEST(KeyPresses, EveryPressBetweenTwoLooksReachesTheActionsAndHeldFollowsTheKeys)
+{
+    cForegroundWindow window;
+    ASSERT_NE(window.Handle(), nullptr);
+    test::ExpectEveryPressBetweenTwoLooksToReachTheActions([](const std::vector<test::sStroke>& strokes) {
+        for (const test::sStroke& stroke : strokes)
+        {
+            const INPUT input = stroke.key == eKey::MouseLeft
+                                    ? MouseInput(stroke.isDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP)
+                                    : KeyInput(Input::GetVirtualKeyCode(stroke.key), stroke.isDown);
+            if (!Send(input))
+            {
+                return false;
+            }
+        }
+        return HandlesAll();
+    });
 }

@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 using namespace tevrak;
@@ -67,4 +69,48 @@ TEST(KeySnapshot, AShortKeyboardArrayIsNotReadPastItsEnd)
     state[SDL_SCANCODE_A] = 1;
     EXPECT_EQ(Input::MakeKeyMask(state.data(), static_cast<int>(state.size()), 0), Bit(eKey::A));
     EXPECT_EQ(Input::MakeKeyMask(nullptr, 0, SDL_BUTTON_LMASK), Bit(eKey::MouseLeft));
+}
+
+TEST(KeySnapshot, PressesAreCountedFromKeyAndButtonEventsAndRepeatsAreNone)
+{
+    const auto keyEvent = [](Uint32 type, SDL_Scancode scancode, Uint8 repeat) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.scancode = scancode;
+        event.key.repeat = repeat;
+        return event;
+    };
+    const auto buttonEvent = [](Uint32 type, Uint8 button) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = button;
+        return event;
+    };
+    const SDL_Event events[] = {
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_J, 0),      keyEvent(SDL_KEYDOWN, SDL_SCANCODE_J, 1),
+        keyEvent(SDL_KEYUP, SDL_SCANCODE_J, 0),        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_J, 0),
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, 0), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F2, 0),
+        buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT),
+        buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1),
+    };
+    const auto& keys = Input::GetSystemKeyStates();
+    keys.TakePresses();
+    for (const SDL_Event& event : events)
+    {
+        Input::CountKeyPress(event);
+    }
+    uint8_t expected[Input::kKeyCount] = {};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), keys.TakePresses().counts))
+        << "handed over only with the snapshot";
+
+    Input::RefreshKeySnapshot();
+    expected[static_cast<unsigned>(eKey::J)] = 2;
+    expected[static_cast<unsigned>(eKey::Shift)] = 1;
+    expected[static_cast<unsigned>(eKey::MouseRight)] = 1;
+    const Input::sKeyPresses presses = keys.TakePresses();
+    for (unsigned key = 0; key < Input::kKeyCount; ++key)
+    {
+        EXPECT_EQ(presses.counts[key], expected[key]) << "key " << key;
+    }
+    EXPECT_EQ(keys.TakePresses().counts[static_cast<unsigned>(eKey::J)], 0) << "taken once";
 }

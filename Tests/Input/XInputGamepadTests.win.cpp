@@ -4,6 +4,7 @@
 #include "InputTestSupport.h"
 
 #include <Input/Gamepad.win.h>
+#include <Input/GamepadSnapshot.h>
 #include <Input/cGamepadBindings.h>
 #include <Logging/Logging.h>
 #include <Support/TestSupport.h>
@@ -179,6 +180,42 @@ TEST_F(XInputGamepad, EmptySlotsAreAskedAboutOnlyOnceASecond)
         Frame();
     }
     EXPECT_EQ(s_xinput.queries, (std::array<int, XUSER_MAX_COUNT>{2, 2, 102, 1}));
+}
+
+// The main thread polls far more often than frames come; a frame takes every press its polls saw.
+TEST_F(XInputGamepad, AButtonThePollsSawGoDownBetweenTwoFramesIsPressedOnce)
+{
+    using test::Held;
+    using test::Pressed;
+    using test::Released;
+    s_xinput.isConnected[0] = true;
+    Input::cGamepadSnapshot snapshot;
+    const auto poll = [&](std::initializer_list<WORD> buttons) {
+        for (const WORD button : buttons)
+        {
+            s_xinput.gamepads[0].wButtons = button;
+            snapshot.Refresh(gamepad.Sample());
+        }
+    };
+    const auto frame = [&] {
+        gamepadBindings.Update(true, snapshot.Take());
+        keyBindings.Update(true, gamepadBindings.GetHeldActions(), gamepadBindings.GetTappedActions());
+        return log.Take();
+    };
+    constexpr WORD x = XINPUT_GAMEPAD_X;  // LightAttack, id 2
+    poll({0});
+    EXPECT_EQ(frame(), std::vector<test::tEvent>{});
+    poll({x, 0, 0});
+    EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Pressed}})) << "pressed and released";
+    EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Released}})) << "taken once";
+    poll({x});
+    EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Pressed}, {2, Held}}));
+    poll({x, x});
+    EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Held}}));
+    poll({0, x});
+    EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Released}, {2, Pressed}, {2, Held}})) << "released, pressed";
+    poll({0});
+    EXPECT_EQ(frame(), (std::vector<test::tEvent>{{2, Released}}));
 }
 
 TEST_F(XInputGamepad, WithoutXInputNothingIsConnected)

@@ -17,7 +17,14 @@ namespace tevrak::bench
     };
     using tProbePixels = std::array<sProbePixel, sProbeBox::kWidth * sProbeBox::kHeight>;
 
-    // Main thread only, from the frame-drawn observer: the box of the frame that has just been drawn and is
-    // about to be presented.
-    void ReadDrawnFrame(const sProbeBox& box, int frameHeight, tProbePixels& pixels);
+    // Whether the box shows the player's attacking arm: most of it the blue of the player's limbs.
+    bool ShowsArm(const tProbePixels& pixels);
+
+    // Main thread only, from the frame-drawn observer: asks the device to copy the box of the frame that has
+    // just been drawn, without waiting for the drawing to finish, so that the present being timed comes as soon
+    // as it would without the benchmark.
+    void StartReadingDrawnFrame(const sProbeBox& box, int frameHeight);
+    // Main thread only, once the frame's present has been asked for: the box the last start asked for, waiting
+    // for the drawing only if the device has not finished it yet; all zero when it could not be read.
+    void FinishReadingFrame(tProbePixels& pixels);
 }

@@ -2,6 +2,8 @@
 
 #include <Results/Results.h>
 
+#include <cstdint>
+
 namespace tevrak::bench
 {
     // Presses keys as a keyboard would, through the system's own input path, into the window whose title
@@ -23,9 +25,15 @@ namespace tevrak::bench
         cResult FocusWindow(const char* titleStart);
         // A key by its name on the keyboard ("j", "r"), down or up; the system has it when this returns.
         cResult SendKey(const char* keyName, bool isDown);
+        // The window given the keyboard (an X window or an HWND); 0 before it was found.
+        uintptr_t GetWindow() const
+        {
+            return m_window;
+        }
 
     private:
-        // The connection to the X display; under Windows, the window given the keyboard.
+        // The connection to the X display; none under Windows.
         void* m_system = nullptr;
+        uintptr_t m_window = 0;
     };
 }

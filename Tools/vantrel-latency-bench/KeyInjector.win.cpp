@@ -110,14 +110,14 @@ namespace tevrak::bench
         {
             return Results::Failure;
         }
-        m_system = search.found;
+        m_window = reinterpret_cast<uintptr_t>(search.found);
         return Results::Success;
     }
 
     cResult cKeyInjector::SendKey(const char* const keyName, const bool isDown)
     {
         const WORD virtualKey = FindVirtualKey(keyName);
-        const HWND window = static_cast<HWND>(m_system);
+        const HWND window = reinterpret_cast<HWND>(m_window);
         // A key sent while another window has the foreground would go there, not to the game.
         if (virtualKey == 0 || window == nullptr || !BringToFront(window))
         {

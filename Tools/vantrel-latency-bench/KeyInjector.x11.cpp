@@ -90,6 +90,7 @@ namespace tevrak::bench
         }
         XSetInputFocus(display, found, RevertToParent, CurrentTime);
         XSync(display, False);
+        m_window = found;
         return Results::Success;
     }
 

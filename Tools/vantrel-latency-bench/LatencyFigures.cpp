@@ -36,6 +36,7 @@ namespace tevrak::bench
     void PrintLatencyFigures(const sLatencyOptions& options, const sLatencyRun& run)
     {
         const sSpread latency = Summarize(run.latencyMilliseconds);
+        const sSpread onScreen = Summarize(run.screenLatencyMilliseconds);
         const sSpread drawing = Summarize(run.drawMilliseconds);
         const double limit = kFrameMs / 2.0 + drawing.median;
         char cap[32] = "none";
@@ -49,9 +50,11 @@ namespace tevrak::bench
         std::printf("%-40s %9s %9s %9s\n", "", "median", "p90", "max");
         PrintRow("press to picture (ms)", latency, 1.0);
         PrintRow("press to picture (60 Hz frames)", latency, kFrameMs);
+        PrintRow("press to window's pixels (ms)", onScreen, 1.0);
         PrintRow("drawing one frame (ms)", drawing, 1.0);
         std::printf("limit, half a step and one frame's drawing (ms) %.3f (%.3f frames)\n", limit, limit / kFrameMs);
-        std::printf("presses left out: %u not shown within half a second, %u held back by a hit\n",
-                    run.missedPresses, run.disturbedPresses);
+        std::printf("presses left out: %u not shown within half a second, %u held back by a hit; "
+                    "%u shown but not read in the window while the key was held\n",
+                    run.missedPresses, run.disturbedPresses, run.unseenOnScreen);
     }
 }

@@ -3,6 +3,7 @@
 #include "KeyInjector.h"
 #include "PressRecord.h"
 #include "PressedGame.h"
+#include "ScreenWatch.h"
 #include "StartupArguments.h"
 
 #include <Application/RunApplication.h>
@@ -26,6 +27,9 @@ namespace tevrak::bench
         // A tap as a player makes it; the reaction is looked for from the moment the key goes down.
         constexpr auto kHoldTime = 80ms;
         constexpr auto kReactionLimit = 500ms;
+        // How often the window's pixels are read while the attack key is held: often enough to time the picture
+        // to a fraction of a millisecond, seldom enough to leave the game and the display their processor time.
+        constexpr auto kScreenReadPeriod = 500us;
         // After the player stands ready again: long enough that presses fall at every phase of the steps.
         constexpr int kLeastPauseMs = 150;
         constexpr int kMostPauseMs = 450;
@@ -48,14 +52,46 @@ namespace tevrak::bench
             static_cast<const sObserved*>(userData)->record->OnPresented();
         }
 
-        cResult Tap(cKeyInjector& keys, const char* const key)
+        // Where and when to look for the arm in the window while a press's key is held, and what was seen.
+        struct sScreenLook
+        {
+            cScreenWatch* screen = nullptr;
+            sProbeBox armBox{};
+            tClock::time_point pressedAt{};
+            bool isSeen = false;
+            double latencyMs = 0.0;
+        };
+
+        // Reads the arm's box in the window until it shows the attack or the key is to be let go.
+        void WatchForArm(sScreenLook& look, const tClock::time_point releaseAt)
+        {
+            tProbePixels pixels;
+            while (tClock::now() < releaseAt)
+            {
+                if (look.screen->Read(look.armBox, pixels) && ShowsArm(pixels))
+                {
+                    look.isSeen = true;
+                    look.latencyMs = ToMilliseconds(tClock::now() - look.pressedAt);
+                    return;
+                }
+                std::this_thread::sleep_for(kScreenReadPeriod);
+            }
+        }
+
+        // Holds the key as a tap does; while it is held, watches the window for the arm when there is a look.
+        cResult Tap(cKeyInjector& keys, const char* const key, sScreenLook* const look)
         {
             if (const cResult result = keys.SendKey(key, true); result.IsFailure())
             {
                 std::fprintf(stderr, "The key \"%s\" could not be pressed on the display\n", key);
                 return result;
             }
-            std::this_thread::sleep_for(kHoldTime);
+            const tClock::time_point releaseAt = tClock::now() + kHoldTime;
+            if (look != nullptr)
+            {
+                WatchForArm(*look, releaseAt);
+            }
+            std::this_thread::sleep_until(releaseAt);
             return keys.SendKey(key, false);
         }
 
@@ -79,6 +115,11 @@ namespace tevrak::bench
                 std::fprintf(stderr, "The game's window was not found on the display\n");
                 return;
             }
+            cScreenWatch screen;
+            if (screen.Open(keys.GetWindow()).IsFailure())
+            {
+                return;
+            }
             std::mt19937 random(options.seed);
             std::uniform_int_distribution<int> pauseMs(kLeastPauseMs, kMostPauseMs);
             const uint32_t attemptLimit = options.presses * 4;
@@ -92,7 +133,7 @@ namespace tevrak::bench
                 }
                 if (readiness == eReadiness::RoundOver)
                 {
-                    if (Tap(keys, kRestartKey).IsFailure())
+                    if (Tap(keys, kRestartKey, nullptr).IsFailure())
                     {
                         return;
                     }
@@ -100,11 +141,13 @@ namespace tevrak::bench
                     continue;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs(random)));
-                if (!record.StartPress())
+                sScreenLook look;
+                look.screen = &screen;
+                if (!record.StartPress(look.pressedAt, look.armBox))
                 {
                     continue;
                 }
-                if (Tap(keys, kAttackKey).IsFailure())
+                if (Tap(keys, kAttackKey, &look).IsFailure())
                 {
                     return;
                 }
@@ -113,6 +156,14 @@ namespace tevrak::bench
                 {
                 case eOutcome::Shown:
                     run.latencyMilliseconds.push_back(latency);
+                    if (look.isSeen)
+                    {
+                        run.screenLatencyMilliseconds.push_back(look.latencyMs);
+                    }
+                    else
+                    {
+                        ++run.unseenOnScreen;
+                    }
                     break;
                 case eOutcome::Disturbed:
                     ++run.disturbedPresses;
@@ -131,6 +182,7 @@ namespace tevrak::bench
         std::atomic<bool> isPressingDone{false};
         cPressedGame game(record, isPressingDone);
         run.latencyMilliseconds.reserve(options.presses);
+        run.screenLatencyMilliseconds.reserve(options.presses);
         std::thread presser([&] {
             Press(options, record, run);
             isPressingDone.store(true);

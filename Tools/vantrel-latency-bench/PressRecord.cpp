@@ -5,20 +5,6 @@
 
 namespace tevrak::bench
 {
-    namespace
-    {
-        // The player's limbs are blue; nothing else of the scene is, around the arm.
-        bool IsPlayerBlue(const sProbePixel& pixel)
-        {
-            return pixel[2] > pixel[0] + 50 && pixel[2] > pixel[1] + 40;
-        }
-
-        double ToMilliseconds(const tClock::duration duration)
-        {
-            return std::chrono::duration<double, std::milli>(duration).count();
-        }
-    }
-
     cPressRecord::cPressRecord(const uint32_t frameCapacity)
     {
         m_drawMilliseconds.reserve(frameCapacity);
@@ -38,31 +24,36 @@ namespace tevrak::bench
             m_drawn = m_submitted[m_drawnCount++ % kQueueSize];
             box = m_drawn.armBox;
         }
-        tProbePixels pixels;
-        ReadDrawnFrame(box, frameHeight, pixels);
-        const auto bluePixels = std::count_if(pixels.begin(), pixels.end(), IsPlayerBlue);
-        m_isArmShown = bluePixels * 4 >= static_cast<long>(pixels.size()) * 3;
+        StartReadingDrawnFrame(box, frameHeight);
     }
 
     void cPressRecord::OnPresented()
     {
-        const tClock::time_point now = tClock::now();
+        // The present has been asked for; the frame counts as presented once the copy queued behind its drawing
+        // has been read too, since a present can return before the device has drawn the frame (Direct3D under
+        // Wine does), and the picture cannot show before that.
+        tProbePixels pixels;
+        FinishReadingFrame(pixels);
+        const tClock::time_point presentedAt = tClock::now();
+        const bool isArmShown = ShowsArm(pixels);
         std::lock_guard lock(m_mutex);
         if (m_lastPresentedAt != tClock::time_point{} && m_drawMilliseconds.size() < m_drawMilliseconds.capacity())
         {
-            m_drawMilliseconds.push_back(ToMilliseconds(now - std::max(m_lastPresentedAt, m_drawn.submittedAt)));
+            m_drawMilliseconds.push_back(
+                ToMilliseconds(presentedAt - std::max(m_lastPresentedAt, m_drawn.submittedAt)));
         }
-        m_lastPresentedAt = now;
+        m_lastPresentedAt = presentedAt;
+        m_armBox = m_drawn.armBox;
         m_isRoundOver = m_drawn.isRoundOver;
-        m_readyFramesInARow = m_drawn.isPlayerReady && !m_isArmShown ? m_readyFramesInARow + 1 : 0;
+        m_readyFramesInARow = m_drawn.isPlayerReady && !isArmShown ? m_readyFramesInARow + 1 : 0;
         if (m_isPressPending)
         {
             m_isPressDisturbed |= m_drawn.isDisturbing;
-            if (m_isArmShown)
+            if (isArmShown)
             {
                 m_isPressPending = false;
                 m_isShown = true;
-                m_shownAt = now;
+                m_shownAt = presentedAt;
             }
         }
         m_changed.notify_all();
@@ -84,17 +75,19 @@ namespace tevrak::bench
         return m_isEnded ? eReadiness::Ended : m_isRoundOver ? eReadiness::RoundOver : eReadiness::Ready;
     }
 
-    bool cPressRecord::StartPress()
+    bool cPressRecord::StartPress(tClock::time_point& pressedAt, sProbeBox& armBox)
     {
         std::lock_guard lock(m_mutex);
         if (m_readyFramesInARow == 0 || m_isEnded)
         {
             return false;
         }
+        armBox = m_armBox;
         m_isPressPending = true;
         m_isPressDisturbed = false;
         m_isShown = false;
         m_pressedAt = tClock::now();
+        pressedAt = m_pressedAt;
         return true;
     }
 

@@ -13,6 +13,11 @@ namespace tevrak::bench
 {
     using tClock = std::chrono::steady_clock;
 
+    inline double ToMilliseconds(const tClock::duration duration)
+    {
+        return std::chrono::duration<double, std::milli>(duration).count();
+    }
+
     // What the game submitted with a frame, for the frame's probe and for the presser.
     struct sSubmittedFrame
     {
@@ -43,8 +48,9 @@ namespace tevrak::bench
 
         // Waits until the player has stood ready for a few frames in a row, or a round is over.
         eReadiness WaitUntilReady();
-        // Stamps a press about to be made; false when the player is no longer ready.
-        bool StartPress();
+        // Stamps a press about to be made, and tells when and where the arm will show; false when the player is
+        // no longer ready.
+        bool StartPress(tClock::time_point& pressedAt, sProbeBox& armBox);
         // Waits for the first presented frame that shows the press, at most the time limit from the press.
         eOutcome WaitForReaction(tClock::duration limit, double& latencyMs);
 
@@ -61,7 +67,7 @@ namespace tevrak::bench
         uint64_t m_submittedCount = 0;
         uint64_t m_drawnCount = 0;
         sSubmittedFrame m_drawn;
-        bool m_isArmShown = false;
+        sProbeBox m_armBox;
         tClock::time_point m_lastPresentedAt;
         uint32_t m_readyFramesInARow = 0;
         bool m_isRoundOver = false;

@@ -41,10 +41,12 @@ namespace
         "                  \"FIRST-LAST ACTION EVENT\" (frames count from 0; EVENT is Pressed, Released\n"
         "                  or Held); blank lines and lines starting with # are skipped\n"
         "  --record FILE   also write the run as a replay to FILE\n"
-        "  --replay FILE   run a replay's steps with its events and check the duel's whole state at each of\n"
-        "                  its checks (every 60 steps and at the end) and the final state against its end\n"
-        "                  line: exit 0 if all match, 1 naming the first checked step that differs and its\n"
-        "                  fields that differ (or the end line's first), 2 if the file is no valid replay\n"
+        "  --replay FILE   run a replay's steps with its events and check the duel's whole state and the\n"
+        "                  chain of every step's state at each of its checks (every 60 steps and at the\n"
+        "                  end) and the final state against its end line: exit 0 if all match, 1 naming\n"
+        "                  the first checked step that differs and its fields that differ (or the steps\n"
+        "                  before it that went another way, or the end line's first field), 2 if the\n"
+        "                  file is no valid replay\n"
         "  --wav FILE      also write the run's sound track to FILE: what the game's mixer plays, each sound\n"
         "                  from its step's time (a step is 1/60 s), as a 48 kHz stereo WAV file\n"
         "  --checksums     print each step's number and the checksum of the duel's whole state (16\n"
@@ -260,10 +262,10 @@ namespace
         }
         if (verdict.checkedStep != 0)
         {
-            static char fields[8192];
-            tevrak::WriteFieldDifferences(verdict, fields, sizeof(fields));
+            static char checkDifference[8192];
+            tevrak::WriteCheckDifference(verdict, checkDifference, sizeof(checkDifference));
             std::printf("replay differs at step %u, the first checked step that differs: %s\n",
-                        static_cast<unsigned>(verdict.checkedStep), fields);
+                        static_cast<unsigned>(verdict.checkedStep), checkDifference);
             return kExitReplayDiffers;
         }
         const tevrak::sStateDifference& difference = verdict.endDifference;
