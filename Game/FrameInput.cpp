@@ -45,27 +45,26 @@ namespace tevrak
         case eScreenRequest::Quit:
             m_isQuitRequested = true;
             break;
-        case eScreenRequest::ApplyOption:
-            ApplyMenuOption();
+        case eScreenRequest::ApplyOptions:
+            ApplyMenuOptions();
             break;
         case eScreenRequest::None:
             break;
         }
     }
 
-    void cVantrel::ApplyMenuOption()
+    void cVantrel::ApplyMenuOptions()
     {
-        const cMenu& menu = m_menuScreen.GetMenu();
-        const sMenuOptions& options = menu.GetOptions();
-        switch (menu.GetChangedItem())
+        const sMenuOptions& options = m_menuScreen.GetMenu().GetOptions();
+        if (options.soundVolume != m_soundOutput.GetVolume())
         {
-        case eMenuItem::Volume:
             m_soundOutput.SetVolume(options.soundVolume);
             // Heard at the new level.
             m_soundOutput.Play(kLayoutSwapSound);
             Logging::WriteMessage("Set soundVolume to %u", static_cast<unsigned>(options.soundVolume));
-            break;
-        case eMenuItem::FrameRateCap:
+        }
+        if (options.maxFrameRate != maxFrameRate)
+        {
             maxFrameRate = options.maxFrameRate;
             if (maxFrameRate == 0)
             {
@@ -75,9 +74,6 @@ namespace tevrak
             {
                 Logging::WriteMessage("Set maxFrameRate to %u", static_cast<unsigned>(maxFrameRate));
             }
-            break;
-        default:
-            break;
         }
     }
 

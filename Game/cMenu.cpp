@@ -9,7 +9,13 @@ namespace tevrak
         constexpr eMenuItem kPauseItems[] = {eMenuItem::Resume, eMenuItem::RestartRound, eMenuItem::Options,
                                              eMenuItem::Quit};
         constexpr eMenuItem kOptionItems[] = {eMenuItem::Volume, eMenuItem::FrameRateCap, eMenuItem::FrameData,
-                                              eMenuItem::Back};
+                                              eMenuItem::ResetToDefaults, eMenuItem::Back};
+
+        bool operator!=(const sMenuOptions& left, const sMenuOptions& right)
+        {
+            return left.soundVolume != right.soundVolume || left.maxFrameRate != right.maxFrameRate ||
+                   left.isFrameDataShown != right.isFrameDataShown;
+        }
 
         // The cap after (direction 1) or before (-1) the given one in the list; a cap between two steps to the
         // next in the direction. The same cap at either end.
@@ -62,6 +68,8 @@ namespace tevrak
             return "Frame rate cap";
         case eMenuItem::FrameData:
             return "Frame data";
+        case eMenuItem::ResetToDefaults:
+            return "Reset to defaults";
         case eMenuItem::Back:
             return "Back";
         }
@@ -87,11 +95,8 @@ namespace tevrak
         default:
             return false;
         }
-        const bool isChanged = changed.soundVolume != m_options.soundVolume ||
-                               changed.maxFrameRate != m_options.maxFrameRate ||
-                               changed.isFrameDataShown != m_options.isFrameDataShown;
+        const bool isChanged = changed != m_options;
         m_options = changed;
-        m_changedItem = item;
         return isChanged;
     }
 
@@ -109,7 +114,7 @@ namespace tevrak
             return eMenuCommand::None;
         case eAction::MenuLeft:
         case eAction::MenuRight:
-            return ChangeValue(chosen, action == eAction::MenuRight ? 1 : -1) ? eMenuCommand::ChangeOption
+            return ChangeValue(chosen, action == eAction::MenuRight ? 1 : -1) ? eMenuCommand::ChangeOptions
                                                                              : eMenuCommand::None;
         case eAction::MenuBack:
             if (m_page == ePage::Pause)
@@ -137,8 +142,14 @@ namespace tevrak
         case eMenuItem::Back:
             ShowPage(ePage::Pause, eMenuItem::Options);
             return eMenuCommand::None;
+        case eMenuItem::ResetToDefaults:
+        {
+            const bool isChanged = m_options != sMenuOptions{};
+            m_options = {};
+            return isChanged ? eMenuCommand::ChangeOptions : eMenuCommand::None;
+        }
         default:
-            return ChangeValue(chosen, 1) ? eMenuCommand::ChangeOption : eMenuCommand::None;
+            return ChangeValue(chosen, 1) ? eMenuCommand::ChangeOptions : eMenuCommand::None;
         }
     }
 }

@@ -19,6 +19,7 @@ namespace tevrak
         Volume,
         FrameRateCap,
         FrameData,
+        ResetToDefaults,
         Back,
     };
 
@@ -29,8 +30,8 @@ namespace tevrak
         Resume,
         RestartRound,
         Quit,
-        // The option of GetChangedItem() has its new value in GetOptions().
-        ChangeOption,
+        // GetOptions() holds new values for one or more of the options.
+        ChangeOptions,
     };
 
     // The options the menus change, as they stand.
@@ -53,14 +54,14 @@ namespace tevrak
         // The pause menu with its first item chosen, the options as given.
         void Open(const sMenuOptions& options);
         // Up and down move the choice round the page's items; choose carries out the chosen item, or changes
-        // its value as right does; left and right change the chosen option's value in place; back goes up a page,
-        // and from the pause menu back to the duel as resume does. The other actions are not the menu's.
+        // its value as right does; left and right change the chosen option's value in place; reset to defaults
+        // gives every option its default (sMenuOptions{}); back goes up a page, and from the pause menu back to
+        // the duel as resume does. The other actions are not the menu's.
         eMenuCommand Take(eAction action);
 
         std::span<const eMenuItem> GetItems() const;
         size_t GetChosenIndex() const { return m_chosenIndex; }
         eMenuItem GetChosenItem() const { return GetItems()[m_chosenIndex]; }
-        eMenuItem GetChangedItem() const { return m_changedItem; }
         const sMenuOptions& GetOptions() const { return m_options; }
         // What the item shows, as the player reads it, without its value.
         static const char* GetText(eMenuItem item);
@@ -78,7 +79,6 @@ namespace tevrak
 
         ePage m_page = ePage::Pause;
         size_t m_chosenIndex = 0;
-        eMenuItem m_changedItem = eMenuItem::Volume;
         sMenuOptions m_options;
     };
 }

@@ -66,14 +66,16 @@ namespace tevrak
             return m_duelScreen.OnAction(eAction::Restart, Input::eEvent::Pressed);
         case eMenuCommand::Quit:
             return eScreenRequest::Quit;
-        case eMenuCommand::ChangeOption:
-            if (m_menu.GetChangedItem() != eMenuItem::FrameData)
+        case eMenuCommand::ChangeOptions:
+        {
+            const bool isShown = m_menu.GetOptions().isFrameDataShown;
+            if (isShown != m_duelScreen.GetSession().IsFrameDataShown())
             {
-                return eScreenRequest::ApplyOption;
+                m_duelScreen.GetSession().ShowFrameData(isShown);
+                Logging::WriteMessage("Set frameData to %s", isShown ? "true" : "false");
             }
-            m_duelScreen.GetSession().ShowFrameData(m_menu.GetOptions().isFrameDataShown);
-            Logging::WriteMessage("Set frameData to %s", m_menu.GetOptions().isFrameDataShown ? "true" : "false");
-            break;
+            return eScreenRequest::ApplyOptions;
+        }
         case eMenuCommand::None:
             break;
         }

@@ -22,7 +22,7 @@ namespace tevrak
 
         void BeginFrameInput() override { m_duelScreen.BeginFrameInput(); }
         // Resume and restart round reach the duel as the presses of pause and restart would; the frame-data
-        // option is the duel's, the others are asked of the shell.
+        // option is the duel's, the others are asked of the shell, which takes them from GetMenu().GetOptions().
         eScreenRequest OnAction(eAction action, Input::eEvent event) override;
         void Step(const float periodSeconds) override { m_duelScreen.Step(periodSeconds); }
         void Submit(const sScreenFrame& frame) override;

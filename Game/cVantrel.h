@@ -90,8 +90,8 @@ namespace tevrak
 
     private:
         void TakeRequest(eScreenRequest request);
-        // The sound volume or frame rate cap the menus changed.
-        void ApplyMenuOption();
+        // The sound volume and frame rate cap as the menus have them.
+        void ApplyMenuOptions();
         // The menus are in front while the duel is paused; keys and buttons held across the change act again only
         // once released and pressed again.
         void ShowMenuWhilePaused();

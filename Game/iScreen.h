@@ -14,8 +14,8 @@ namespace tevrak
         None,
         SwapLayout,
         Quit,
-        // The menus changed one of the shell's options.
-        ApplyOption,
+        // The menus may have changed the shell's options.
+        ApplyOptions,
     };
 
     // What the shell tells a screen about the frame it submits.

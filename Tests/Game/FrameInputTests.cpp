@@ -398,12 +398,26 @@ namespace tevrak::test
         }
         EXPECT_EQ(volumeLines, 4u) << "one line a change";
 
+        // Reset to defaults puts back each option that differs from its default, and says so.
+        tap(eKey::Down);
+        tap(eKey::Enter);
+        EXPECT_EQ(game.maxFrameRate, 0);
+        EXPECT_FALSE(game.GetDuelScreen().GetSession().IsFrameDataShown());
+        const std::string resetLog = ReadLog();
+        for (const char* const line : {"Set soundVolume to 100\n", "Set maxFrameRate to off\n", "Set frameData to false\n"})
+        {
+            EXPECT_NE(resetLog.find(line), std::string::npos) << line << resetLog;
+        }
+        tap(eKey::Up);
+        tap(eKey::Up);
+        tap(eKey::Right);
+
         // Backspace goes up to the pause menu, on Options; reopened, the menu shows the options as they are.
         tap(eKey::Backspace);
         EXPECT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Options);
         tap(eKey::Digit1);
         tap(eKey::Digit1);
-        EXPECT_EQ(game.GetMenuScreen().GetMenu().GetOptions().maxFrameRate, 60);
-        EXPECT_TRUE(game.GetMenuScreen().GetMenu().GetOptions().isFrameDataShown);
+        EXPECT_EQ(game.GetMenuScreen().GetMenu().GetOptions().maxFrameRate, 30);
+        EXPECT_FALSE(game.GetMenuScreen().GetMenu().GetOptions().isFrameDataShown);
     }
 }

@@ -1,5 +1,5 @@
 // The menus' logic on its own: which item each walk through them chooses, what choosing it asks for, and the
-// options' values as Left, Right and choose change them.
+// options' values as Left, Right, choose and reset change them.
 
 #include <Game/cMenu.h>
 
@@ -71,10 +71,10 @@ namespace tevrak::test
         menu.Take(eAction::MenuUp);
         menu.Take(eAction::MenuUp);
         menu.Take(eAction::MenuChoose);
-        EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Volume", "Frame rate cap", "Frame data", "Back"}));
+        EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Volume", "Frame rate cap", "Frame data", "Reset to defaults", "Back"}));
     }
 
-    TEST(Menu, LeftRightAndChooseStepEachOptionWithinItsRangeAndSayWhichChanged)
+    TEST(Menu, LeftRightAndChooseStepEachOptionWithinItsRangeAndResetPutsBackTheDefaults)
     {
         struct sCase
         {
@@ -87,23 +87,26 @@ namespace tevrak::test
         };
         using enum eAction;
         const sCase cases[] = {
-            {"volume down a step", {70, 0, false}, 0, {MenuLeft}, {60, 0, false}, eMenuCommand::ChangeOption},
+            {"volume down a step", {70, 0, false}, 0, {MenuLeft}, {60, 0, false}, eMenuCommand::ChangeOptions},
             {"volume up to the top", {90, 0, false}, 0, {MenuRight, MenuRight}, {100, 0, false}, eMenuCommand::None},
             {"volume down to nothing", {10, 0, false}, 0, {MenuLeft, MenuLeft}, {0, 0, false}, eMenuCommand::None},
-            {"a volume between steps", {75, 0, false}, 0, {MenuLeft}, {65, 0, false}, eMenuCommand::ChangeOption},
+            {"a volume between steps", {75, 0, false}, 0, {MenuLeft}, {65, 0, false}, eMenuCommand::ChangeOptions},
             {"choose raises the volume", {50, 0, false}, 0, {MenuChoose}, {60, 0, false},
-                eMenuCommand::ChangeOption},
-            {"cap from off", {100, 0, false}, 1, {MenuRight}, {100, 30, false}, eMenuCommand::ChangeOption},
+                eMenuCommand::ChangeOptions},
+            {"cap from off", {100, 0, false}, 1, {MenuRight}, {100, 30, false}, eMenuCommand::ChangeOptions},
             {"cap up the list", {100, 60, false}, 1, {MenuRight, MenuRight}, {100, 144, false},
-                eMenuCommand::ChangeOption},
+                eMenuCommand::ChangeOptions},
             {"cap at the top stays", {100, 240, false}, 1, {MenuRight}, {100, 240, false}, eMenuCommand::None},
-            {"cap down to off", {100, 30, false}, 1, {MenuLeft}, {100, 0, false}, eMenuCommand::ChangeOption},
+            {"cap down to off", {100, 30, false}, 1, {MenuLeft}, {100, 0, false}, eMenuCommand::ChangeOptions},
             {"a cap of the settings between steps", {100, 75, false}, 1, {MenuLeft}, {100, 60, false},
-                eMenuCommand::ChangeOption},
-            {"frame data on", {100, 0, false}, 2, {MenuRight}, {100, 0, true}, eMenuCommand::ChangeOption},
+                eMenuCommand::ChangeOptions},
+            {"frame data on", {100, 0, false}, 2, {MenuRight}, {100, 0, true}, eMenuCommand::ChangeOptions},
             {"frame data off and on", {100, 0, true}, 2, {MenuLeft, MenuChoose}, {100, 0, true},
-                eMenuCommand::ChangeOption},
-            {"Back changes nothing", {50, 60, true}, 3, {MenuLeft, MenuRight}, {50, 60, true}, eMenuCommand::None},
+                eMenuCommand::ChangeOptions},
+            {"reset to defaults", {50, 60, true}, 3, {MenuChoose}, {100, 0, false}, eMenuCommand::ChangeOptions},
+            {"reset with the defaults", {100, 0, false}, 3, {MenuChoose}, {100, 0, false}, eMenuCommand::None},
+            {"Left and Right on reset", {50, 60, true}, 3, {MenuLeft, MenuRight}, {50, 60, true}, eMenuCommand::None},
+            {"Back changes nothing", {50, 60, true}, 4, {MenuLeft, MenuRight}, {50, 60, true}, eMenuCommand::None},
         };
         for (const sCase& c : cases)
         {
@@ -117,7 +120,6 @@ namespace tevrak::test
             {
                 menu.Take(eAction::MenuDown);
             }
-            const eMenuItem item = menu.GetChosenItem();
             eMenuCommand command = eMenuCommand::None;
             for (const eAction action : c.actions)
             {
@@ -127,10 +129,6 @@ namespace tevrak::test
             EXPECT_EQ(menu.GetOptions().maxFrameRate, c.expected.maxFrameRate);
             EXPECT_EQ(menu.GetOptions().isFrameDataShown, c.expected.isFrameDataShown);
             EXPECT_EQ(command, c.lastCommand);
-            if (command == eMenuCommand::ChangeOption)
-            {
-                EXPECT_EQ(menu.GetChangedItem(), item);
-            }
         }
     }
 }
