@@ -30,6 +30,13 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
+# LeakSanitizer, when it tracks the thread-local storage of the libraries loaded at run time, now and then took a
+# wrong block for one (a range from address 0x17ca, say) and its tracer crashed at the exit: a run's leak check
+# failed, and the run with it, for no fault of the game's. Our own thread-local storage is scanned all the same.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
+# The sound plays through SDL's disk driver into nothing, alike on every machine, sound card or none, and whatever
+# files of the sound server's the home holds: every run that gets that far starts and stops the sound output.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 unset VANTREL_AUTOPLAY VANTREL_FAIL_ALLOCATION VANTREL_ALLOCATION_LIST VANTREL_FAIL_ALLOCATION_TRACE
 game=$(cd "$(dirname "$game")" && pwd)/vantrel-allocfail
 time_limit=60
@@ -64,6 +71,8 @@ judge() {
     echo "exit code $code"
   elif grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|terminate called' "$run/stderr.txt"; then
     echo "the sanitizers or the C++ run-time reported it"
+  elif grep -q 'LeakSanitizer has encountered a fatal error' "$run/stderr.txt"; then
+    echo "the leak check itself failed, so nothing is known of its leaks"
   elif ((n > 0)) && ! grep -q "allocation $n failed at" "$run/stderr.txt"; then
     echo "allocation $n was never made"
   elif ((code == 1)) && [[ ! -e "$run/tevrak.log" ]] && grep -qxF "$arguments_message" "$run/stderr.txt"; then
@@ -87,8 +96,7 @@ scenario() {
   shift
   local list="$run/allocations-$name.txt"
   rm -f "$list"
-  (cd "$run" && VANTREL_ALLOCATION_LIST="$list" VANTREL_FAIL_ALLOCATION=0 timeout -s KILL "$time_limit" \
-     "$game" "$@" >"$run/stdout.txt" 2>"$run/stderr.txt") && code=0 || code=$?
+  VANTREL_ALLOCATION_LIST="$list" run_game 0 "$@"
   local fault
   fault=$(judge 0)
   if [[ -n "$fault" || $code -ne 0 || ! -s "$list" ]]; then
@@ -122,6 +130,8 @@ scenario() {
       where=$(addr2line -e "$game" -f -C -i "$(printf '0x%x' $((site - 1)))" 2>/dev/null | paste -sd' ' || true)
       echo "FAILED $name n=$n (vantrel+$site, $where): $fault"
       grep -m 3 -E 'ERROR|runtime error|terminate called|what\(\)' "$run/stderr.txt" | sed 's/^/    /' || true
+      echo "    the end of its standard error and of its log:"
+      tail -n 8 "$run/stderr.txt" "$run/tevrak.log" 2>&1 | sed 's/^/      /' || true
     else
       passed=$((passed + 1))
       outcome=$([[ $code == 0 ]] && echo "a normal start and end" || echo "a failed start")

@@ -25,8 +25,10 @@ esac
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-# Mesa's software rasterizer: the same pixels on every machine, no GPU needed.
-export LIBGL_ALWAYS_SOFTWARE=1
+# Mesa's software rasterizer: the same pixels on every machine, no GPU needed. Each game draws on its own thread,
+# without the rasterizer's helpers: the suites run many games side by side, each drawing as fast as it can, and
+# helper threads only made them take more of the cores from one another and from the builds.
+export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0
 logs=build/test-logs
 rm -rf "$logs"
 mkdir -p "$logs"

@@ -1,5 +1,6 @@
 #include "LostDisplay.x11.h"
 
+#include <Graphics/Graphics.h>
 #include <Logging/Logging.h>
 
 #include <SDL_syswm.h>
@@ -15,6 +16,8 @@ namespace tevrak::Application
 
         int OnConnectionBroken(Display* const display)
         {
+            // Often this runs inside an OpenGL call of a frame's: the frame stops there.
+            Graphics::StopDrawingForLostDisplay();
             if (!s_isDisplayLost.exchange(true))
             {
                 Logging::WriteError("The connection to the X display \"%s\" was lost (the X server ended or the "

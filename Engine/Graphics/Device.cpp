@@ -6,12 +6,16 @@
 #include "cMesh.h"
 #include "cRefilledMesh.h"
 
+#include <atomic>
+
 namespace tevrak::Graphics
 {
     namespace
     {
         // Main thread only.
         bool s_isDeviceLost = false;
+        // Set by whichever thread's call into the display's library finds the display gone.
+        std::atomic<bool> s_isDisplayLost{false};
         fFrameDrawn s_frameDrawnObserver = nullptr;
         void* s_frameDrawnUserData = nullptr;
 
@@ -60,9 +64,14 @@ namespace tevrak::Graphics
         return DeviceSteps::CreateViews(parameters);
     }
 
+    void StopDrawingForLostDisplay()
+    {
+        s_isDisplayLost.store(true);
+    }
+
     void DrawFrame(const sRenderData& renderData)
     {
-        if (s_isDeviceLost || !DeviceSteps::IsReadyToDraw())
+        if (s_isDeviceLost || s_isDisplayLost.load() || !DeviceSteps::IsReadyToDraw())
         {
             return;
         }
@@ -74,6 +83,12 @@ namespace tevrak::Graphics
         const cEffect* boundEffect = nullptr;
         for (uint32_t i = 0; i < renderData.drawCallCount; ++i)
         {
+            // The display may be found gone inside any of the frame's calls (the driver asks it for the window's
+            // size): the rest of the frame is dropped, not rendered into buffers sized by the failed answer.
+            if (s_isDisplayLost.load(std::memory_order_relaxed))
+            {
+                return;
+            }
             const sDrawCall& drawCall = renderData.drawCalls[i];
             if (!HasSomethingToDraw(drawCall) || !RefillText(renderData, drawCall))
             {
@@ -97,6 +112,10 @@ namespace tevrak::Graphics
         if (s_frameDrawnObserver != nullptr)
         {
             s_frameDrawnObserver(s_frameDrawnUserData);
+        }
+        if (s_isDisplayLost.load())
+        {
+            return;
         }
         s_isDeviceLost = !DeviceSteps::Present();
     }

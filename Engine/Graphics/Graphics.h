@@ -32,6 +32,11 @@ namespace tevrak::Graphics
     // happened); no frame is drawn after it.
     bool IsDeviceLost();
 
+    // From any thread, inside the display library's handler of a broken connection too: the window's display has
+    // gone, so no more of any frame is drawn or presented: a software driver would go on rendering into buffers
+    // it sized by asking the dead display, and its rasterizer threads can fault on them.
+    void StopDrawingForLostDisplay();
+
     // Main thread only: called right after each frame is presented, for frame statistics; null stops it.
     using fFramePresented = void (*)(void* userData);
     void SetFramePresentedObserver(fFramePresented observer, void* userData);
