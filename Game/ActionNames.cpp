@@ -4,15 +4,16 @@ namespace tevrak
 {
     namespace
     {
-        constexpr const char* kActionNames[kActionCount] = {
+        constexpr const char* kActionNames[kAllActionCount] = {
             "MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge", "Jump", "Restart", "SwapLayout", "Quit",
-            "Pause", "FrameStep", "FrameData",
+            "Pause", "FrameStep", "FrameData", "MenuUp", "MenuDown", "MenuLeft", "MenuRight", "MenuChoose",
+            "MenuBack",
         };
     }
 
     const char* GetActionName(const eAction action)
     {
         const auto id = static_cast<int32_t>(action);
-        return id >= 0 && id < kActionCount ? kActionNames[id] : "";
+        return id >= 0 && id < kAllActionCount ? kActionNames[id] : "";
     }
 }

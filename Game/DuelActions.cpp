@@ -52,6 +52,12 @@ namespace tevrak
         case eAction::Pause:
         case eAction::FrameStep:
         case eAction::FrameData:
+        case eAction::MenuUp:
+        case eAction::MenuDown:
+        case eAction::MenuLeft:
+        case eAction::MenuRight:
+        case eAction::MenuChoose:
+        case eAction::MenuBack:
             break;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "KeyLayouts.h"
 
+#include <Logging/Logging.h>
+
 #include <cstdio>
 
 namespace tevrak
@@ -14,23 +16,85 @@ namespace tevrak
 
     cResult cVantrel::LoadInputData(const char* const dataDirectory)
     {
-        return m_duelScreen.GetSession().LoadInputData(dataDirectory, m_keyBindings, &OnAction, this);
+        if (const cResult result =
+                m_duelScreen.GetSession().LoadInputData(dataDirectory, m_keyBindings, &OnAction, this);
+            result.IsFailure())
+        {
+            return result;
+        }
+        return RegisterMenuActions(m_keyBindings, &OnAction, this);
     }
 
     void cVantrel::OnAction(const int32_t actionId, const Input::eEvent event, void* const userData)
     {
         auto& game = *static_cast<cVantrel*>(userData);
-        switch (game.m_screen->OnAction(static_cast<eAction>(actionId), event))
+        const auto action = static_cast<eAction>(actionId);
+        if (!IsMenuAction(action) || game.IsMenuShown())
+        {
+            game.TakeRequest(game.m_screen->OnAction(action, event));
+        }
+    }
+
+    void cVantrel::TakeRequest(const eScreenRequest request)
+    {
+        switch (request)
         {
         case eScreenRequest::SwapLayout:
-            game.m_isLayoutSwapRequested = true;
+            m_isLayoutSwapRequested = true;
             break;
         case eScreenRequest::Quit:
-            game.m_isQuitRequested = true;
+            m_isQuitRequested = true;
+            break;
+        case eScreenRequest::ApplyOptions:
+            ApplyMenuOptions();
             break;
         case eScreenRequest::None:
             break;
         }
+    }
+
+    void cVantrel::ApplyMenuOptions()
+    {
+        const sMenuOptions& options = m_menuScreen.GetMenu().GetOptions();
+        if (options.soundVolume != m_soundOutput.GetVolume())
+        {
+            m_soundOutput.SetVolume(options.soundVolume);
+            // Heard at the new level.
+            m_soundOutput.Play(kLayoutSwapSound);
+            Logging::WriteMessage("Set soundVolume to %u", static_cast<unsigned>(options.soundVolume));
+        }
+        if (options.maxFrameRate != maxFrameRate)
+        {
+            maxFrameRate = options.maxFrameRate;
+            if (maxFrameRate == 0)
+            {
+                Logging::WriteMessage("Set maxFrameRate to off");
+            }
+            else
+            {
+                Logging::WriteMessage("Set maxFrameRate to %u", static_cast<unsigned>(maxFrameRate));
+            }
+        }
+    }
+
+    void cVantrel::ShowMenuWhilePaused()
+    {
+        const bool isPaused = m_duelScreen.GetSession().IsPaused();
+        if (isPaused == IsMenuShown())
+        {
+            return;
+        }
+        if (isPaused)
+        {
+            m_menuScreen.Open({m_soundOutput.GetVolume(), maxFrameRate, m_duelScreen.GetSession().IsFrameDataShown()});
+            m_screen = &m_menuScreen;
+        }
+        else
+        {
+            m_screen = &m_duelScreen;
+        }
+        m_keyBindings.WaitForRelease();
+        m_gamepadBindings.WaitForRelease();
     }
 
     void cVantrel::SwapKeyLayout()
@@ -51,8 +115,20 @@ namespace tevrak
         Platform::sWindow* const window = mainWindow.load();
         const bool isInForeground = window != nullptr && services.IsForegroundWindow(window);
         // Either device holding an action holds it: the key bindings merge the gamepad's actions with their keys.
-        m_gamepadBindings.Update(isInForeground, m_gamepad->Sample());
+        const Input::sGamepadState gamepadState = m_gamepad->Sample();
+        m_gamepadBindings.Update(isInForeground, gamepadState);
         m_keyBindings.Update(isInForeground, m_gamepadBindings.GetHeldActions(), m_gamepadBindings.GetTappedActions());
+        // Only the gamepad that plays walks the menus: without its mapping, neither.
+        const bool isGamepadPlaying = isInForeground && m_gamepadBindings.IsLoaded();
+        m_menuGamepad.Update(
+            isGamepadPlaying ? Input::GetDownGamepadControls(gamepadState, m_gamepadBindings.GetDeadZone()) : 0,
+            [this](const eAction action) {
+                if (IsMenuShown())
+                {
+                    TakeRequest(m_screen->OnAction(action, Input::eEvent::Pressed));
+                }
+            });
+        ShowMenuWhilePaused();
 
         if (m_isQuitRequested)
         {

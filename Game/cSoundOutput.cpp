@@ -15,8 +15,7 @@ namespace tevrak
             Logging::WriteMessage("Sound is off in the user settings");
             return;
         }
-        uint16_t volume = 100;
-        UserSettings::GetSoundVolume(volume);
+        UserSettings::GetSoundVolume(m_volume);
         const uint32_t loadedCount = m_soundBank.Load(dataDirectory);
         if (loadedCount == 0)
         {
@@ -24,12 +23,18 @@ namespace tevrak
             return;
         }
         m_mixer.SetSounds(m_soundBank.GetSounds(), kGameSoundCount);
-        m_mixer.SetMasterGain(static_cast<float>(volume) / 100.0f);
+        SetVolume(m_volume);
         m_isSoundPlaying = Audio::StartOutput(m_mixer, m_soundRequests).IsSuccess();
         if (!m_isSoundPlaying)
         {
             m_soundBank.Release();
         }
+    }
+
+    void cSoundOutput::SetVolume(const uint16_t percent)
+    {
+        m_volume = percent;
+        m_mixer.SetMasterGain(static_cast<float>(percent) / 100.0f);
     }
 
     void cSoundOutput::Stop()

@@ -27,6 +27,10 @@ namespace tevrak
         // left in a queue nobody takes from. On the loop thread, once a frame.
         void Check();
 
+        // Plays every sound at percent (0 to 100) of its loudness from now on, also a sound already playing.
+        void SetVolume(uint16_t percent);
+        uint16_t GetVolume() const { return m_volume; }
+
         // Asks for one of the game's sounds as given; on the loop thread, and nothing without output.
         void Play(const Audio::sPlayRequest& request);
         // Asks for one of the game's own sounds, centred.
@@ -37,5 +41,6 @@ namespace tevrak
         Audio::cMixer m_mixer;
         Audio::cPlayQueue m_soundRequests;
         bool m_isSoundPlaying = false;
+        uint16_t m_volume = 100;  // percent
     };
 }

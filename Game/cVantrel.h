@@ -1,6 +1,8 @@
 #pragma once
 
+#include "MenuControls.h"
 #include "cDuelScreen.h"
+#include "cMenuScreen.h"
 #include "cSoundOutput.h"
 #include "cStepSounds.h"
 #include "iScreen.h"
@@ -18,7 +20,7 @@ namespace tevrak
 {
     // The game's shell, the application's hooks: the window's services and title, the key and gamepad bindings,
     // the audio output, and the current screen, which takes the actions, runs the steps and draws. The duel is
-    // the first screen.
+    // the first screen; while it is paused the menus are in front of it.
     class cVantrel : public Application::iApplication
     {
     public:
@@ -56,15 +58,16 @@ namespace tevrak
         // events drive the duel, and the keys only swap the layout and quit.
         void WatchReplay(const char* path) { m_replayToPlay = path; }
 
-        // Loads the input data under dataDirectory into the duel and the key bindings, the actions going to
-        // OnAction. Stops at the first failure, which has been logged.
+        // Loads the input data under dataDirectory into the duel and the key bindings and binds the menus' keys,
+        // the actions going to OnAction. Stops at the first failure, which has been logged.
         cResult LoadInputData(const char* dataDirectory);
         // Loads the gamepad mapping under dataDirectory once the actions are registered. A missing or bad
         // mapping is logged and leaves the gamepad unbound: the keyboard still plays, so this never fails.
         void LoadGamepadMapping(const char* dataDirectory);
 
         // The callback of every action; userData is the game. The current screen decides what the action does;
-        // a layout swap or quit it asks for is taken by the next frame's input.
+        // a layout swap or quit it asks for is taken by the next frame's input. The menus' actions reach only
+        // the menus.
         static void OnAction(int32_t actionId, Input::eEvent event, void* userData);
         // Binds the other of the two built-in key layouts to the six fighting actions.
         void SwapKeyLayout();
@@ -77,6 +80,8 @@ namespace tevrak
         const Input::cGamepadBindings& GetGamepadBindings() const { return m_gamepadBindings; }
         cDuelScreen& GetDuelScreen() { return m_duelScreen; }
         const cDuelScreen& GetDuelScreen() const { return m_duelScreen; }
+        const cMenuScreen& GetMenuScreen() const { return m_menuScreen; }
+        bool IsMenuShown() const { return m_screen == &m_menuScreen; }
         bool IsLayoutB() const { return m_isLayoutB; }
         bool IsLayoutSwapRequested() const { return m_isLayoutSwapRequested; }
         bool IsQuitRequested() const { return m_isQuitRequested; }
@@ -84,6 +89,12 @@ namespace tevrak
         const char* GetTitleText() const { return m_titleText; }
 
     private:
+        void TakeRequest(eScreenRequest request);
+        // The sound volume and frame rate cap as the menus have them.
+        void ApplyMenuOptions();
+        // The menus are in front while the duel is paused; keys and buttons held across the change act again only
+        // once released and pressed again.
+        void ShowMenuWhilePaused();
         void UpdateTitle();
 
         Input::cKeyBindings m_keyBindings;
@@ -98,6 +109,8 @@ namespace tevrak
         cSoundOutput m_soundOutput;
         cStepSounds m_stepSounds{m_soundOutput};
         cDuelScreen m_duelScreen{m_stepSounds};
+        cMenuScreen m_menuScreen{m_duelScreen};
+        cMenuGamepad m_menuGamepad;
         iScreen* m_screen = &m_duelScreen;
 
         const sWindowServices* m_windowServices = &GetSystemWindowServices();

@@ -20,9 +20,24 @@ namespace tevrak
         Pause = 9,
         FrameStep = 10,
         FrameData = 11,
+        // The menus' own, on keys of the game's that no layout changes: never the duel's, never recorded.
+        MenuUp = 12,
+        MenuDown = 13,
+        MenuLeft = 14,
+        MenuRight = 15,
+        MenuChoose = 16,
+        MenuBack = 17,
     };
 
+    // The actions of the key-bindings asset, ids 0 to 11.
     inline constexpr int32_t kActionCount = 12;
+    // Every action the game registers: the asset's, then the menus'.
+    inline constexpr int32_t kAllActionCount = 18;
+
+    constexpr bool IsMenuAction(const eAction action)
+    {
+        return static_cast<int32_t>(action) >= kActionCount && static_cast<int32_t>(action) < kAllActionCount;
+    }
 
     // Indexed by id.
     const char* GetActionName(eAction action);

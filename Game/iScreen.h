@@ -14,6 +14,8 @@ namespace tevrak
         None,
         SwapLayout,
         Quit,
+        // The menus may have changed the shell's options.
+        ApplyOptions,
     };
 
     // What the shell tells a screen about the frame it submits.

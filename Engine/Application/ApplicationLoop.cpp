@@ -36,12 +36,13 @@ namespace tevrak::Application
         const uint64_t start = Time::GetCurrentTickCount();
         const float period = application.GetSimulationPeriod();
         sLoopClock clock = sLoopClock::Start(period, Time::GetTicksPerSecond(), start);
-        const uint64_t capTicks =
-            application.maxFrameRate > 0 ? Time::GetTicksPerSecond() / application.maxFrameRate : 0;
         uint64_t nextFrameStart = start;
 
         while (!application.isExiting.load())
         {
+            // The game's input may change the cap from one frame to the next.
+            const uint64_t capTicks =
+                application.maxFrameRate > 0 ? Time::GetTicksPerSecond() / application.maxFrameRate : 0;
             // The renderer is waited for first, so that nothing the frame reads (the keys above all) ages while
             // the frame before it is drawn.
             cResult result = renderer.waitUntilSubmittable(kRendererWaitSliceInMilliseconds);

@@ -35,7 +35,8 @@ namespace tevrak::Application
         std::atomic<int32_t> exitCode{0};
         uint16_t resolutionWidth = 0;
         uint16_t resolutionHeight = 0;
-        // Frames a second at the most; 0 draws them as fast as the renderer takes them. Set before the loop starts.
+        // Frames a second at the most; 0 draws them as fast as the renderer takes them. Set before the loop starts,
+        // then only by the loop thread (the game's frame input).
         uint16_t maxFrameRate = 0;
 
         iApplication() = default;

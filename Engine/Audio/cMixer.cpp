@@ -33,7 +33,7 @@ namespace tevrak::Audio
 
     void cMixer::SetMasterGain(const float gain)
     {
-        m_masterGain = Clamp(gain, 0.0f, 1.0f);
+        m_masterGain.store(Clamp(gain, 0.0f, 1.0f), std::memory_order_relaxed);
     }
 
     void cMixer::Play(const sPlayRequest& request)
@@ -182,7 +182,7 @@ namespace tevrak::Audio
                     MixVoice(voice, frames);
                 }
             }
-            const float gain = m_masterGain;
+            const float gain = m_masterGain.load(std::memory_order_relaxed);
             for (uint32_t i = 0; i < frames; ++i)
             {
                 const float left = Clamp(m_left[i] * gain, -1.0f, 1.0f) * 32767.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace tevrak::Audio
@@ -27,7 +28,8 @@ namespace tevrak::Audio
 
     // Plays up to kVoiceCount sounds at once, each with its gain and pan, resampled to the output rate. Mixing
     // is in floating point; the sum is clipped to what 16 bits hold. Mix allocates nothing, takes no lock and
-    // never waits, so a device's callback may call it; every call of one mixer comes from one thread.
+    // never waits, so a device's callback may call it; every call of one mixer comes from one thread, but for
+    // SetMasterGain, which any thread may call while it mixes.
     class cMixer
     {
     public:
@@ -61,7 +63,8 @@ namespace tevrak::Audio
 
         const sSound* m_sounds = nullptr;
         uint32_t m_soundCount = 0;
-        float m_masterGain = 1.0f;
+        std::atomic<float> m_masterGain{1.0f};  // lock-free, so the mixing thread never waits for a change
+        static_assert(std::atomic<float>::is_always_lock_free);
         uint64_t m_startCount = 0;
         sVoice m_voices[kVoiceCount];
         // The block being mixed, one channel apart from the other so that each voice's loop runs straight.

@@ -4,7 +4,7 @@
 
 namespace tevrak::Input
 {
-    // Key codes as stored in key-bindings assets and accepted by RebindAction: 0 to 49.
+    // Key codes as stored in key-bindings assets and accepted by RebindAction: 0 to 52.
     enum class eKey : uint8_t
     {
         Space = 0,
@@ -27,10 +27,11 @@ namespace tevrak::Input
         // Added after the first 50, so that the codes of those stay what key bindings files hold.
         Period,
         F1,
+        Backspace,
         Count
     };
     inline constexpr unsigned kKeyCount = static_cast<unsigned>(eKey::Count);
-    static_assert(kKeyCount == 52);
+    static_assert(kKeyCount == 53);
 
     // Bits of a key combination's modifiers: each named modifier key must be down with the key.
     enum class eModifier : uint8_t

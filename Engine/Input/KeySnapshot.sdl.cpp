@@ -48,6 +48,7 @@ namespace tevrak::Input
             {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT},
             {SDL_SCANCODE_PERIOD, SDL_SCANCODE_KP_PERIOD},
             {SDL_SCANCODE_F1},
+            {SDL_SCANCODE_BACKSPACE},
         }};
 
         // One word, so the loop thread never sees half of a refresh.

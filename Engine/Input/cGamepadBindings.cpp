@@ -56,6 +56,11 @@ namespace tevrak::Input
         return controls;
     }
 
+    void cGamepadBindings::WaitForRelease()
+    {
+        m_mustReleaseControls |= m_countedControls;
+    }
+
     void cGamepadBindings::Update(bool isWindowInForeground, const sGamepadState& state)
     {
         m_heldCount = 0;

@@ -29,6 +29,10 @@ namespace tevrak::Input
         // still down when it comes back counts only after it has been released. Allocates nothing.
         void Update(bool isWindowInForeground, const sGamepadState& state);
 
+        // Every control down at the last Update counts again only once it has been released, as when the
+        // window comes back to the foreground.
+        void WaitForRelease();
+
         // The ids of the actions held at the last Update, in the mapping's order.
         std::span<const int32_t> GetHeldActions() const { return {m_heldActions.data(), m_heldCount}; }
         // The ids of the actions whose buttons were pressed since the Update before without the states showing

@@ -247,6 +247,18 @@ namespace tevrak::Input
         }
     }
 
+    void cKeyBindings::WaitForRelease()
+    {
+        if (m_isUpdating)
+        {
+            return;
+        }
+        for (unsigned key = 0; key < kKeyCount; ++key)
+        {
+            m_mustReleaseKey[key] = m_mustReleaseKey[key] || m_isKeyDown[key];
+        }
+    }
+
     cResult cKeyBindings::RebindAction(int32_t actionId, std::span<const sKeyCombo> keys)
     {
         if (m_isUpdating || keys.empty() || keys.size() > kMaxKeysPerAction)

@@ -52,6 +52,10 @@ namespace tevrak::Input
         // one of more than 255, an unknown id, or a call from inside Update.
         cResult RebindAction(int32_t actionId, std::span<const sKeyCombo> keys);
 
+        // Every key down at the last Update counts again only once it has been released, as when the window
+        // comes back to the foreground; refused from inside Update.
+        void WaitForRelease();
+
         // The id of the action registered under exactly this name; false when there is none.
         bool FindActionId(std::string_view name, int32_t& actionId) const;
 

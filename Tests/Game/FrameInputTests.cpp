@@ -1,9 +1,11 @@
-// The per-frame input hook against fake window services: foreground test, quit, layout swap and the title.
+// The per-frame input hook against fake window services: foreground test, quit, layout swap, the title and the
+// pause menu.
 
 #include "DuelFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -242,5 +244,180 @@ namespace tevrak::test
         EXPECT_EQ(duel.state.player.health, 5);
         EXPECT_EQ(duel.state.enemy.state, eEnemyState::Idle);
         EXPECT_TRUE(game.IsLayoutB()) << "a new round keeps the layout";
+    }
+
+    namespace
+    {
+        // The fixture's keys pause with 1 and step with 2; the menus' keys are the game's own.
+        class cMenuInputTest : public cFrameInputTest
+        {
+        protected:
+            void Pause()
+            {
+                Tap(eKey::Digit1);
+                ASSERT_TRUE(game.IsMenuShown());
+            }
+            bool IsPaused() const { return game.GetDuelScreen().GetSession().IsPaused(); }
+        };
+    }
+
+    TEST_F(cMenuInputTest, ThePauseKeyOpensTheMenuOnResumeAndItsItemsResumeRestartOrQuit)
+    {
+        struct sCase
+        {
+            const char* name;
+            std::vector<eKey> keys;  // tapped one a frame once the menu is open
+            bool isMenuShown;
+            bool isRestartRequested;
+            bool isClosed;
+        };
+        const sCase cases[] = {
+            {"nothing chosen", {}, true, false, false},
+            {"Enter on the first item resumes", {eKey::Enter}, false, false, false},
+            {"Backspace goes back to the duel", {eKey::Backspace}, false, false, false},
+            {"the pause key again", {eKey::Down, eKey::Digit1}, false, false, false},
+            {"Down, Enter restarts the round", {eKey::Down, eKey::Enter}, false, true, false},
+            {"S, Space restarts the round", {eKey::S, eKey::Space}, false, true, false},
+            // The window closes over the menu.
+            {"Up from the first item is Quit", {eKey::Up, eKey::Enter}, true, false, true},
+            {"Down, W, Down, Down, Down is Quit",
+                {eKey::Down, eKey::W, eKey::Down, eKey::Down, eKey::Down, eKey::Enter}, true, false, true},
+            {"a frame step keeps the menu", {eKey::Down, eKey::Digit2}, true, false, false},
+            {"Left and Right change nothing here", {eKey::Left, eKey::D, eKey::Enter}, false, false, false},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            cVantrel caseGame{keys, kFakeServices};
+            s_fake = {};
+            s_fake.game = &caseGame;
+            caseGame.mainWindow.store(kWindow);
+            ASSERT_EQ(caseGame.LoadInputData("data"), Results::Success);
+            cDuelSession& session = caseGame.GetDuelScreen().GetSession();
+            session.StartRound();
+            // Down for a frame, then up for one.
+            const auto tap = [&](eKey key) {
+                keys.Set(key, true);
+                caseGame.OnFrameInput();
+                keys.Set(key, false);
+                caseGame.OnFrameInput();
+            };
+            tap(eKey::Digit1);
+            ASSERT_TRUE(caseGame.IsMenuShown());
+            EXPECT_EQ(caseGame.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Resume);
+            for (const eKey key : c.keys)
+            {
+                tap(key);
+            }
+            EXPECT_EQ(caseGame.IsMenuShown(), c.isMenuShown);
+            EXPECT_EQ(session.IsPaused(), c.isMenuShown);
+            EXPECT_EQ(session.GetDuel().state.isRestartRequested, c.isRestartRequested);
+            EXPECT_EQ(std::count(s_fake.calls.begin(), s_fake.calls.end(), "close"), c.isClosed ? 1 : 0);
+            EXPECT_TRUE(session.GetDuel().state.queue.empty()) << "a menu key reached the duel";
+        }
+    }
+
+    TEST_F(cMenuInputTest, TheMenusKeysDoNothingInTheDuel)
+    {
+        for (const eKey key : {eKey::Up, eKey::Down, eKey::Enter, eKey::Backspace})
+        {
+            Tap(key);
+        }
+        game.OnFrameInput();
+        EXPECT_FALSE(game.IsMenuShown());
+        EXPECT_FALSE(IsPaused());
+        EXPECT_TRUE(duel.state.queue.empty());
+        EXPECT_EQ(std::count(s_fake.calls.begin(), s_fake.calls.end(), "close"), 0);
+    }
+
+    TEST_F(cMenuInputTest, AKeyHeldAcrossResumeStrikesOnlyOnceReleasedAndPressedAgain)
+    {
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        // C is the fixture's light attack: held while the menu resumes, it must not strike.
+        keys.Set(eKey::C, true);
+        game.OnFrameInput();
+        Tap(eKey::Enter);
+        ASSERT_FALSE(game.IsMenuShown());
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            game.OnFrameInput();
+        }
+        EXPECT_TRUE(duel.state.queue.empty());
+        keys.Set(eKey::C, false);
+        game.OnFrameInput();
+        Tap(eKey::C);
+        EXPECT_EQ(duel.state.queue.size(), 1u);
+    }
+
+    TEST_F(cMenuInputTest, AKeyHeldWhileTheMenuOpensChoosesNothing)
+    {
+        // Enter held through the pause: the menu opens on Resume and stays until Enter is pressed anew.
+        keys.Set(eKey::Enter, true);
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        keys.Set(eKey::Enter, true);
+        game.OnFrameInput();
+        game.OnFrameInput();
+        EXPECT_TRUE(game.IsMenuShown());
+        keys.Set(eKey::Enter, false);
+        game.OnFrameInput();
+        Tap(eKey::Enter);
+        EXPECT_FALSE(game.IsMenuShown());
+    }
+
+    TEST_F(cMenuInputTest, TheOptionsTakeEffectAtOnceAndEachChangeIsLoggedOnce)
+    {
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        const auto tap = [&](eKey key) {
+            Tap(key);
+            game.OnFrameInput();
+        };
+        for (const eKey key : {eKey::Up, eKey::Up, eKey::Enter})
+        {
+            tap(key);
+        }
+        ASSERT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Volume);
+        // Volume down three steps and back up one; the cap up to 60; the frame data on.
+        for (const eKey key : {eKey::Left, eKey::A, eKey::Left, eKey::Right, eKey::Down, eKey::Right, eKey::D,
+                               eKey::Down, eKey::Enter})
+        {
+            tap(key);
+        }
+        EXPECT_EQ(game.maxFrameRate, 60);
+        EXPECT_TRUE(game.GetDuelScreen().GetSession().IsFrameDataShown());
+        EXPECT_TRUE(game.IsMenuShown());
+        const std::string log = ReadLog();
+        for (const char* const line : {"Set soundVolume to 90\n", "Set soundVolume to 80\n", "Set soundVolume to 70\n",
+                                       "Set maxFrameRate to 30\n", "Set maxFrameRate to 60\n", "Set frameData to true\n"})
+        {
+            EXPECT_NE(log.find(line), std::string::npos) << line << log;
+        }
+        size_t volumeLines = 0;
+        for (size_t at = log.find("Set soundVolume"); at != std::string::npos; at = log.find("Set soundVolume", at + 1))
+        {
+            ++volumeLines;
+        }
+        EXPECT_EQ(volumeLines, 4u) << "one line a change";
+
+        // Reset to defaults puts back each option that differs from its default, and says so.
+        tap(eKey::Down);
+        tap(eKey::Enter);
+        EXPECT_EQ(game.maxFrameRate, 0);
+        EXPECT_FALSE(game.GetDuelScreen().GetSession().IsFrameDataShown());
+        const std::string resetLog = ReadLog();
+        for (const char* const line : {"Set soundVolume to 100\n", "Set maxFrameRate to off\n", "Set frameData to false\n"})
+        {
+            EXPECT_NE(resetLog.find(line), std::string::npos) << line << resetLog;
+        }
+        tap(eKey::Up);
+        tap(eKey::Up);
+        tap(eKey::Right);
+
+        // Backspace goes up to the pause menu, on Options; reopened, the menu shows the options as they are.
+        tap(eKey::Backspace);
+        EXPECT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Options);
+        tap(eKey::Digit1);
+        tap(eKey::Digit1);
+        EXPECT_EQ(game.GetMenuScreen().GetMenu().GetOptions().maxFrameRate, 30);
+        EXPECT_FALSE(game.GetMenuScreen().GetMenu().GetOptions().isFrameDataShown);
     }
 }

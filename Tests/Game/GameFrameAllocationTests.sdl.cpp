@@ -54,6 +54,12 @@ namespace tevrak::test
                     OnAction(static_cast<int32_t>(eAction::Pause), Input::eEvent::Pressed, this);
                     pausedFrames += GetDuelScreen().GetSession().IsPaused() ? 1 : 0;
                 }
+                if (IsMenuShown())
+                {
+                    // The pause menu is drawn beside the paused duel, its choice moving every frame.
+                    ++menuFrames;
+                    OnAction(static_cast<int32_t>(eAction::MenuDown), Input::eEvent::Pressed, this);
+                }
                 if (frameCount % kFramesBetweenPresses == 0)
                 {
                     OnAction(static_cast<int32_t>(eAction::LightAttack), Input::eEvent::Pressed, this);
@@ -96,6 +102,7 @@ namespace tevrak::test
             uint64_t allocationCount = 0;
             uint64_t gamepadHeldFrames = 0;
             uint64_t pausedFrames = 0;  // frames a pause began in
+            uint64_t menuFrames = 0;
             std::optional<cAllocationCount> count;
             SDL_Joystick* gamepad = nullptr;
         };
@@ -155,6 +162,7 @@ namespace tevrak::test
                                      "The desktop did not make the main window full screen, so it stays a "
                                      "1280 x 960 window"}));
         EXPECT_GT(game.pausedFrames, 0u);
+        EXPECT_GT(game.menuFrames, 0u);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))
             << "the text was drawn";

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <regex>
@@ -56,6 +57,26 @@ namespace tevrak::test::game
             auto game = std::make_unique<cGame>();
             std::filesystem::current_path("..");
             return game;
+        }
+
+        // Presses the key until a picture shows what is wanted, a few times at most; that picture, or empty.
+        std::vector<sPixel> PressUntilShown(const sDesktopWindow window, const std::string& key,
+                                            const std::function<bool(const std::vector<sPixel>&)>& isWanted)
+        {
+            for (int attempt = 0; attempt < 5; ++attempt)
+            {
+                desktop.PressKey(window, key);
+                for (int look = 0; look < 20; ++look)
+                {
+                    std::vector<sPixel> picture = desktop.TakePicture(window, scene::kWidth, scene::kHeight);
+                    if (!picture.empty() && isWanted(picture))
+                    {
+                        return picture;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                }
+            }
+            return {};
         }
 
         // The first picture in which the duel has been drawn: the clear colour in the top corner.

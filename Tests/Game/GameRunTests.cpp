@@ -83,51 +83,44 @@ TEST_F(cGameRunTest, TwoCopiesSideBySideEachTakeKeysAndSetTheTitleOnlyForTheirOw
     }
 }
 
-TEST_F(cGameRunTest, PPausesTheRoundUnderPausedInThePictureAndPResumesIt)
+// P pauses under PAUSED with the pause menu beside the duel and resumes it; the menu is walked with real keys:
+// Up from the first item chooses the last, Quit.
+TEST_F(cGameRunTest, PPausesTheRoundUnderPausedWithThePauseMenuBesideItPResumesAndTheMenusQuitEndsTheGame)
 {
     AddData(TEVRAK_DATA_DIR);
     cGame game;
     const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
     ASSERT_TRUE(window);
     ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
-    EXPECT_EQ(CountWhitePixels(desktop.TakePicture(window, kWidth, kHeight), kPausedBox), 0);
+    const std::vector<sPixel> playing = desktop.TakePicture(window, kWidth, kHeight);
+    EXPECT_EQ(CountWhitePixels(playing, kPausedBox), 0);
+    EXPECT_EQ(CountWhitePixels(playing, kMenuBox), 0);
 
-    // PAUSED's letters fill a good part of their box.
-    const auto isPausedShown = [&](const std::vector<sPixel>& picture) {
-        return !picture.empty() && CountWhitePixels(picture, kPausedBox) > 2000;
+    // PAUSED's letters and the menu's items fill a good part of their boxes; the choice starts on the first row.
+    const auto isMenuShown = [](const std::vector<sPixel>& picture) {
+        return CountWhitePixels(picture, kPausedBox) > 2000 && CountWhitePixels(picture, kMenuBox) > 2000;
     };
-    std::vector<sPixel> paused;
-    for (int attempt = 0; attempt < 5 && paused.empty(); ++attempt)
-    {
-        desktop.PressKey(window, "p");
-        for (int look = 0; look < 20 && paused.empty(); ++look)
-        {
-            std::vector<sPixel> picture = desktop.TakePicture(window, kWidth, kHeight);
-            if (isPausedShown(picture))
-            {
-                paused = std::move(picture);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-    }
-    ASSERT_FALSE(paused.empty()) << "PAUSED never showed\n" << Describe();
+    const std::vector<sPixel> paused = PressUntilShown(window, "p", isMenuShown);
+    ASSERT_FALSE(paused.empty()) << "PAUSED and the menu never showed\n" << Describe();
+    EXPECT_EQ(CountWhitePixels(paused, kMenuLastRowMarkerBox), 0);
 
     // Nothing moves while paused, though the enemy was walking in.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(desktop.TakePicture(window, kWidth, kHeight) == paused);
 
-    bool isResumed = false;
-    for (int attempt = 0; attempt < 5 && !isResumed; ++attempt)
-    {
-        desktop.PressKey(window, "p");
-        for (int look = 0; look < 20 && !isResumed; ++look)
-        {
-            isResumed = CountWhitePixels(desktop.TakePicture(window, kWidth, kHeight), kPausedBox) == 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-    }
-    EXPECT_TRUE(isResumed) << "PAUSED stayed";
-    ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
+    const bool isResumed = !PressUntilShown(window, "p", [](const std::vector<sPixel>& picture) {
+                                return CountWhitePixels(picture, kPausedBox) == 0 &&
+                                       CountWhitePixels(picture, kMenuBox) == 0;
+                            }).empty();
+    ASSERT_TRUE(isResumed) << "PAUSED or the menu stayed";
+
+    ASSERT_FALSE(PressUntilShown(window, "p", isMenuShown).empty()) << "the menu never showed again\n" << Describe();
+    const std::vector<sPixel> onQuit = PressUntilShown(window, "Up", [](const std::vector<sPixel>& picture) {
+        return CountWhitePixels(picture, kMenuLastRowMarkerBox) > 30;
+    });
+    ASSERT_FALSE(onQuit.empty()) << "the choice never moved to Quit\n" << Describe();
+    ASSERT_EQ(PressUntilExit(desktop, game, window, "Return"), 0) << Describe();
+    ExpectTheLogOfARunQuitWithEscape(LogLines(), Describe());
 }
 
 // With vertical sync asked for, the back end presents in step with the display, or says why it can't (Mesa's

@@ -278,4 +278,46 @@ namespace tevrak::test
                                           "Gamepad disconnected: Second Test Pad"}));
         EXPECT_EQ(std::count(log.begin(), log.end(), "Gamepad connected: Second Test Pad"), 1);
     }
+
+    TEST_F(cGamepadPlayTest, StartOpensTheMenuWhichTheDPadTheStickAAndBWalkWithoutAnyButtonReachingTheDuel)
+    {
+        cVirtualPad pad("Vantrel Test Pad");
+        const auto press = [&](SDL_GameControllerButton button) {
+            pad.Button(button, true);
+            const sFrame pressed = Frame();
+            pad.Button(button, false);
+            return pressed;
+        };
+        EXPECT_EQ(Frame(), kNothing);
+        press(SDL_CONTROLLER_BUTTON_START);
+        ASSERT_TRUE(game.IsMenuShown());
+        EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_DPAD_DOWN), kNothing);
+        EXPECT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::RestartRound);
+        EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_DPAD_UP), kNothing);
+        EXPECT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Resume);
+
+        // B goes back to the duel, and held there it does not dodge.
+        pad.Button(SDL_CONTROLLER_BUTTON_B, true);
+        EXPECT_EQ(Frame(), kNothing);
+        EXPECT_FALSE(game.IsMenuShown());
+        EXPECT_EQ(Frame(), kNothing);
+        pad.Button(SDL_CONTROLLER_BUTTON_B, false);
+        EXPECT_EQ(Frame(), kNothing);
+
+        // The stick walks the menu; A restarts the round, and held into it does not jump.
+        press(SDL_CONTROLLER_BUTTON_START);
+        ASSERT_TRUE(game.IsMenuShown());
+        pad.Stick(0, 32767);
+        EXPECT_EQ(Frame(), kNothing);
+        pad.Stick(0, 0);
+        EXPECT_EQ(Frame(), kNothing);
+        EXPECT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::RestartRound);
+        pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+        EXPECT_EQ(Frame(), (sFrame{false, false, {}, true}));
+        EXPECT_FALSE(game.IsMenuShown());
+        EXPECT_EQ(Frame(), kNothing);
+        pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+        EXPECT_EQ(Frame(), kNothing);
+        EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_A), (sFrame{false, false, {"Jump"}, false}));
+    }
 }

@@ -1,0 +1,155 @@
+#include "cMenu.h"
+
+#include <algorithm>
+
+namespace tevrak
+{
+    namespace
+    {
+        constexpr eMenuItem kPauseItems[] = {eMenuItem::Resume, eMenuItem::RestartRound, eMenuItem::Options,
+                                             eMenuItem::Quit};
+        constexpr eMenuItem kOptionItems[] = {eMenuItem::Volume, eMenuItem::FrameRateCap, eMenuItem::FrameData,
+                                              eMenuItem::ResetToDefaults, eMenuItem::Back};
+
+        bool operator!=(const sMenuOptions& left, const sMenuOptions& right)
+        {
+            return left.soundVolume != right.soundVolume || left.maxFrameRate != right.maxFrameRate ||
+                   left.isFrameDataShown != right.isFrameDataShown;
+        }
+
+        // The cap after (direction 1) or before (-1) the given one in the list; a cap between two steps to the
+        // next in the direction. The same cap at either end.
+        uint16_t StepFrameRateCap(const uint16_t cap, const int direction)
+        {
+            const auto& caps = cMenu::kFrameRateCaps;
+            if (direction > 0)
+            {
+                const auto next = std::upper_bound(std::begin(caps), std::end(caps), cap);
+                return next == std::end(caps) ? cap : *next;
+            }
+            const auto first = std::lower_bound(std::begin(caps), std::end(caps), cap);
+            return first == std::begin(caps) ? cap : *(first - 1);
+        }
+    }
+
+    void cMenu::Open(const sMenuOptions& options)
+    {
+        m_options = options;
+        ShowPage(ePage::Pause, eMenuItem::Resume);
+    }
+
+    void cMenu::ShowPage(const ePage page, const eMenuItem chosen)
+    {
+        m_page = page;
+        const auto items = GetItems();
+        m_chosenIndex = static_cast<size_t>(std::find(items.begin(), items.end(), chosen) - items.begin());
+    }
+
+    std::span<const eMenuItem> cMenu::GetItems() const
+    {
+        return m_page == ePage::Pause ? std::span<const eMenuItem>(kPauseItems) : std::span<const eMenuItem>(kOptionItems);
+    }
+
+    const char* cMenu::GetText(const eMenuItem item)
+    {
+        switch (item)
+        {
+        case eMenuItem::Resume:
+            return "Resume";
+        case eMenuItem::RestartRound:
+            return "Restart round";
+        case eMenuItem::Options:
+            return "Options";
+        case eMenuItem::Quit:
+            return "Quit";
+        case eMenuItem::Volume:
+            return "Volume";
+        case eMenuItem::FrameRateCap:
+            return "Frame rate cap";
+        case eMenuItem::FrameData:
+            return "Frame data";
+        case eMenuItem::ResetToDefaults:
+            return "Reset to defaults";
+        case eMenuItem::Back:
+            return "Back";
+        }
+        return "";
+    }
+
+    bool cMenu::ChangeValue(const eMenuItem item, const int direction)
+    {
+        sMenuOptions changed = m_options;
+        switch (item)
+        {
+        case eMenuItem::Volume:
+            changed.soundVolume = direction > 0 ? std::min<uint16_t>(m_options.soundVolume + kVolumeStep, 100)
+                                  : m_options.soundVolume < kVolumeStep ? uint16_t{0}
+                                                                        : m_options.soundVolume - kVolumeStep;
+            break;
+        case eMenuItem::FrameRateCap:
+            changed.maxFrameRate = StepFrameRateCap(m_options.maxFrameRate, direction);
+            break;
+        case eMenuItem::FrameData:
+            changed.isFrameDataShown = !m_options.isFrameDataShown;
+            break;
+        default:
+            return false;
+        }
+        const bool isChanged = changed != m_options;
+        m_options = changed;
+        return isChanged;
+    }
+
+    eMenuCommand cMenu::Take(const eAction action)
+    {
+        const size_t count = GetItems().size();
+        const eMenuItem chosen = GetChosenItem();
+        switch (action)
+        {
+        case eAction::MenuUp:
+            m_chosenIndex = (m_chosenIndex + count - 1) % count;
+            return eMenuCommand::None;
+        case eAction::MenuDown:
+            m_chosenIndex = (m_chosenIndex + 1) % count;
+            return eMenuCommand::None;
+        case eAction::MenuLeft:
+        case eAction::MenuRight:
+            return ChangeValue(chosen, action == eAction::MenuRight ? 1 : -1) ? eMenuCommand::ChangeOptions
+                                                                             : eMenuCommand::None;
+        case eAction::MenuBack:
+            if (m_page == ePage::Pause)
+            {
+                return eMenuCommand::Resume;
+            }
+            ShowPage(ePage::Pause, eMenuItem::Options);
+            return eMenuCommand::None;
+        case eAction::MenuChoose:
+            break;
+        default:
+            return eMenuCommand::None;
+        }
+        switch (chosen)
+        {
+        case eMenuItem::Resume:
+            return eMenuCommand::Resume;
+        case eMenuItem::RestartRound:
+            return eMenuCommand::RestartRound;
+        case eMenuItem::Quit:
+            return eMenuCommand::Quit;
+        case eMenuItem::Options:
+            ShowPage(ePage::Options, eMenuItem::Volume);
+            return eMenuCommand::None;
+        case eMenuItem::Back:
+            ShowPage(ePage::Pause, eMenuItem::Options);
+            return eMenuCommand::None;
+        case eMenuItem::ResetToDefaults:
+        {
+            const bool isChanged = m_options != sMenuOptions{};
+            m_options = {};
+            return isChanged ? eMenuCommand::ChangeOptions : eMenuCommand::None;
+        }
+        default:
+            return ChangeValue(chosen, 1) ? eMenuCommand::ChangeOptions : eMenuCommand::None;
+        }
+    }
+}
