@@ -4,6 +4,7 @@
 
 #include <Input/cInputBuffer.h>
 
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -23,13 +24,6 @@ namespace tevrak
             return (hash ^ byte) * 0x100000001b3u;
         }
 
-        uint32_t BitsOf(const float value)
-        {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &value, sizeof(bits));
-            return bits;
-        }
-
         // Appends the compact form field by field, noting where each field's bytes end.
         struct sByteWriter
         {
@@ -46,7 +40,7 @@ namespace tevrak
                 }
             }
             void Put(const bool value) { Byte(value ? 1 : 0); }
-            void Put(const float value) { Word(BitsOf(value)); }
+            void Put(const float value) { Word(std::bit_cast<uint32_t>(value)); }
             void Put(const int32_t value) { Word(static_cast<uint32_t>(value)); }
             void Put(const uint32_t value) { Word(value); }
             template <typename tEnum>
@@ -117,7 +111,7 @@ namespace tevrak
             {
                 uint32_t bits = 0;
                 Word(bits);
-                std::memcpy(&value, &bits, sizeof(value));
+                value = std::bit_cast<float>(bits);
             }
             void Get(int32_t& value)
             {

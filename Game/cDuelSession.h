@@ -59,7 +59,6 @@ namespace tevrak
         bool IsPaused() const { return m_isPaused; }
         bool IsFrameStepRequested() const { return m_isFrameStepRequested; }
         bool IsFrameDataShown() const { return m_isFrameDataShown; }
-        bool IsPlayingReplay() const { return m_isPlayingReplay; }
         const cReplayPlayer& GetReplayPlayer() const { return m_replayPlayer; }
         const cReplayRecorder& GetReplayRecorder() const { return m_replayRecorder; }
 

@@ -44,6 +44,5 @@ namespace tevrak::Graphics
     {
         ReleaseDeviceBuffers();
         ReleaseReference(m_vertexFormat);
-        m_quadCapacity = 0;
     }
 }

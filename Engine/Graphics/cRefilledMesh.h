@@ -39,7 +39,6 @@ namespace tevrak::Graphics
         cVertexFormat* GetVertexFormat() const { return m_vertexFormat; }
         uintptr_t GetVertexBuffer() const { return m_vertexBuffer; }
         uintptr_t GetIndexBuffer() const { return m_indexBuffer; }
-        uint32_t GetQuadCapacity() const { return m_quadCapacity; }
 
     private:
         friend class cReferenceCounted<cRefilledMesh>;
