@@ -30,6 +30,10 @@ namespace tevrak
     cResult cDuelSession::PlayReplay(sReplay&& replay)
     {
         m_duel.isDemoMode = replay.isDemo;
+        if (const cResult result = m_seekStates.Reserve(replay.stepCount); result.IsFailure())
+        {
+            return result;
+        }
         if (const cResult result = m_replayPlayer.Start(std::move(replay)); result.IsFailure())
         {
             return result;
@@ -51,9 +55,22 @@ namespace tevrak
 
     bool cDuelSession::Step(const float periodSeconds, sStepOutcome& outcome)
     {
+        if (m_isPlayingReplay)
+        {
+            return StepWatched(periodSeconds, outcome);
+        }
         if (m_isPaused && !std::exchange(m_isFrameStepRequested, false))
         {
             return false;
+        }
+        return RunStep(periodSeconds, outcome);
+    }
+
+    bool cDuelSession::RunStep(const float periodSeconds, sStepOutcome& outcome)
+    {
+        if (m_isPlayingReplay)
+        {
+            m_seekStates.Keep(m_duel.state, m_replayPlayer.GetCursor());
         }
         if (m_isPlayingReplay && !m_replayPlayer.BeginStep(m_duel))
         {
@@ -66,7 +83,10 @@ namespace tevrak
         }
         m_replayRecorder.RecordStepStart(m_duel);
         outcome = m_duel.Step(periodSeconds);
-        LogDuelEvents(outcome);
+        if (!m_isSeeking)
+        {
+            LogDuelEvents(outcome);
+        }
         m_hasScoreChanged |= outcome.hasScoreChanged;
         m_replayRecorder.RecordStepEnd(m_duel);
         if (m_isPlayingReplay)

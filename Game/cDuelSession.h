@@ -5,6 +5,7 @@
 #include "cReplayFile.h"
 #include "cReplayPlayer.h"
 #include "cReplayRecorder.h"
+#include "cSeekStates.h"
 #include "iScreen.h"
 
 #include <Input/cKeyBindings.h>
@@ -53,6 +54,15 @@ namespace tevrak
 
         void ShowFrameData(const bool isShown) { m_isFrameDataShown = isShown; }
 
+        // Watching a replay: the step shown becomes `step` (up to the replay's last), as a straight run to it
+        // would show it, in the next Step, which runs it silently.
+        void RequestSeek(uint32_t step);
+        // The replay's speed as a power of two, kSlowestSpeedShift (a quarter) to kFastestSpeedShift (4 times).
+        static constexpr int32_t kSlowestSpeedShift = -2;
+        static constexpr int32_t kFastestSpeedShift = 2;
+        int32_t GetSpeedShift() const { return m_speedShift; }
+        bool IsPlayingReplay() const { return m_isPlayingReplay; }
+
         const cDuel& GetDuel() const { return m_duel; }
         // The duel itself, to set up a situation in it before the next step.
         cDuel& ArrangeDuel() { return m_duel; }
@@ -64,6 +74,14 @@ namespace tevrak
 
     private:
         void ApplyPracticeAction(eAction action);
+        // Runs one step of the duel (of the replay, while one plays); see Step().
+        bool RunStep(float periodSeconds, sStepOutcome& outcome);
+        // The replay's controls while one plays; false for an action they leave to the others.
+        bool TakeReplayControl(eAction action, Input::eEvent event);
+        // Step() while a replay plays: a seek asked for, the steps the speed and the pause let run.
+        bool StepWatched(float periodSeconds, sStepOutcome& outcome);
+        bool StepScrubbed(float periodSeconds, sStepOutcome& outcome);
+        void SeekTo(uint32_t step, float periodSeconds);
         eScreenRequest Deliver(eAction action, Input::eEvent event);
         void StartRecording();
         cResult StartReplay(const char* replayPath);
@@ -79,6 +97,17 @@ namespace tevrak
         bool m_isPlayingReplay = false;
         bool m_isReplayEndReported = false;
         bool m_hasScoreChanged = false;  // by a step, for the title
+        // Watching a replay: the states to seek from, the seek asked for, the speed, and the step keys held
+        // this frame, which scrub once held for a moment.
+        cSeekStates m_seekStates;
+        uint32_t m_seekStep = 0;
+        bool m_isSeekRequested = false;
+        bool m_isSeeking = false;  // its steps are neither heard nor logged
+        int32_t m_speedShift = 0;
+        uint32_t m_slowStepWait = 0;  // steps waited, below normal speed
+        bool m_isStepBackHeld = false;
+        bool m_isStepForwardHeld = false;
+        uint32_t m_scrubHeldSteps = 0;
         cReplayPlayer m_replayPlayer;
         cReplayRecorder m_replayRecorder;
         cReplayFile m_replayFile;
