@@ -41,6 +41,16 @@ namespace tevrak
         }
     }
 
+    bool cStateRing::Peek(sDuelState& state) const
+    {
+        if (m_count == 0)
+        {
+            return false;
+        }
+        state = m_states[m_newest == 0 ? m_capacity - 1 : m_newest - 1];
+        return true;
+    }
+
     bool cStateRing::Pop(sDuelState& state)
     {
         if (m_count == 0)

@@ -20,6 +20,8 @@ namespace tevrak
         void Push(const sDuelState& state);
         // Takes the newest state out into state; false (and state untouched) when there is none.
         bool Pop(sDuelState& state);
+        // Copies the newest state into state, keeping it; false (and state untouched) when there is none.
+        bool Peek(sDuelState& state) const;
         void Clear() { m_count = 0; }
 
         uint32_t GetCount() const { return m_count; }
