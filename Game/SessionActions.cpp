@@ -6,8 +6,7 @@ namespace tevrak
     {
         bool IsPracticeTool(const eAction action)
         {
-            return action == eAction::Pause || action == eAction::FrameStep || action == eAction::FrameData ||
-                   action == eAction::StepBack;
+            return action == eAction::Pause || action == eAction::FrameStep || action == eAction::FrameData;
         }
 
         // The layout swap and quit are the application's, in every mode.
@@ -35,6 +34,11 @@ namespace tevrak
         const bool isPress = event == Input::eEvent::Pressed;
         if (TakeReplayControl(action, event))
         {
+            return eScreenRequest::None;
+        }
+        if (action == eAction::StepBack)
+        {
+            ApplyStepBackAction(event);
             return eScreenRequest::None;
         }
         if (IsPracticeTool(action))
@@ -71,6 +75,7 @@ namespace tevrak
             return eScreenRequest::None;
         }
         // Recorded before it happens: the press changes the duel at once.
+        KeepFirstState();
         m_replayRecorder.RecordPress(m_duel, action);
         switch (action)
         {
