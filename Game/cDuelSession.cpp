@@ -52,6 +52,15 @@ namespace tevrak
         return m_replayRecorder.Start(output, m_duel.isDemoMode);
     }
 
+    void cDuelSession::StartRound()
+    {
+        m_duel.ResetRound();
+        if (m_isPlayingReplay)
+        {
+            m_replayPlayer.RestoreStart(m_duel);
+        }
+    }
+
     void cDuelSession::Finish()
     {
         m_replayRecorder.Finish(m_duel);
@@ -159,8 +168,9 @@ namespace tevrak
         {
             return result;
         }
-        Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s)", replayPath, static_cast<unsigned>(stepCount),
-                              m_duel.isDemoMode ? ", the demo playing" : "");
+        Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s%s)", replayPath,
+                              static_cast<unsigned>(stepCount), m_duel.isDemoMode ? ", the demo playing" : "",
+                              m_replayPlayer.GetReplay().hasStart ? ", from its start state" : "");
         return Results::Success;
     }
 

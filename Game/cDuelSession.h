@@ -42,7 +42,8 @@ namespace tevrak
         // the replay's player or recorder does.
         cResult PlayReplay(sReplay&& replay);
         cResult RecordInto(iReplayOutput& output);
-        void StartRound() { m_duel.ResetRound(); }
+        // A new round; a replay that starts from a saved state shows that state.
+        void StartRound();
         // Writes the recording's end and closes its file; the duel stands as it was after its last step.
         void Finish();
 

@@ -66,6 +66,10 @@ namespace tevrak
         {
             return false;
         }
+        if (m_stepIndex == 0)
+        {
+            RestoreStart(duel);
+        }
         duel.state.isMoveLeftHeld = false;
         duel.state.isMoveRightHeld = false;
         const std::vector<sScriptEvent>& events = m_replay.events;
@@ -74,6 +78,14 @@ namespace tevrak
             duel.ApplyAction(events[m_nextEvent].action, events[m_nextEvent].event);
         }
         return true;
+    }
+
+    void cReplayPlayer::RestoreStart(cDuel& duel) const
+    {
+        if (m_replay.hasStart)
+        {
+            duel.state = m_replay.startState;
+        }
     }
 
     void cReplayPlayer::EndStep(const cDuel& duel)

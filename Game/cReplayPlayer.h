@@ -57,8 +57,12 @@ namespace tevrak
         // Takes the replay and sets aside room for the comparison at its end.
         cResult Start(sReplay&& replay);
 
-        // Before a step: false, and nothing delivered, once the replay's steps have all run.
+        // Before a step: false, and nothing delivered, once the replay's steps have all run. Before the first,
+        // the duel is put in the replay's start state, when it has one.
         bool BeginStep(cDuel& duel);
+        // The duel as the replay starts: in its start state, when it has one (else the duel is left as it is,
+        // a new duel being the start). For a picture of the start before the first step runs.
+        void RestoreStart(cDuel& duel) const;
         // After a step, while checks are left and every one before matched: folds the state into the chain and
         // compares the duel and the chain with the step's check, if it has one. Allocates nothing.
         void EndStep(const cDuel& duel);
