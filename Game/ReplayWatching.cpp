@@ -1,5 +1,7 @@
 #include "cDuelSession.h"
 
+#include <Logging/Logging.h>
+
 #include <utility>
 
 namespace tevrak
@@ -66,6 +68,12 @@ namespace tevrak
             if (isPress && m_speedShift < kFastestSpeedShift)
             {
                 ++m_speedShift;
+            }
+            return true;
+        case eAction::TakeOver:
+            if (isPress)
+            {
+                TakeOver();
             }
             return true;
         default:
@@ -150,5 +158,19 @@ namespace tevrak
         }
         m_isSeeking = false;
         m_hasScoreChanged = true;
+    }
+
+    void cDuelSession::TakeOver()
+    {
+        m_isPlayingReplay = false;
+        m_isSeekRequested = false;
+        m_speedShift = 0;
+        m_slowStepWait = 0;
+        // The player's fighter is the player's now, whoever played it in the replay; what was watched is no
+        // timeline of this run's to step back into.
+        m_duel.isDemoMode = false;
+        m_pastStates.Clear();
+        Logging::WriteMessage("Took over the replay at step %u", static_cast<unsigned>(m_replayPlayer.GetStepIndex()));
+        StartRecording(&m_duel.state);
     }
 }

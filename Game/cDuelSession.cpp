@@ -127,7 +127,7 @@ namespace tevrak
         return std::exchange(m_hasScoreChanged, false);
     }
 
-    void cDuelSession::StartRecording()
+    void cDuelSession::StartRecording(const sDuelState* const startState)
     {
         bool isOn = true;
         UserSettings::GetRecordReplays(isOn);
@@ -141,7 +141,10 @@ namespace tevrak
             Logging::WriteError("This run isn't recorded: %s", reason.c_str());
             return;
         }
-        if (RecordInto(m_replayFile).IsSuccess())
+        const cResult result = startState == nullptr
+                                   ? RecordInto(m_replayFile)
+                                   : m_replayRecorder.StartFrom(m_replayFile, m_duel.isDemoMode, *startState);
+        if (result.IsSuccess())
         {
             Logging::WriteMessage("Recording this run in \"%s\"", m_replayFile.GetPath());
         }

@@ -93,7 +93,10 @@ namespace tevrak
         bool StepScrubbed(float periodSeconds, sStepOutcome& outcome);
         void SeekTo(uint32_t step, float periodSeconds);
         eScreenRequest Deliver(eAction action, Input::eEvent event);
-        void StartRecording();
+        // From a new duel, or else from the given state.
+        void StartRecording(const sDuelState* startState = nullptr);
+        // Ends watching the replay: the duel goes on live from the step shown, recorded from there.
+        void TakeOver();
         cResult StartReplay(const char* replayPath);
         void ReportReplayEnd();
         void ApplyStepBackAction(Input::eEvent event);

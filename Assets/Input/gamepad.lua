@@ -18,5 +18,7 @@ return {
         { action = "Pause",       controls = { "Start" } },
         { action = "FrameStep",   controls = { "RightShoulder" } },
         { action = "FrameData",   controls = { "LeftShoulder" } },
+        -- Watching a replay, a press of the right stick takes the fighter over.
+        { action = "TakeOver",    controls = { "RightStickPress" } },
     },
 }

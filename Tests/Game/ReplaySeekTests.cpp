@@ -1,5 +1,6 @@
 // Watching a replay: every kind of seek shows the duel as a straight run to the step shows it, silently; the
-// speed's limits; the run still judges the replay as recorded after seeks.
+// speed's limits; the run still judges the replay as recorded after seeks; taking the fighter over goes on live
+// from the step shown, recording a replay that starts there and plays back as recorded.
 
 #include "DuelFixture.h"
 
@@ -7,6 +8,8 @@
 #include <Game/Replay.h>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cstdint>
 #include <random>
@@ -240,6 +243,63 @@ namespace tevrak::test
         }
         EXPECT_GT(heardCalls, 0u);
         EXPECT_TRUE(ShowsStep(kRecordedSteps));
+    }
+
+    TEST_P(cReplaySeekTest, TakingOverGoesOnLiveFromTheStepShownAndRecordsAReplayFromThere)
+    {
+        Step(400);
+        Press(eAction::SeekBack);
+        Press(eAction::SpeedUp);
+        Step();
+        ASSERT_TRUE(ShowsStep(100));
+        Press(eAction::TakeOver);
+        EXPECT_FALSE(session.IsPlayingReplay());
+        EXPECT_FALSE(duel.isDemoMode) << "the player plays";
+        EXPECT_EQ(session.GetSpeedShift(), 0);
+        EXPECT_EQ(GetDuelChecksum(duel.state), checksums[100]);
+
+        // The player's keys drive the fighter now, at play speed: a walk right and a strike.
+        for (int frame = 0; frame < 120; ++frame)
+        {
+            session.BeginFrameInput();
+            session.OnAction(eAction::MoveRight, Input::eEvent::Held);
+            if (frame == 60)
+            {
+                Press(eAction::HeavyAttack);
+            }
+            Step();
+        }
+        session.Finish();
+        EXPECT_EQ(session.GetReplayRecorder().GetStepCount(), 120u);
+
+        ASSERT_TRUE(std::filesystem::is_directory("replays"));
+        const auto path = std::filesystem::directory_iterator("replays")->path();
+        sReplay recorded;
+        std::string message;
+        ASSERT_EQ(LoadReplay(path.c_str(), recorded, message), Results::Success) << message;
+        ASSERT_TRUE(recorded.hasStart);
+        EXPECT_FALSE(recorded.isDemo);
+        EXPECT_EQ(GetDuelChecksum(recorded.startState), checksums[100]);
+        const std::string text = ReadWholeFile(path);
+        EXPECT_NE(text.find(" MoveRight Held\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(" HeavyAttack Pressed\n"), std::string::npos) << text;
+
+        // Played back in a fresh duel: it ends as the live run did.
+        cDuel played;
+        ASSERT_EQ(played.inputBuffer.Load("data/InputBuffers/combat.inputbuffer"), Results::Success);
+        played.FindInputs();
+        played.ResetRound();
+        cReplayPlayer player;
+        ASSERT_EQ(player.Start(std::move(recorded)), Results::Success);
+        while (player.BeginStep(played))
+        {
+            played.Step(kPeriod);
+            player.EndStep(played);
+        }
+        sReplayVerdict verdict;
+        EXPECT_TRUE(player.Judge(played, verdict)) << verdict.endDifference.field;
+        EXPECT_EQ(GetDuelChecksum(played.state), GetDuelChecksum(duel.state));
+        EXPECT_NE(GetDuelChecksum(duel.state), checksums[100 + 120]) << "the live run went its own way";
     }
 
     INSTANTIATE_TEST_SUITE_P(DemoAndScript, cReplaySeekTest, ::testing::Values(true, false),

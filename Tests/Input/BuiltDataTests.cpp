@@ -115,6 +115,9 @@ TEST_F(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
 
 TEST_F(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
 {
+    // The game registers the replay's take-over, on a fixed key, before it loads the mapping.
+    constexpr int32_t kTakeOver = 24;
+    ASSERT_EQ(bindings.RegisterAction("TakeOver", kTakeOver, &test::sEventLog::Record, &log), Results::Success);
     Input::cGamepadBindings gamepad;
     ASSERT_EQ(gamepad.LoadMapping((kDataDirectory + "/Input/gamepad.mapping").c_str(), bindings, &message),
               Results::Success)
@@ -132,6 +135,7 @@ TEST_F(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
         {button(eGamepadControl::B), {4}},         {button(eGamepadControl::A), {5}},
         {button(eGamepadControl::Back), {6}},      {button(eGamepadControl::Start), {9}},
         {button(eGamepadControl::RightShoulder), {10}}, {button(eGamepadControl::LeftShoulder), {11}},
+        {button(eGamepadControl::RightStickPress), {kTakeOver}},
         {{true, 0, -8192, 8192}, {}},              {button(eGamepadControl::DPadUp), {}},
     };
     for (const auto& [state, expected] : cases)
