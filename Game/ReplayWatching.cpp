@@ -9,8 +9,6 @@ namespace tevrak
     namespace
     {
         constexpr uint32_t kJumpSteps = 5 * 60;
-        // A step key held this many steps scrubs on, a step each step: a tap is one step.
-        constexpr uint32_t kScrubDelaySteps = 15;
     }
 
     void cDuelSession::RequestSeek(const uint32_t step)
@@ -123,7 +121,7 @@ namespace tevrak
 
     bool cDuelSession::StepScrubbed(const float periodSeconds, sStepOutcome& outcome)
     {
-        const bool isScrubbing = m_scrubHeldSteps > kScrubDelaySteps;
+        const bool isScrubbing = m_scrubHeldSteps > kStepsBeforeStepBackRepeats;
         if (isScrubbing && m_isStepBackHeld)
         {
             const uint32_t step = m_replayPlayer.GetStepIndex();

@@ -26,8 +26,9 @@ namespace tevrak
 
         // How many of the last steps a step back can take back: ten seconds of play.
         static constexpr uint32_t kMostStepsBack = cReplayRecorder::kMostStepsDropped;
-        // Held while paused, a step back repeats once this many steps after the press, so a tap is one step.
-        static constexpr uint32_t kStepsBeforeStepBackRepeats = 15;
+        // Held while paused, a step back repeats once this many steps after the press (half a second, as a
+        // keyboard's repeat waits), so a tap is one step.
+        static constexpr uint32_t kStepsBeforeStepBackRepeats = 30;
 
         // Loads the input data under dataDirectory into the duel and the key bindings, the actions going to
         // onAction with userData, and sets aside the room for the steps a step back takes back. Stops at the

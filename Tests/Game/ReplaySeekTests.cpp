@@ -190,20 +190,21 @@ namespace tevrak::test
         }
         EXPECT_TRUE(ShowsStep(128)) << "back over a kept state";
 
-        // Held: a step for the press, then once held a quarter of a second, one a step.
+        // Held: a step for the press, then once held for a moment, one a step.
+        constexpr uint32_t kRepeats = 50 - cDuelSession::kStepsBeforeStepBackRepeats;
         Press(eAction::StepBack);
-        HoldFor(eAction::StepBack, 40);
-        EXPECT_TRUE(ShowsStep(128 - 1 - (40 - 15)));
+        HoldFor(eAction::StepBack, 50);
+        EXPECT_TRUE(ShowsStep(128 - 1 - kRepeats));
         Step(10);
-        EXPECT_TRUE(ShowsStep(102)) << "released, the scrub stops";
+        EXPECT_TRUE(ShowsStep(128 - 1 - kRepeats)) << "released, the scrub stops";
         Press(eAction::FrameStep);
-        HoldFor(eAction::FrameStep, 40);
-        EXPECT_TRUE(ShowsStep(102 + 1 + 25));
+        HoldFor(eAction::FrameStep, 50);
+        EXPECT_TRUE(ShowsStep(128));
 
         Press(eAction::SeekStart);
         Step();
         Press(eAction::StepBack);
-        HoldFor(eAction::StepBack, 30);
+        HoldFor(eAction::StepBack, 50);
         EXPECT_TRUE(ShowsStep(0));
         EXPECT_TRUE(session.IsPaused()) << "seeking keeps the pause";
     }
