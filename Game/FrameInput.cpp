@@ -1,6 +1,7 @@
 #include "cVantrel.h"
 
 #include "KeyLayouts.h"
+#include "ReplayControls.h"
 
 #include <Logging/Logging.h>
 
@@ -22,7 +23,11 @@ namespace tevrak
         {
             return result;
         }
-        return RegisterMenuActions(m_keyBindings, &OnAction, this);
+        if (const cResult result = RegisterMenuActions(m_keyBindings, &OnAction, this); result.IsFailure())
+        {
+            return result;
+        }
+        return RegisterReplayControls(m_keyBindings, &OnAction, this);
     }
 
     void cVantrel::OnAction(const int32_t actionId, const Input::eEvent event, void* const userData)

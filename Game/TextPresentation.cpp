@@ -4,6 +4,7 @@
 #include "cDuelSession.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace tevrak
 {
@@ -22,6 +23,11 @@ namespace tevrak
         constexpr float kGap = 0.02f;
         constexpr float kCornerHeight = 0.04f;
         constexpr float kFrameDataHeight = 0.036f;
+        constexpr float kProgressHeight = 0.03f;
+
+        // By the speed's shift from kSlowestSpeedShift.
+        constexpr const char* kSpeedTexts[] = {"Replay 1/4x", "Replay 1/2x", "Replay 1x", "Replay 2x", "Replay 4x"};
+        static_assert(std::size(kSpeedTexts) == cDuelSession::kFastestSpeedShift - cDuelSession::kSlowestSpeedShift + 1);
     }
 
     void cDuelView::SubmitText(const cDuelSession& session, const sScreenFrame& frame)
@@ -69,5 +75,24 @@ namespace tevrak
             WriteFrameDataText(m_frameDataText, sizeof(m_frameDataText), duel);
             font.Submit(m_frameDataText, place(-0.97f, -0.45f, kFrameDataHeight, eTextAlignment::Left));
         }
+        if (session.IsPlayingReplay())
+        {
+            SubmitReplayText(session, frame);
+        }
+    }
+
+    void cDuelView::SubmitReplayText(const cDuelSession& session, const sScreenFrame& frame)
+    {
+        const cReplayPlayer& player = session.GetReplayPlayer();
+        const uint64_t stepCount = player.GetReplay().stepCount;
+        const uint64_t filled = stepCount == 0 ? kProgressCells : player.GetStepIndex() * kProgressCells / stepCount;
+        for (uint32_t cell = 0; cell < kProgressCells; ++cell)
+        {
+            m_progressText[cell] = cell < filled ? '=' : '-';
+        }
+        m_progressText[kProgressCells] = '\0';
+        const auto speed = static_cast<size_t>(session.GetSpeedShift() - cDuelSession::kSlowestSpeedShift);
+        m_font.Submit(kSpeedTexts[speed], {0.0f, -0.78f, kCornerHeight, frame.aspectRatio, eTextAlignment::Center});
+        m_font.Submit(m_progressText, {0.0f, -0.88f, kProgressHeight, frame.aspectRatio, eTextAlignment::Center});
     }
 }

@@ -13,6 +13,11 @@ namespace tevrak
     cResult cDuelSession::LoadInputData(const char* const dataDirectory, Input::cKeyBindings& keyBindings,
                                         const Input::ActionCallback onAction, void* const userData)
     {
+        if (const cResult result = m_pastStates.SetUp(kMostStepsBack + 1); result.IsFailure())
+        {
+            Logging::WriteError("There isn't enough memory to keep the steps a step back takes back");
+            return result;
+        }
         return tevrak::LoadInputData(dataDirectory, m_duel, keyBindings, onAction, userData);
     }
 
@@ -30,6 +35,10 @@ namespace tevrak
     cResult cDuelSession::PlayReplay(sReplay&& replay)
     {
         m_duel.isDemoMode = replay.isDemo;
+        if (const cResult result = m_seekStates.Reserve(replay.stepCount); result.IsFailure())
+        {
+            return result;
+        }
         if (const cResult result = m_replayPlayer.Start(std::move(replay)); result.IsFailure())
         {
             return result;
@@ -60,9 +69,32 @@ namespace tevrak
 
     bool cDuelSession::Step(const float periodSeconds, sStepOutcome& outcome)
     {
+        if (m_isPlayingReplay)
+        {
+            return StepWatched(periodSeconds, outcome);
+        }
+        if (IsStepBackDue())
+        {
+            if (!StepBack())
+            {
+                return false;
+            }
+            outcome = {};
+            m_hasScoreChanged = true;
+            return true;
+        }
         if (m_isPaused && !std::exchange(m_isFrameStepRequested, false))
         {
             return false;
+        }
+        return RunStep(periodSeconds, outcome);
+    }
+
+    bool cDuelSession::RunStep(const float periodSeconds, sStepOutcome& outcome)
+    {
+        if (m_isPlayingReplay)
+        {
+            m_seekStates.Keep(m_duel.state, m_replayPlayer.GetCursor());
         }
         if (m_isPlayingReplay && !m_replayPlayer.BeginStep(m_duel))
         {
@@ -73,9 +105,14 @@ namespace tevrak
             }
             return false;
         }
+        KeepFirstState();
         m_replayRecorder.RecordStepStart(m_duel);
         outcome = m_duel.Step(periodSeconds);
-        LogDuelEvents(outcome);
+        m_pastStates.Push(m_duel.state);
+        if (!m_isSeeking)
+        {
+            LogDuelEvents(outcome);
+        }
         m_hasScoreChanged |= outcome.hasScoreChanged;
         m_replayRecorder.RecordStepEnd(m_duel);
         if (m_isPlayingReplay)
@@ -90,7 +127,7 @@ namespace tevrak
         return std::exchange(m_hasScoreChanged, false);
     }
 
-    void cDuelSession::StartRecording()
+    void cDuelSession::StartRecording(const sDuelState* const startState)
     {
         bool isOn = true;
         UserSettings::GetRecordReplays(isOn);
@@ -104,7 +141,10 @@ namespace tevrak
             Logging::WriteError("This run isn't recorded: %s", reason.c_str());
             return;
         }
-        if (RecordInto(m_replayFile).IsSuccess())
+        const cResult result = startState == nullptr
+                                   ? RecordInto(m_replayFile)
+                                   : m_replayRecorder.StartFrom(m_replayFile, m_duel.isDemoMode, *startState);
+        if (result.IsSuccess())
         {
             Logging::WriteMessage("Recording this run in \"%s\"", m_replayFile.GetPath());
         }

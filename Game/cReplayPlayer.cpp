@@ -51,6 +51,15 @@ namespace tevrak
         return Results::Success;
     }
 
+    void cReplayPlayer::SetCursor(const sReplayCursor& cursor)
+    {
+        m_nextEvent = cursor.nextEvent;
+        m_nextCheck = cursor.nextCheck;
+        m_stepIndex = cursor.stepIndex;
+        m_chain = cursor.chain;
+        m_lastCheckedStep = cursor.lastCheckedStep;
+    }
+
     bool cReplayPlayer::BeginStep(cDuel& duel)
     {
         if (HasEnded())

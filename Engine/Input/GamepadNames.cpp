@@ -10,7 +10,7 @@ namespace tevrak::Input
     {
         constexpr std::array<const char*, kGamepadControlCount> kControlNames = {
             "A", "B", "X", "Y", "Back", "Start", "LeftStickPress", "RightStickPress", "LeftShoulder",
-            "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight",
+            "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight", "LeftTrigger",
             "LeftStickLeft", "LeftStickRight", "LeftStickUp", "LeftStickDown",
         };
     }

@@ -7,7 +7,8 @@ namespace tevrak::Input
 {
     // What a gamepad mapping can bind to an action: the buttons of the usual controller layout (named by
     // position: A is the bottom face button, B the right, X the left, Y the top), then the four directions
-    // of the left stick, which count once the stick leaves the mapping's dead zone.
+    // of the left stick, which count once the stick leaves the mapping's dead zone. The left trigger counts as a
+    // button once it is pulled past half its travel.
     enum class eGamepadControl : uint8_t
     {
         A = 0,
@@ -24,6 +25,7 @@ namespace tevrak::Input
         DPadDown,
         DPadLeft,
         DPadRight,
+        LeftTrigger,
         LeftStickLeft,
         LeftStickRight,
         LeftStickUp,

@@ -17,6 +17,7 @@ namespace tevrak::Input
             "MouseLeft", "MouseRight", "MouseMiddle",
             "Control", "Shift", "Alt",
             "Period", "F1", "Backspace",
+            "Comma", "PageUp", "PageDown", "Home", "LeftBracket", "RightBracket",
         };
     }
 

@@ -108,8 +108,20 @@ namespace tevrak::test
             return true;
         }
 
+        bool TakeBack(const uint64_t size) override
+        {
+            if (isFailing || size > text.size())
+            {
+                return false;
+            }
+            text.resize(static_cast<size_t>(size));
+            ++takeBackCount;
+            return true;
+        }
+
         std::string text;
         int writeCount = 0;
+        int takeBackCount = 0;
         bool isFailing = false;
     };
 

@@ -6,7 +6,7 @@
 //       },
 //   }
 // A control is a button (A, B, X, Y, Back, Start, LeftStickPress, RightStickPress, LeftShoulder,
-// RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight) or a direction of the left stick (LeftStickLeft,
+// RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, LeftTrigger) or a direction of the left stick (LeftStickLeft,
 // LeftStickRight, LeftStickUp, LeftStickDown). Actions that are not listed have no control on the gamepad.
 #include "cLuaSource.h"
 
