@@ -5,7 +5,6 @@
 #include "RandomScripts.h"
 
 #include <Game/DuelChecksum.h>
-#include <Game/Replay.h>
 
 #include <gtest/gtest.h>
 
@@ -200,11 +199,7 @@ namespace tevrak::test
 
     TEST_F(cStepBackTest, WatchingAReplayTheKeyLeavesTheDuelToTheFile)
     {
-        sReplay replay;
-        std::string message;
-        ASSERT_EQ(ParseReplay("# vantrel replay 1\n5 Jump Pressed\n", "watched", replay, message), Results::Success)
-            << message;
-        ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
+        ASSERT_NO_FATAL_FAILURE(Watch("# vantrel replay 1\n5 Jump Pressed\n"));
         Step(3);
         Frame(session, {{eAction::StepBack, Input::eEvent::Pressed}, {eAction::StepBack, Input::eEvent::Held}});
         EXPECT_EQ(session.GetReplayPlayer().GetStepIndex(), 4u);
