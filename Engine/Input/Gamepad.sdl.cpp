@@ -17,12 +17,11 @@ namespace tevrak::Input
 {
     namespace
     {
-        constexpr unsigned kLeftTriggerBit = static_cast<unsigned>(eGamepadControl::LeftTrigger);
         // Past half of its travel (SDL's triggers run from 0 to 32767).
         constexpr Sint16 kTriggerDown = 16384;
 
         // SDL's button for each of our buttons but the trigger, in the order of eGamepadControl.
-        constexpr std::array<SDL_GameControllerButton, kLeftTriggerBit> kSdlButtons = {
+        constexpr std::array<SDL_GameControllerButton, kGamepadButtonCount> kSdlButtons = {
             SDL_CONTROLLER_BUTTON_A,
             SDL_CONTROLLER_BUTTON_B,
             SDL_CONTROLLER_BUTTON_X,
@@ -162,7 +161,7 @@ namespace tevrak::Input
             const bool isDown = event.caxis.value >= kTriggerDown;
             if (isDown && !s_isLeftTriggerDown)
             {
-                s_pressedButtons = static_cast<uint16_t>(s_pressedButtons | 1u << kLeftTriggerBit);
+                s_pressedButtons = static_cast<uint16_t>(s_pressedButtons | 1u << kLeftTriggerStateBit);
             }
             s_isLeftTriggerDown = isDown;
         }
@@ -187,7 +186,7 @@ namespace tevrak::Input
             }
             if (SDL_GameControllerGetAxis(s_controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= kTriggerDown)
             {
-                state.buttons = static_cast<uint16_t>(state.buttons | (1u << kLeftTriggerBit));
+                state.buttons = static_cast<uint16_t>(state.buttons | (1u << kLeftTriggerStateBit));
             }
             state.leftStickX = SDL_GameControllerGetAxis(s_controller, SDL_CONTROLLER_AXIS_LEFTX);
             // SDL's y axis points down; ours points up.

@@ -10,12 +10,11 @@ namespace tevrak::Input
 {
     namespace
     {
-        constexpr unsigned kLeftTriggerBit = static_cast<unsigned>(eGamepadControl::LeftTrigger);
         // Past half of its travel (XInput's triggers run from 0 to 255).
         constexpr BYTE kTriggerDown = 128;
 
         // XInput's bit for each of our buttons but the trigger, in the order of eGamepadControl.
-        constexpr std::array<WORD, kLeftTriggerBit> kXInputButtons = {
+        constexpr std::array<WORD, kGamepadButtonCount> kXInputButtons = {
             XINPUT_GAMEPAD_A,
             XINPUT_GAMEPAD_B,
             XINPUT_GAMEPAD_X,
@@ -72,7 +71,7 @@ namespace tevrak::Input
         }
         if (gamepad.bLeftTrigger >= kTriggerDown)
         {
-            state.buttons = static_cast<uint16_t>(state.buttons | (1u << kLeftTriggerBit));
+            state.buttons = static_cast<uint16_t>(state.buttons | (1u << kLeftTriggerStateBit));
         }
         state.leftStickX = gamepad.sThumbLX;
         state.leftStickY = gamepad.sThumbLY;

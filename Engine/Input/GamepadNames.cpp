@@ -10,8 +10,8 @@ namespace tevrak::Input
     {
         constexpr std::array<const char*, kGamepadControlCount> kControlNames = {
             "A", "B", "X", "Y", "Back", "Start", "LeftStickPress", "RightStickPress", "LeftShoulder",
-            "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight", "LeftTrigger",
-            "LeftStickLeft", "LeftStickRight", "LeftStickUp", "LeftStickDown",
+            "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight",
+            "LeftStickLeft", "LeftStickRight", "LeftStickUp", "LeftStickDown", "LeftTrigger",
         };
     }
 

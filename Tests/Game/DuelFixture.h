@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Game/DuelState.h>
+#include <Game/Replay.h>
 #include <Game/cDuel.h>
 #include <Game/cVantrel.h>
 #include <Input/iKeyStateSource.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevrak::test
@@ -257,6 +259,15 @@ namespace tevrak::test
         }
 
         eScreenRequest Press(eAction action) { return session.OnAction(action, Input::eEvent::Pressed); }
+
+        // Watches the replay of this text from its first step.
+        void Watch(const std::string& text)
+        {
+            sReplay replay;
+            std::string message;
+            ASSERT_EQ(ParseReplay(text, "watched", replay, message), Results::Success) << message;
+            ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
+        }
 
         std::vector<std::string> QueueNames() const { return QueueNamesOf(duel); }
 

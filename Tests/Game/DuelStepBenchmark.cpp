@@ -59,8 +59,8 @@ namespace
     }
 
     // The state after a step saved for a step back, into the game's ring of the last 600 steps: one copy into a
-    // slot last written 600 steps ago. SimulationStepWithStateSaved against SimulationStep measures it again.
-    void StepStateSaved(benchmark::State& state)
+    // slot last written 600 steps ago; with the step before it, measured again against SimulationStep.
+    void SaveStates(benchmark::State& state, const bool isStepping)
     {
         tevrak::Sim::sSimulation simulation;
         tevrak::cStateRing ring;
@@ -71,30 +71,27 @@ namespace
         tevrak::cDuel& duel = simulation.duel;
         for (auto _ : state)
         {
+            if (isStepping)
+            {
+                duel.state.isMoveLeftHeld = false;
+                duel.state.isMoveRightHeld = false;
+                duel.Step(kPeriod);
+            }
             ring.Push(duel.state);
             benchmark::ClobberMemory();
         }
         state.counters["bytes"] = static_cast<double>(sizeof(tevrak::sDuelState));
     }
+
+    void StepStateSaved(benchmark::State& state)
+    {
+        SaveStates(state, false);
+    }
     BENCHMARK(StepStateSaved);
 
     void SimulationStepWithStateSaved(benchmark::State& state)
     {
-        tevrak::Sim::sSimulation simulation;
-        tevrak::cStateRing ring;
-        if (!MakeDemoDuelAndRing(simulation, ring, state))
-        {
-            return;
-        }
-        tevrak::cDuel& duel = simulation.duel;
-        for (auto _ : state)
-        {
-            duel.state.isMoveLeftHeld = false;
-            duel.state.isMoveRightHeld = false;
-            duel.Step(kPeriod);
-            ring.Push(duel.state);
-            benchmark::ClobberMemory();
-        }
+        SaveStates(state, true);
     }
     BENCHMARK(SimulationStepWithStateSaved);
 

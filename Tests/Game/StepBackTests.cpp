@@ -5,7 +5,7 @@
 #include "RandomScripts.h"
 
 #include <Game/DuelChecksum.h>
-#include <Game/Replay.h>
+#include <Game/cReplayFile.h>
 
 #include <gtest/gtest.h>
 
@@ -200,11 +200,7 @@ namespace tevrak::test
 
     TEST_F(cStepBackTest, WatchingAReplayTheKeyLeavesTheDuelToTheFile)
     {
-        sReplay replay;
-        std::string message;
-        ASSERT_EQ(ParseReplay("# vantrel replay 1\n5 Jump Pressed\n", "watched", replay, message), Results::Success)
-            << message;
-        ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
+        ASSERT_NO_FATAL_FAILURE(Watch("# vantrel replay 1\n5 Jump Pressed\n"));
         Step(3);
         Frame(session, {{eAction::StepBack, Input::eEvent::Pressed}, {eAction::StepBack, Input::eEvent::Held}});
         EXPECT_EQ(session.GetReplayPlayer().GetStepIndex(), 4u);
@@ -239,5 +235,18 @@ namespace tevrak::test
         EXPECT_EQ(dropCount, 10);
         EXPECT_FALSE(recorder.IsRecording());
         EXPECT_EQ(output.text, written);
+    }
+
+    TEST(ReplayRecorderStepBack, AReplayFileCutBackGoesOnFromTheCut)
+    {
+        cScopedWorkingDirectory directory;
+        std::string reason;
+        cReplayFile file;
+        ASSERT_EQ(file.Create(reason), Results::Success) << reason;
+        ASSERT_TRUE(file.Write("# vantrel replay 1\n12 Jump Pressed\n", 35));
+        EXPECT_TRUE(file.TakeBack(19));
+        EXPECT_TRUE(file.Write("3 Dodge Pressed\n", 16));
+        file.Close();
+        EXPECT_EQ(ReadWholeFile(file.GetPath()), "# vantrel replay 1\n3 Dodge Pressed\n");
     }
 }

@@ -135,7 +135,7 @@ TEST_F(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
         {button(eGamepadControl::B), {4}},         {button(eGamepadControl::A), {5}},
         {button(eGamepadControl::Back), {6}},      {button(eGamepadControl::Start), {9}},
         {button(eGamepadControl::RightShoulder), {10}}, {button(eGamepadControl::LeftShoulder), {11}},
-        {button(eGamepadControl::LeftTrigger), {12}},
+        {{true, 1u << Input::kLeftTriggerStateBit, 0, 0}, {12}},
         {button(eGamepadControl::RightStickPress), {kTakeOver}},
         {{true, 0, -8192, 8192}, {}},              {button(eGamepadControl::DPadUp), {}},
     };
