@@ -57,6 +57,20 @@ namespace tevrak::test::game
             return false;
         }
 
+        // Pauses the duel (PAUSED shows) and gives the picture once it stands still; empty if PAUSED never showed.
+        std::vector<sPixel> PauseAndTakePicture(const sDesktopWindow window)
+        {
+            const std::vector<sPixel> pausing = PressUntilShown(window, "p", [](const std::vector<sPixel>& picture) {
+                return scene::CountWhitePixels(picture, scene::kPausedBox) > 2000;
+            });
+            if (pausing.empty())
+            {
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return desktop.TakePicture(window, scene::kWidth, scene::kHeight);
+        }
+
         // The one replay in replays/, or "" if there is not exactly one.
         static std::string TheReplay()
         {

@@ -70,12 +70,8 @@ TEST_F(cReplaySeekRunTest, PausedPageDownThenPageUpReturnsToThePictureAndHomeSho
     cGame game({"--replay", "watch.replay"});
     const sDesktopWindow window = StartPlaying(game);
     ASSERT_TRUE(window) << Describe();
-    const std::vector<sPixel> pausing = PressUntilShown(window, "p", [](const std::vector<sPixel>& picture) {
-        return scene::CountWhitePixels(picture, scene::kPausedBox) > 2000;
-    });
-    ASSERT_FALSE(pausing.empty()) << "PAUSED never showed\n" << Describe();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<sPixel> paused = Picture(window);
+    const std::vector<sPixel> paused = PauseAndTakePicture(window);
+    ASSERT_FALSE(paused.empty()) << "PAUSED never showed\n" << Describe();
 
     EXPECT_FALSE(TapUntilChanged(window, "Next", paused).empty()) << "Page Down moved nothing\n" << Describe();
     EXPECT_TRUE(TapUntilShown(window, "Prior", paused)) << "Page Up never showed the picture before\n" << Describe();

@@ -32,12 +32,8 @@ TEST_F(cStepBackRunTest, PausedTenFrameStepsAndTenStepsBackShowTheFirstPausedPic
     ASSERT_TRUE(window) << Describe();
 
     // Paused while the enemy walks in, the picture stands still.
-    const std::vector<sPixel> pausing = PressUntilShown(window, "p", [](const std::vector<sPixel>& picture) {
-        return scene::CountWhitePixels(picture, scene::kPausedBox) > 2000;
-    });
-    ASSERT_FALSE(pausing.empty()) << "PAUSED never showed\n" << Describe();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<sPixel> paused = desktop.TakePicture(window, scene::kWidth, scene::kHeight);
+    const std::vector<sPixel> paused = PauseAndTakePicture(window);
+    ASSERT_FALSE(paused.empty()) << "PAUSED never showed\n" << Describe();
 
     for (int step = 0; step < 10; ++step)
     {
