@@ -115,8 +115,8 @@ namespace tevrak
         bool m_isPlayingReplay = false;
         bool m_isReplayEndReported = false;
         bool m_hasScoreChanged = false;  // by a step, for the title
-        // The state after each of the last steps, the newest the duel's own, and the one before the oldest of
-        // them: what a step back goes back to. Never recorded.
+        // The duel's state after each of its last steps (the newest is where it stands), or as it started if
+        // that is no further back: what a step back goes back to. Never recorded.
         cStateRing m_pastStates;
         bool m_isStepBackRequested = false;  // by a press, taken by the next step
         bool m_isStepBackHeld = false;       // in this frame
