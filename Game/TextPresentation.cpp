@@ -23,7 +23,7 @@ namespace tevrak
         constexpr float kGap = 0.02f;
         constexpr float kCornerHeight = 0.04f;
         constexpr float kFrameDataHeight = 0.036f;
-        constexpr float kProgressHeight = 0.03f;
+        constexpr float kProgressHeight = 0.025f;
         constexpr float kStateNoticeTop = 0.84f;  // below the score, between the HUD's corners
         constexpr float kStateNoticeHeight = 0.045f;
 
@@ -98,7 +98,7 @@ namespace tevrak
         }
         m_progressText[kProgressCells] = '\0';
         const auto speed = static_cast<size_t>(session.GetSpeedShift() - cDuelSession::kSlowestSpeedShift);
-        m_font.Submit(kSpeedTexts[speed], {0.0f, -0.78f, kCornerHeight, frame.aspectRatio, eTextAlignment::Center});
-        m_font.Submit(m_progressText, {0.0f, -0.88f, kProgressHeight, frame.aspectRatio, eTextAlignment::Center});
+        m_font.Submit(kSpeedTexts[speed], {0.0f, -0.74f, kCornerHeight, frame.aspectRatio, eTextAlignment::Center});
+        m_font.Submit(m_progressText, {0.0f, -0.83f, kProgressHeight, frame.aspectRatio, eTextAlignment::Center});
     }
 }

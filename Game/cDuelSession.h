@@ -49,8 +49,9 @@ namespace tevrak
         void Finish();
 
         void BeginFrameInput();
-        // The callback's rules: the practice tools work in every mode; watching a replay, only the layout swap
-        // and quit get through; while paused, presses of the duel's actions are dropped, except a restart, which
+        // The callback's rules: the practice tools work in every mode; watching a replay, only the layout swap,
+        // quit and the replay's controls (seeking, the speed, the take-over) get through, and the replay's
+        // controls do nothing otherwise; while paused, presses of the duel's actions are dropped, except a restart, which
         // also ends the pause. A press is recorded before it reaches the duel.
         eScreenRequest OnAction(eAction action, Input::eEvent event);
         // One step of the duel, recorded, its events logged; while a replay plays, its events for the step are
@@ -58,7 +59,8 @@ namespace tevrak
         // nothing happens, unless a frame step was asked for: then this one step runs. A step back asked for (or
         // held) runs in place of a step: the duel goes back to where it was after the step before, as if the
         // last step had never run, and its recording with it. True when the duel stepped or stepped back, with
-        // what else the step did in outcome (a step back makes no sound).
+        // what else the step did in outcome (a step back makes no sound). Watching a replay, a seek asked for
+        // runs in place of a step, silently, and the speed runs more steps or fewer (their sounds together).
         bool Step(float periodSeconds, sStepOutcome& outcome);
         // Whether a step since this was last asked may have changed the score or a round's result.
         bool TakeScoreChange();
@@ -130,8 +132,8 @@ namespace tevrak
         bool m_isPlayingReplay = false;
         bool m_isReplayEndReported = false;
         bool m_hasScoreChanged = false;  // by a step, for the title
-        // The state after each of the last steps, the newest the duel's own, and the one before the oldest of
-        // them: what a step back goes back to. Never recorded.
+        // The duel's state after each of its last steps (the newest is where it stands), or as it started if
+        // that is no further back: what a step back goes back to. Never recorded.
         cStateRing m_pastStates;
         bool m_isStepBackRequested = false;  // by a press, taken by the next step
         bool m_isStepBackHeld = false;       // in this frame

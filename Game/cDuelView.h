@@ -75,7 +75,7 @@ namespace tevrak
         Graphics::cFont m_font;
         char m_scoreText[48] = {};
         char m_frameDataText[512] = {};
-        static constexpr uint32_t kProgressCells = 60;
+        static constexpr uint32_t kProgressCells = 40;
         char m_progressText[kProgressCells + 1] = {};
     };
 }

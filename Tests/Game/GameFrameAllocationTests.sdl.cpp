@@ -299,6 +299,8 @@ namespace tevrak::test
         EXPECT_GT(game.backFrames, 6u) << "the replay was sought back";
         EXPECT_GT(game.pausedFrames, 0u);
         EXPECT_EQ(game.fastestShift, cDuelSession::kFastestSpeedShift);
+        EXPECT_EQ(ReadWholeFile(Logging::kFileName).find("A text couldn't be submitted whole"), std::string::npos)
+            << "the replay's speed and bar fit beside the frame data and the pause menu";
         EXPECT_EQ(game.allocationCount, 0u) << "over " << kSeekCountedFrames << " frames";
     }
 }

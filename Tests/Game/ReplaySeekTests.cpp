@@ -277,7 +277,7 @@ namespace tevrak::test
         const auto path = std::filesystem::directory_iterator("replays")->path();
         sReplay recorded;
         std::string message;
-        ASSERT_EQ(LoadReplay(path.c_str(), recorded, message), Results::Success) << message;
+        ASSERT_EQ(LoadReplay(path.string().c_str(), recorded, message), Results::Success) << message;
         ASSERT_TRUE(recorded.hasStart);
         EXPECT_FALSE(recorded.isDemo);
         EXPECT_EQ(GetDuelChecksum(recorded.startState), checksums[100]);
