@@ -5,6 +5,7 @@
 #include <Platform/FileContents.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace tevrak
@@ -29,50 +30,27 @@ namespace tevrak
             return value;
         }
 
-        // For the log: what the screen says, told in full.
-        const char* GetFaultReason(const eStateFileFault fault)
+        // By fault: what the screen says, and what the log says in full.
+        struct sFaultText
         {
-            switch (fault)
-            {
-            case eStateFileFault::Unreadable:
-                return "it can't be read";
-            case eStateFileFault::NotAStateFile:
-                return "it doesn't begin as a state file of this game does";
-            case eStateFileFault::CutShort:
-                return "it ends before its state and checksum do";
-            case eStateFileFault::OtherVersion:
-                return "it was saved by another version of the game";
-            case eStateFileFault::TooLarge:
-                return "it is larger than a state file can be";
-            case eStateFileFault::Damaged:
-                return "its state doesn't match its checksum";
-            case eStateFileFault::None:
-                break;
-            }
-            return "";
-        }
+            const char* shown;
+            const char* logged;
+        };
+        constexpr sFaultText kFaultTexts[] = {
+            {"", ""},
+            {"can't be read", "it can't be read"},
+            {"not a state file", "it doesn't begin as a state file of this game does"},
+            {"cut short", "it ends before its state and checksum do"},
+            {"another version", "it was saved by another version of the game"},
+            {"too large", "it is larger than a state file can be"},
+            {"damaged", "its state doesn't match its checksum"},
+        };
+        static_assert(std::size(kFaultTexts) == static_cast<size_t>(eStateFileFault::Damaged) + 1);
     }
 
     const char* GetStateFileFaultText(const eStateFileFault fault)
     {
-        switch (fault)
-        {
-        case eStateFileFault::Unreadable:
-            return "can't be read";
-        case eStateFileFault::NotAStateFile:
-            return "not a state file";
-        case eStateFileFault::CutShort:
-            return "cut short";
-        case eStateFileFault::OtherVersion:
-            return "another version";
-        case eStateFileFault::TooLarge:
-            return "too large";
-        case eStateFileFault::Damaged:
-            return "damaged";
-        case eStateFileFault::None:
-            break;
-        }
-        return "";
+        return kFaultTexts[static_cast<size_t>(fault)].shown;
     }
 
     void WriteStateFileBytes(const sDuelState& state, sStateFileBytes& file)
@@ -157,7 +135,7 @@ namespace tevrak
         contents.Release();
         if (fault != eStateFileFault::None)
         {
-            Logging::WriteError("The state file \"%s\" (%llu bytes) is refused: %s", path, size, GetFaultReason(fault));
+            Logging::WriteError("The state file \"%s\" (%llu bytes) is refused: %s", path, size, kFaultTexts[static_cast<size_t>(fault)].logged);
             return Results::InvalidFile;
         }
         return Results::Success;
