@@ -8,7 +8,8 @@
 namespace tevrak::Audio
 {
     // The system's sound output, one per process: a device whose own thread asks for each buffer, filled by
-    // PlayAndMix from the queue's requests and the mixer. Started and stopped on one thread.
+    // PlayAndMix from the queue's requests and the mixer. Started on any one thread; checked and stopped on others
+    // once the start has returned and they have seen that it did.
 
     // Opens the system's default output device and starts it. The mixer and the queue must outlive
     // StopOutput(). A failure (no driver, no device) has been logged: the caller plays on without sound.
