@@ -38,6 +38,7 @@ namespace tevrak
     void cSoundOutput::StartOnItsThread(void* const userData)
     {
         static_cast<cSoundOutput*>(userData)->StartOutput();
+        Audio::ReleaseThreadData();
     }
 
     void cSoundOutput::StartOutput()

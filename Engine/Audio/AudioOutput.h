@@ -19,6 +19,10 @@ namespace tevrak::Audio
     // finds it gone logs so, and the game plays on silently. Cheap enough for every frame, from any one thread.
     bool CheckOutput();
 
+    // On a thread of the caller's own that started the output, as the thread ends: frees what the system's audio
+    // library kept for it.
+    void ReleaseThreadData();
+
     // Stops and closes the device and logs how many buffers it played and how many came too late to play in
     // time (underruns). Safe when never started and when run twice.
     void StopOutput();

@@ -310,6 +310,11 @@ namespace tevrak::Audio
         return false;
     }
 
+    void ReleaseThreadData()
+    {
+        // COM, all that the output needs a thread to hold, is released as each call that needed it ends.
+    }
+
     void StopOutput()
     {
         if (!s_output.isPlaying)
