@@ -280,8 +280,8 @@ namespace tevrak::test
             {"S, Space restarts the round", {eKey::S, eKey::Space}, false, true, false},
             // The window closes over the menu.
             {"Up from the first item is Quit", {eKey::Up, eKey::Enter}, true, false, true},
-            {"Down, W, Down, Down, Down is Quit",
-                {eKey::Down, eKey::W, eKey::Down, eKey::Down, eKey::Down, eKey::Enter}, true, false, true},
+            {"Down, W, Down, Down, Down, Down is Quit",
+                {eKey::Down, eKey::W, eKey::Down, eKey::Down, eKey::Down, eKey::Down, eKey::Enter}, true, false, true},
             {"a frame step keeps the menu", {eKey::Down, eKey::Digit2}, true, false, false},
             {"Left and Right change nothing here", {eKey::Left, eKey::D, eKey::Enter}, false, false, false},
         };
@@ -371,7 +371,7 @@ namespace tevrak::test
             Tap(key);
             game.OnFrameInput();
         };
-        for (const eKey key : {eKey::Up, eKey::Up, eKey::Enter})
+        for (const eKey key : {eKey::Down, eKey::Down, eKey::Enter})
         {
             tap(key);
         }
