@@ -3,9 +3,12 @@
 
 #include "DuelFixture.h"
 
+#include <Game/KeysFile.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -419,5 +422,95 @@ namespace tevrak::test
         tap(eKey::Digit1);
         EXPECT_EQ(game.GetMenuScreen().GetMenu().GetOptions().maxFrameRate, 30);
         EXPECT_FALSE(game.GetMenuScreen().GetMenu().GetOptions().isFrameDataShown);
+    }
+
+    TEST_F(cMenuInputTest, ARebindTakesEffectAtOnceIsLoggedOnceKeptInTheKeysFileAndReadAtTheNextStart)
+    {
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        const auto tap = [&](eKey key) {
+            Tap(key);
+            game.OnFrameInput();
+        };
+        // Controls, then Light attack (the fixture's C).
+        for (const eKey key : {eKey::Up, eKey::Up, eKey::Enter, eKey::Down, eKey::Down, eKey::Enter})
+        {
+            tap(key);
+        }
+        const cMenuScreen& menu = game.GetMenuScreen();
+        ASSERT_TRUE(menu.IsWaitingForBinding());
+        // Refused: restart's key, and the pause key that is Pause's only one; neither resumes nor restarts.
+        tap(eKey::G);
+        EXPECT_STREQ(menu.GetNoticeText(), "G can't be taken");
+        tap(eKey::Enter);
+        tap(eKey::Digit1);
+        EXPECT_STREQ(menu.GetNoticeText(), "Digit1 is Pause's only key");
+        EXPECT_TRUE(game.IsMenuShown());
+        // Backspace cancels the wait and stays on the page.
+        tap(eKey::Enter);
+        tap(eKey::Backspace);
+        EXPECT_FALSE(menu.IsWaitingForBinding());
+        EXPECT_EQ(menu.GetMenu().GetChosenItem(), eMenuItem::BindLightAttack);
+
+        // U, pressed and held: bound at once, but it strikes only once released and pressed again.
+        tap(eKey::Enter);
+        keys.Set(eKey::U, true);
+        game.OnFrameInput();
+        EXPECT_STREQ(menu.GetNoticeText(), "U is Light attack's now");
+        EXPECT_FALSE(menu.IsWaitingForBinding());
+        tap(eKey::Backspace);
+        tap(eKey::Backspace);
+        ASSERT_FALSE(game.IsMenuShown());
+        game.OnFrameInput();
+        EXPECT_TRUE(duel.state.queue.empty());
+        keys.Set(eKey::U, false);
+        game.OnFrameInput();
+        tap(eKey::C);
+        EXPECT_TRUE(duel.state.queue.empty()) << "the old key still strikes";
+        tap(eKey::U);
+        EXPECT_EQ(duel.state.queue.size(), 1u);
+
+        const std::string log = ReadLog();
+        EXPECT_EQ(log.find("Bound LightAttack to U\n"), log.rfind("Bound LightAttack to U\n")) << log;
+        EXPECT_NE(log.find("Bound LightAttack to U\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("Wrote the controls to keys.txt\n"), std::string::npos) << log;
+        EXPECT_NE(ReadWholeFile(kKeysFileName).find("\nLightAttack = U ;\n"), std::string::npos);
+
+        // The next start reads the file: U strikes there too and C does not.
+        cVantrel next{keys, kFakeServices};
+        s_fake.game = &next;
+        next.mainWindow.store(kWindow);
+        ASSERT_EQ(next.LoadInputData("data"), Results::Success);
+        next.LoadPlayerControls();
+        cDuel& nextDuel = next.GetDuelScreen().GetSession().ArrangeDuel();
+        next.GetDuelScreen().GetSession().StartRound();
+        next.OnFrameInput();
+        for (const eKey key : {eKey::C, eKey::U})
+        {
+            keys.Set(key, true);
+            next.OnFrameInput();
+            keys.Set(key, false);
+            next.OnFrameInput();
+        }
+        EXPECT_EQ(nextDuel.state.queue.size(), 1u);
+        EXPECT_NE(ReadLog().find("Read the controls from keys.txt\n"), std::string::npos);
+        s_fake.game = &game;
+    }
+
+    TEST_F(cMenuInputTest, AKeysFileThatIsAFolderIsLoggedLeavesTheDefaultsAndIsNeverWritten)
+    {
+        std::filesystem::create_directory(kKeysFileName);
+        game.LoadPlayerControls();
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        for (const eKey key : {eKey::Up, eKey::Up, eKey::Enter, eKey::Down, eKey::Down, eKey::Enter, eKey::U})
+        {
+            Tap(key);
+            game.OnFrameInput();
+        }
+        const std::string log = ReadLog();
+        EXPECT_NE(log.find("The keys file couldn't be read, so the controls are the defaults"), std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Bound LightAttack to U\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("keys.txt wasn't written, as it couldn't be read"), std::string::npos) << log;
+        EXPECT_TRUE(std::filesystem::is_directory(kKeysFileName));
     }
 }
