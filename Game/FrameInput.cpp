@@ -142,6 +142,10 @@ namespace tevrak
         {
             TakeBindingPress(m_menuGamepad.GetPressedControls());
         }
+        else if (!isWaitingForBinding && IsMenuShown())
+        {
+            TakePointer();
+        }
         ShowMenuWhilePaused();
 
         if (m_isQuitRequested)

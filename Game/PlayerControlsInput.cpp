@@ -2,8 +2,32 @@
 
 #include <Logging/Logging.h>
 
+#include <utility>
+
 namespace tevrak
 {
+    void cVantrel::TakePointer()
+    {
+        const Input::sPointer pointer = m_keyBindings.GetPointer();
+        const bool isMoved = pointer.isInWindow && (!m_lastPointer.isInWindow || pointer.x != m_lastPointer.x ||
+                                                    pointer.y != m_lastPointer.y);
+        m_lastPointer = pointer;
+        // A still pointer leaves the choice to the keys.
+        if (isMoved)
+        {
+            m_menuScreen.PointAt(pointer);
+        }
+        for (const auto& [button, action] : {std::pair{Input::eKey::MouseLeft, eAction::MenuChoose},
+                                            std::pair{Input::eKey::MouseRight, eAction::MenuLeft}})
+        {
+            if (m_keyBindings.WasKeyPressed(button) && IsMenuShown() && !m_menuScreen.IsWaitingForBinding() &&
+                m_menuScreen.PointAt(pointer))
+            {
+                TakeRequest(m_screen->OnAction(action, Input::eEvent::Pressed));
+            }
+        }
+    }
+
     void cVantrel::TakeBindingPress(const uint32_t pressedGamepadControls)
     {
         for (unsigned key = 0; key < Input::kKeyCount; ++key)

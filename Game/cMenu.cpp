@@ -58,6 +58,14 @@ namespace tevrak
         m_chosenIndex = static_cast<size_t>(std::find(items.begin(), items.end(), chosen) - items.begin());
     }
 
+    void cMenu::Choose(const size_t index)
+    {
+        if (index < GetItems().size() && m_bindingRow == kNoRow)
+        {
+            m_chosenIndex = index;
+        }
+    }
+
     std::span<const eMenuItem> cMenu::GetItems() const
     {
         switch (m_page)

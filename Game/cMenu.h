@@ -74,6 +74,9 @@ namespace tevrak
         // the duel as resume does. Choosing a bindable action waits for its new key, and then only back (which
         // stops waiting) is taken. The other actions are not the menu's.
         eMenuCommand Take(eAction action);
+        // Chooses the page's item at index, as walking to it would; ignored past the last one or while waiting
+        // for a key.
+        void Choose(size_t index);
         // The row of kBindableActions waiting for its new key or button, or kNoRow.
         size_t GetBindingRow() const { return m_bindingRow; }
         // The key or button has been taken (or refused): the menu is walked again.

@@ -216,6 +216,27 @@ namespace tevrak
                    : eScreenRequest::None;
     }
 
+    bool cMenuScreen::PointAt(const Input::sPointer& pointer)
+    {
+        // Each item owns the band from a little above its text's top down to the next item's, from its marker to
+        // the frame's right edge.
+        constexpr float kBandAbove = 0.01f;
+        const float x = pointer.x * 2.0f - 1.0f;
+        const float y = 1.0f - pointer.y * 2.0f;
+        const float below = kItemsTop + kBandAbove - y;
+        if (!pointer.isInWindow || x < kMarkerLeft || below < 0.0f)
+        {
+            return false;
+        }
+        const auto index = static_cast<size_t>(below / kItemSpacing);
+        if (index >= m_menu.GetItems().size())
+        {
+            return false;
+        }
+        m_menu.Choose(index);
+        return m_menu.GetChosenIndex() == index;
+    }
+
     void cMenuScreen::Submit(const sScreenFrame& frame)
     {
         m_duelScreen.Submit(frame);

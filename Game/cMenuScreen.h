@@ -7,6 +7,7 @@
 
 #include <Input/GamepadTypes.h>
 #include <Input/InputTypes.h>
+#include <Input/iKeyStateSource.h>
 
 namespace tevrak
 {
@@ -39,6 +40,8 @@ namespace tevrak
         // the controls changed.
         eScreenRequest TakeKey(Input::eKey key);
         eScreenRequest TakeGamepadButton(Input::eGamepadControl button);
+        // Chooses the item under the pointer; false when it is over none.
+        bool PointAt(const Input::sPointer& pointer);
         bool IsWaitingForBinding() const { return m_menu.GetBindingRow() != kNoRow; }
 
         const cMenu& GetMenu() const { return m_menu; }

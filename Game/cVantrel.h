@@ -100,6 +100,9 @@ namespace tevrak
         // The menus are in front while the duel is paused; keys and buttons held across the change act again only
         // once released and pressed again.
         void ShowMenuWhilePaused();
+        // The mouse in the menus: moving the pointer over an item chooses it; the left button chooses it as Enter
+        // does (a value steps up), the right one steps a value down as Left does.
+        void TakePointer();
         // While an action waits for its new key: the first key, mouse button or gamepad button pressed.
         void TakeBindingPress(uint32_t pressedGamepadControls);
         // The bindings take the player's controls and the keys file keeps them.
@@ -129,6 +132,7 @@ namespace tevrak
         bool m_mayWriteKeysFile = true;
         cMenuScreen m_menuScreen{m_duelScreen, m_playerControls};
         cMenuGamepad m_menuGamepad;
+        Input::sPointer m_lastPointer;  // as the last frame's input saw it
         iScreen* m_screen = &m_duelScreen;
 
         const sWindowServices* m_windowServices = &GetSystemWindowServices();

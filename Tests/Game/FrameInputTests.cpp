@@ -513,4 +513,42 @@ namespace tevrak::test
         EXPECT_NE(log.find("keys.txt wasn't written, as it couldn't be read"), std::string::npos) << log;
         EXPECT_TRUE(std::filesystem::is_directory(kKeysFileName));
     }
+
+    TEST_F(cMenuInputTest, ThePointerChoosesTheItemUnderItTheLeftButtonChoosesItAndTheRightStepsAValueDown)
+    {
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        const cMenu& menu = game.GetMenuScreen().GetMenu();
+        // The middle of row n of the items, right of the duel.
+        const auto pointAtRow = [&](int row) {
+            keys.pointer = {0.6f, (1.0f - (0.26f - 0.09f * static_cast<float>(row) - 0.035f)) / 2.0f, true};
+            game.OnFrameInput();
+        };
+        pointAtRow(4);
+        EXPECT_EQ(menu.GetChosenItem(), eMenuItem::Quit);
+        // A still pointer leaves the keys to walk.
+        Tap(eKey::Up);
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetChosenItem(), eMenuItem::Controls);
+        // Over no item (left of the menu, below it) nothing is chosen, nor clicked.
+        keys.pointer = {0.3f, 0.475f, true};
+        Tap(eKey::MouseLeft);
+        keys.pointer = {0.6f, 0.95f, true};
+        Tap(eKey::MouseLeft);
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetChosenItem(), eMenuItem::Controls);
+        EXPECT_TRUE(game.IsMenuShown());
+
+        pointAtRow(2);
+        Tap(eKey::MouseLeft);
+        game.OnFrameInput();
+        ASSERT_EQ(menu.GetChosenItem(), eMenuItem::Volume);
+        pointAtRow(0);
+        Tap(eKey::MouseRight);
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetOptions().soundVolume, 90);
+        Tap(eKey::MouseLeft);
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetOptions().soundVolume, 100);
+        EXPECT_TRUE(duel.state.queue.empty()) << "the clicks reached the duel";
+    }
 }
