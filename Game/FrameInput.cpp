@@ -12,6 +12,11 @@ namespace tevrak
     {
         // The main thread may be busy; a title that doesn't go through is sent again in a later frame.
         constexpr uint32_t kTitleTimeLimitInMilliseconds = 20;
+
+        void LogSwitch(const char* const name, const bool isOn)
+        {
+            Logging::WriteMessage("Set %s to %s", name, isOn ? "true" : "false");
+        }
     }
 
     cResult cVantrel::LoadInputData(const char* const dataDirectory)
@@ -56,6 +61,11 @@ namespace tevrak
     void cVantrel::ApplyMenuOptions()
     {
         const sMenuOptions& options = m_menuScreen.GetMenu().GetOptions();
+        if (options.isSoundOn != m_soundOutput.IsSoundOn())
+        {
+            m_soundOutput.SetSoundOn(options.isSoundOn);
+            LogSwitch("sound", options.isSoundOn);
+        }
         if (options.soundVolume != m_soundOutput.GetVolume())
         {
             m_soundOutput.SetVolume(options.soundVolume);
@@ -75,6 +85,18 @@ namespace tevrak
                 Logging::WriteMessage("Set maxFrameRate to %u", static_cast<unsigned>(maxFrameRate));
             }
         }
+        if (options.isFullScreen != m_isFullScreen)
+        {
+            m_isFullScreen = options.isFullScreen;
+            RequestFullScreen(m_isFullScreen);
+            LogSwitch("fullscreen", m_isFullScreen);
+        }
+        if (options.isVsyncOn != m_isVsyncOn)
+        {
+            m_isVsyncOn = options.isVsyncOn;
+            RequestVsync(m_isVsyncOn);
+            LogSwitch("vsync", m_isVsyncOn);
+        }
     }
 
     void cVantrel::ShowMenuWhilePaused()
@@ -86,7 +108,8 @@ namespace tevrak
         }
         if (isPaused)
         {
-            m_menuScreen.Open({m_soundOutput.GetVolume(), maxFrameRate, m_duelScreen.GetSession().IsFrameDataShown()});
+            m_menuScreen.Open({m_soundOutput.IsSoundOn(), m_soundOutput.GetVolume(), m_isFullScreen, m_isVsyncOn,
+                               maxFrameRate, m_duelScreen.GetSession().IsFrameDataShown()});
             m_screen = &m_menuScreen;
         }
         else

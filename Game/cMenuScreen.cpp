@@ -19,6 +19,21 @@ namespace tevrak
         constexpr float kItemHeight = 0.035f;
         constexpr float kItemSpacing = 0.09f;
 
+        bool IsSwitchOn(const eMenuItem item, const sMenuOptions& options)
+        {
+            switch (item)
+            {
+            case eMenuItem::Sound:
+                return options.isSoundOn;
+            case eMenuItem::FullScreen:
+                return options.isFullScreen;
+            case eMenuItem::Vsync:
+                return options.isVsyncOn;
+            default:
+                return options.isFrameDataShown;
+            }
+        }
+
         // The item's text with its value, if it has one, into text.
         const char* WriteItemText(char* const text, const size_t size, const eMenuItem item,
                                   const sMenuOptions& options)
@@ -39,8 +54,11 @@ namespace tevrak
                     std::snprintf(text, size, "%s   < %u >", name, static_cast<unsigned>(options.maxFrameRate));
                 }
                 return text;
+            case eMenuItem::Sound:
+            case eMenuItem::FullScreen:
+            case eMenuItem::Vsync:
             case eMenuItem::FrameData:
-                std::snprintf(text, size, "%s   < %s >", name, options.isFrameDataShown ? "on" : "off");
+                std::snprintf(text, size, "%s   < %s >", name, IsSwitchOn(item, options) ? "on" : "off");
                 return text;
             default:
                 return name;

@@ -39,6 +39,8 @@ namespace tevrak
         UserSettings::GetFrameData(isFrameDataShown);
         session.ShowFrameData(isFrameDataShown);
         UserSettings::GetMaxFrameRate(maxFrameRate);
+        UserSettings::GetFullScreen(m_isFullScreen);
+        UserSettings::GetVsync(m_isVsyncOn);
         // Read once, on the main thread, before the loop thread exists.
         if (const cResult result = session.Start(ReadDemoSwitch(), m_replayToPlay); result.IsFailure())
         {

@@ -375,19 +375,26 @@ namespace tevrak::test
         {
             tap(key);
         }
-        ASSERT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Volume);
-        // Volume down three steps and back up one; the cap up to 60; the frame data on.
-        for (const eKey key : {eKey::Left, eKey::A, eKey::Left, eKey::Right, eKey::Down, eKey::Right, eKey::D,
+        ASSERT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Sound);
+        // Sound off and on again; volume down three steps and back up one; full screen and vertical sync on; the
+        // cap up to 60; the frame data on.
+        for (const eKey key : {eKey::Enter, eKey::Right, eKey::Down, eKey::Left, eKey::A, eKey::Left, eKey::Right,
+                               eKey::Down, eKey::Right, eKey::Down, eKey::Enter, eKey::Down, eKey::Right, eKey::D,
                                eKey::Down, eKey::Enter})
         {
             tap(key);
         }
+        // Both are the main thread's to carry out.
+        EXPECT_EQ(game.displayRequests.load(),
+                  Application::DisplayRequests::FullScreenOn | Application::DisplayRequests::VsyncOn);
         EXPECT_EQ(game.maxFrameRate, 60);
         EXPECT_TRUE(game.GetDuelScreen().GetSession().IsFrameDataShown());
         EXPECT_TRUE(game.IsMenuShown());
         const std::string log = ReadLog();
-        for (const char* const line : {"Set soundVolume to 90\n", "Set soundVolume to 80\n", "Set soundVolume to 70\n",
-                                       "Set maxFrameRate to 30\n", "Set maxFrameRate to 60\n", "Set frameData to true\n"})
+        for (const char* const line :
+             {"Set sound to false\n", "Set sound to true\n", "Set soundVolume to 90\n", "Set soundVolume to 80\n",
+              "Set soundVolume to 70\n", "Set fullscreen to true\n", "Set vsync to true\n", "Set maxFrameRate to 30\n",
+              "Set maxFrameRate to 60\n", "Set frameData to true\n"})
         {
             EXPECT_NE(log.find(line), std::string::npos) << line << log;
         }
@@ -403,8 +410,11 @@ namespace tevrak::test
         tap(eKey::Enter);
         EXPECT_EQ(game.maxFrameRate, 0);
         EXPECT_FALSE(game.GetDuelScreen().GetSession().IsFrameDataShown());
+        EXPECT_EQ(game.displayRequests.load(),
+                  Application::DisplayRequests::FullScreenOff | Application::DisplayRequests::VsyncOff);
         const std::string resetLog = ReadLog();
-        for (const char* const line : {"Set soundVolume to 100\n", "Set maxFrameRate to off\n", "Set frameData to false\n"})
+        for (const char* const line : {"Set soundVolume to 100\n", "Set fullscreen to false\n", "Set vsync to false\n",
+                                       "Set maxFrameRate to off\n", "Set frameData to false\n"})
         {
             EXPECT_NE(resetLog.find(line), std::string::npos) << line << resetLog;
         }
