@@ -108,13 +108,13 @@ namespace tevrak
         }
         if (isPaused)
         {
-            m_menuScreen.Open({m_soundOutput.IsSoundOn(), m_soundOutput.GetVolume(), m_isFullScreen, m_isVsyncOn,
-                               maxFrameRate, m_duelScreen.GetSession().IsFrameDataShown()});
+            m_menuScreen.Open(GetCurrentOptions());
             m_screen = &m_menuScreen;
         }
         else
         {
             m_screen = &m_duelScreen;
+            SaveChangedOptions();
         }
         m_keyBindings.WaitForRelease();
         m_gamepadBindings.WaitForRelease();

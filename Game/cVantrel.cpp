@@ -49,6 +49,7 @@ namespace tevrak
         m_soundOutput.Start("data");
         session.StartRound();
         m_duelScreen.UpdateView();
+        m_savedOptions = GetCurrentOptions();
         Logging::WriteMessage("Vantrel was initialized%s", session.GetDuel().isDemoMode ? " (demo mode)" : "");
         return Results::Success;
     }
@@ -57,10 +58,50 @@ namespace tevrak
     {
         // The loop thread has ended: the duel stands as it was after its last step.
         m_duelScreen.GetSession().Finish();
+        // A quit from the menus, or by the quit key while they were open, leaves changes not saved yet.
+        SaveChangedOptions();
         m_soundOutput.Stop();
         m_duelScreen.GetView().Release();
         Logging::WriteMessage("Vantrel was cleaned up");
         return Results::Success;
+    }
+
+    sMenuOptions cVantrel::GetCurrentOptions() const
+    {
+        return {m_soundOutput.IsSoundOn(), m_soundOutput.GetVolume(), m_isFullScreen, m_isVsyncOn, maxFrameRate,
+                m_duelScreen.GetSession().IsFrameDataShown()};
+    }
+
+    void cVantrel::SaveChangedOptions()
+    {
+        using UserSettings::eSetting;
+        const sMenuOptions options = GetCurrentOptions();
+        const sMenuOptions& saved = m_savedOptions;
+        const struct
+        {
+            bool isChanged;
+            UserSettings::sChange change;
+        } candidates[] = {
+            {options.isSoundOn != saved.isSoundOn, {eSetting::Sound, options.isSoundOn}},
+            {options.soundVolume != saved.soundVolume, {eSetting::SoundVolume, options.soundVolume}},
+            {options.isFullScreen != saved.isFullScreen, {eSetting::FullScreen, options.isFullScreen}},
+            {options.isVsyncOn != saved.isVsyncOn, {eSetting::Vsync, options.isVsyncOn}},
+            {options.maxFrameRate != saved.maxFrameRate, {eSetting::MaxFrameRate, options.maxFrameRate}},
+            {options.isFrameDataShown != saved.isFrameDataShown, {eSetting::FrameData, options.isFrameDataShown}},
+        };
+        UserSettings::sChange changes[std::size(candidates)];
+        size_t changeCount = 0;
+        for (const auto& candidate : candidates)
+        {
+            if (candidate.isChanged)
+            {
+                changes[changeCount++] = candidate.change;
+            }
+        }
+        if (changeCount > 0 && UserSettings::SaveSettings({changes, changeCount}).IsSuccess())
+        {
+            m_savedOptions = options;
+        }
     }
 
     void cVantrel::OnSimulationStep(const float periodSeconds)

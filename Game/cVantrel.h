@@ -92,6 +92,10 @@ namespace tevrak
         void TakeRequest(eScreenRequest request);
         // The sound, its volume, full screen, vertical sync and the frame rate cap as the menus have them.
         void ApplyMenuOptions();
+        // The options as they stand now.
+        sMenuOptions GetCurrentOptions() const;
+        // Writes the options that differ from those last saved (or started with) into the settings file.
+        void SaveChangedOptions();
         // The menus are in front while the duel is paused; keys and buttons held across the change act again only
         // once released and pressed again.
         void ShowMenuWhilePaused();
@@ -106,6 +110,7 @@ namespace tevrak
         // As the settings started them and the menus changed them since.
         bool m_isFullScreen = false;
         bool m_isVsyncOn = false;
+        sMenuOptions m_savedOptions;
         char m_titleText[256] = {};
         bool m_isTitleDirty = true;
         const char* m_replayToPlay = nullptr;

@@ -3,6 +3,9 @@
 
 #include "DuelFixture.h"
 
+#include <UserSettings/UserSettings.h>
+#include <UserSettings/UserSettings.test.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -429,5 +432,43 @@ namespace tevrak::test
         tap(eKey::Digit1);
         EXPECT_EQ(game.GetMenuScreen().GetMenu().GetOptions().maxFrameRate, 30);
         EXPECT_FALSE(game.GetMenuScreen().GetMenu().GetOptions().isFrameDataShown);
+    }
+
+    TEST_F(cMenuInputTest, LeavingTheMenusSavesTheChangedOptionsInTheSettingsFileOnce)
+    {
+        WriteWholeFile(UserSettings::kFileName, "-- mine\nsoundVolume = 100\n");
+        UserSettings::Internal::ResetForTests();
+        const auto visit = [&](const std::vector<eKey>& taps) {
+            ASSERT_NO_FATAL_FAILURE(Pause());
+            game.OnFrameInput();
+            for (const eKey key : taps)
+            {
+                Tap(key);
+                game.OnFrameInput();
+            }
+            Tap(eKey::Digit1);
+            game.OnFrameInput();
+            ASSERT_FALSE(game.IsMenuShown());
+        };
+        // Into the options, the volume down twice, then the frame data on and off again: only the volume differs.
+        visit({eKey::Up, eKey::Up, eKey::Enter, eKey::Down, eKey::Left, eKey::Left, eKey::Down, eKey::Down,
+               eKey::Down, eKey::Down, eKey::Enter, eKey::Enter});
+        EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nsoundVolume = 80\n");
+        visit({});
+        visit({eKey::Up, eKey::Up, eKey::Enter, eKey::Up, eKey::Up, eKey::Up, eKey::Enter});
+        EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nsoundVolume = 80\nframeData = true\n");
+        Logging::CleanUp();
+        const std::string log = ReadWholeFile(Logging::kFileName);
+        EXPECT_NE(log.find("Saved soundVolume = 80 in the user settings file \"settings.ini\"\n"), std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Saved frameData = true in the user settings file \"settings.ini\"\n"), std::string::npos)
+            << log;
+        size_t saves = 0;
+        for (size_t at = log.find("Saved "); at != std::string::npos; at = log.find("Saved ", at + 1))
+        {
+            ++saves;
+        }
+        EXPECT_EQ(saves, 2u) << "a visit that changed nothing writes nothing";
+        UserSettings::Internal::ResetForTests();
     }
 }
