@@ -12,6 +12,11 @@ namespace tevrak
     {
         // The main thread may be busy; a title that doesn't go through is sent again in a later frame.
         constexpr uint32_t kTitleTimeLimitInMilliseconds = 20;
+
+        void LogSwitch(const char* const name, const bool isOn)
+        {
+            Logging::WriteMessage("Set %s to %s", name, isOn ? "true" : "false");
+        }
     }
 
     cResult cVantrel::LoadInputData(const char* const dataDirectory)
@@ -64,6 +69,11 @@ namespace tevrak
     void cVantrel::ApplyMenuOptions()
     {
         const sMenuOptions& options = m_menuScreen.GetMenu().GetOptions();
+        if (options.isSoundOn != m_soundOutput.IsSoundOn())
+        {
+            m_soundOutput.SetSoundOn(options.isSoundOn);
+            LogSwitch("sound", options.isSoundOn);
+        }
         if (options.soundVolume != m_soundOutput.GetVolume())
         {
             m_soundOutput.SetVolume(options.soundVolume);
@@ -83,6 +93,18 @@ namespace tevrak
                 Logging::WriteMessage("Set maxFrameRate to %u", static_cast<unsigned>(maxFrameRate));
             }
         }
+        if (options.isFullScreen != m_isFullScreen)
+        {
+            m_isFullScreen = options.isFullScreen;
+            RequestFullScreen(m_isFullScreen);
+            LogSwitch("fullscreen", m_isFullScreen);
+        }
+        if (options.isVsyncOn != m_isVsyncOn)
+        {
+            m_isVsyncOn = options.isVsyncOn;
+            RequestVsync(m_isVsyncOn);
+            LogSwitch("vsync", m_isVsyncOn);
+        }
     }
 
     void cVantrel::ShowMenuWhilePaused()
@@ -94,12 +116,13 @@ namespace tevrak
         }
         if (isPaused)
         {
-            m_menuScreen.Open({m_soundOutput.GetVolume(), maxFrameRate, m_duelScreen.GetSession().IsFrameDataShown()});
+            m_menuScreen.Open(GetCurrentOptions());
             m_screen = &m_menuScreen;
         }
         else
         {
             m_screen = &m_duelScreen;
+            SaveChangedOptions();
         }
         m_keyBindings.WaitForRelease();
         m_gamepadBindings.WaitForRelease();

@@ -8,19 +8,14 @@ namespace tevrak
     {
         constexpr eMenuItem kPauseItems[] = {eMenuItem::Resume, eMenuItem::RestartRound, eMenuItem::Options,
                                              eMenuItem::Controls, eMenuItem::Quit};
-        constexpr eMenuItem kOptionItems[] = {eMenuItem::Volume, eMenuItem::FrameRateCap, eMenuItem::FrameData,
+        constexpr eMenuItem kOptionItems[] = {eMenuItem::Sound,        eMenuItem::Volume,    eMenuItem::FullScreen,
+                                              eMenuItem::Vsync,        eMenuItem::FrameRateCap, eMenuItem::FrameData,
                                               eMenuItem::ResetToDefaults, eMenuItem::Back};
         constexpr eMenuItem kControlItems[] = {
             eMenuItem::BindMoveLeft,  eMenuItem::BindMoveRight, eMenuItem::BindLightAttack, eMenuItem::BindHeavyAttack,
             eMenuItem::BindDodge,     eMenuItem::BindJump,      eMenuItem::BindPause,       eMenuItem::BindFrameStep,
             eMenuItem::BindFrameData, eMenuItem::ResetToDefaults, eMenuItem::Back};
         static_assert(std::size(kControlItems) == kBindableActionCount + 2);
-
-        bool operator!=(const sMenuOptions& left, const sMenuOptions& right)
-        {
-            return left.soundVolume != right.soundVolume || left.maxFrameRate != right.maxFrameRate ||
-                   left.isFrameDataShown != right.isFrameDataShown;
-        }
 
         // The cap after (direction 1) or before (-1) the given one in the list; a cap between two steps to the
         // next in the direction. The same cap at either end.
@@ -110,8 +105,14 @@ namespace tevrak
             return "Pause";
         case eMenuItem::BindFrameStep:
             return "Frame step";
+        case eMenuItem::Sound:
+            return "Sound";
         case eMenuItem::Volume:
             return "Volume";
+        case eMenuItem::FullScreen:
+            return "Full screen";
+        case eMenuItem::Vsync:
+            return "Vertical sync";
         case eMenuItem::FrameRateCap:
             return "Frame rate cap";
         case eMenuItem::FrameData:
@@ -130,6 +131,15 @@ namespace tevrak
         sMenuOptions changed = m_options;
         switch (item)
         {
+        case eMenuItem::Sound:
+            changed.isSoundOn = !m_options.isSoundOn;
+            break;
+        case eMenuItem::FullScreen:
+            changed.isFullScreen = !m_options.isFullScreen;
+            break;
+        case eMenuItem::Vsync:
+            changed.isVsyncOn = !m_options.isVsyncOn;
+            break;
         case eMenuItem::Volume:
             changed.soundVolume = direction > 0 ? std::min<uint16_t>(m_options.soundVolume + kVolumeStep, 100)
                                   : m_options.soundVolume < kVolumeStep ? uint16_t{0}
@@ -194,7 +204,7 @@ namespace tevrak
         case eMenuItem::Quit:
             return eMenuCommand::Quit;
         case eMenuItem::Options:
-            ShowPage(ePage::Options, eMenuItem::Volume);
+            ShowPage(ePage::Options, eMenuItem::Sound);
             return eMenuCommand::None;
         case eMenuItem::Controls:
             ShowPage(ePage::Controls, eMenuItem::BindMoveLeft);

@@ -18,7 +18,10 @@ namespace tevrak
         Controls,
         Quit,
         // The options.
+        Sound,
         Volume,
+        FullScreen,
+        Vsync,
         FrameRateCap,
         FrameData,
         ResetToDefaults,
@@ -52,9 +55,14 @@ namespace tevrak
     // The options the menus change, as they stand.
     struct sMenuOptions
     {
+        bool isSoundOn = true;
         uint16_t soundVolume = 100;  // percent
-        uint16_t maxFrameRate = 0;   // frames a second; 0 for no cap
+        bool isFullScreen = false;
+        bool isVsyncOn = false;
+        uint16_t maxFrameRate = 0;  // frames a second; 0 for no cap
         bool isFrameDataShown = false;
+
+        bool operator==(const sMenuOptions&) const = default;
     };
 
     // The menus as the player walks them: the page shown, its items, the one chosen and the options' values. It

@@ -20,6 +20,21 @@ namespace tevrak
         constexpr float kItemHeight = 0.035f;
         constexpr float kItemSpacing = 0.09f;
 
+        bool IsSwitchOn(const eMenuItem item, const sMenuOptions& options)
+        {
+            switch (item)
+            {
+            case eMenuItem::Sound:
+                return options.isSoundOn;
+            case eMenuItem::FullScreen:
+                return options.isFullScreen;
+            case eMenuItem::Vsync:
+                return options.isVsyncOn;
+            default:
+                return options.isFrameDataShown;
+            }
+        }
+
         // Appends text to the string of size bytes at text, cut at its end.
         void Append(char* const text, const size_t size, const char* const addition)
         {
@@ -82,8 +97,11 @@ namespace tevrak
                 std::snprintf(m_itemText, size, "%s   < %u >", name, static_cast<unsigned>(options.maxFrameRate));
             }
             return;
+        case eMenuItem::Sound:
+        case eMenuItem::FullScreen:
+        case eMenuItem::Vsync:
         case eMenuItem::FrameData:
-            std::snprintf(m_itemText, size, "%s   < %s >", name, options.isFrameDataShown ? "on" : "off");
+            std::snprintf(m_itemText, size, "%s   < %s >", name, IsSwitchOn(item, options) ? "on" : "off");
             return;
         default:
             break;

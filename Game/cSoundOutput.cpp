@@ -8,15 +8,30 @@ namespace tevrak
 {
     void cSoundOutput::Start(const char* const dataDirectory)
     {
-        bool isOn = true;
-        UserSettings::GetSound(isOn);
-        if (!isOn)
+        m_dataDirectory = dataDirectory;
+        UserSettings::GetSound(m_isSoundOn);
+        UserSettings::GetSoundVolume(m_volume);
+        if (!m_isSoundOn)
         {
             Logging::WriteMessage("Sound is off in the user settings");
             return;
         }
-        UserSettings::GetSoundVolume(m_volume);
-        const uint32_t loadedCount = m_soundBank.Load(dataDirectory);
+        Open();
+    }
+
+    void cSoundOutput::SetSoundOn(const bool isOn)
+    {
+        m_isSoundOn = isOn;
+        if (isOn && !m_isSoundPlaying && m_dataDirectory != nullptr)
+        {
+            Open();
+        }
+        SetVolume(m_volume);
+    }
+
+    void cSoundOutput::Open()
+    {
+        const uint32_t loadedCount = m_soundBank.Load(m_dataDirectory);
         if (loadedCount == 0)
         {
             Logging::WriteMessage("None of the game's sounds could be loaded, so it plays without sound");
@@ -34,7 +49,7 @@ namespace tevrak
     void cSoundOutput::SetVolume(const uint16_t percent)
     {
         m_volume = percent;
-        m_mixer.SetMasterGain(static_cast<float>(percent) / 100.0f);
+        m_mixer.SetMasterGain(m_isSoundOn ? static_cast<float>(percent) / 100.0f : 0.0f);
     }
 
     void cSoundOutput::Stop()
@@ -58,7 +73,7 @@ namespace tevrak
 
     void cSoundOutput::Play(const Audio::sPlayRequest& request)
     {
-        if (m_isSoundPlaying)
+        if (m_isSoundPlaying && m_isSoundOn)
         {
             m_soundRequests.Push(request);
         }

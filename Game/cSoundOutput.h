@@ -18,9 +18,14 @@ namespace tevrak
         cSoundOutput(const cSoundOutput&) = delete;
         cSoundOutput& operator=(const cSoundOutput&) = delete;
 
-        // Loads the sounds under dataDirectory and starts the output at the settings' volume. Without sound
-        // (turned off, no sound loaded, no device) the game plays on silently; the log says why.
+        // Loads the sounds under dataDirectory (which must outlive the output) and starts the output at the
+        // settings' volume. Without sound (turned off, no sound loaded, no device) the game plays on silently; the
+        // log says why.
         void Start(const char* dataDirectory);
+        // Off, the mixer is silent and no sound is asked for; on, sound plays again, the output started now if
+        // it was off from the start.
+        void SetSoundOn(bool isOn);
+        bool IsSoundOn() const { return m_isSoundOn; }
         // Stops the output before the sounds it plays are released; safe when sound never started.
         void Stop();
         // A device that went away (a headset unplugged) is logged once; the game plays on silently, its requests
@@ -40,7 +45,12 @@ namespace tevrak
         cSoundBank m_soundBank;
         Audio::cMixer m_mixer;
         Audio::cPlayQueue m_soundRequests;
+        // Loads the sounds and starts the output at the current volume.
+        void Open();
+
+        const char* m_dataDirectory = nullptr;
         bool m_isSoundPlaying = false;
+        bool m_isSoundOn = true;
         uint16_t m_volume = 100;  // percent
     };
 }

@@ -95,8 +95,12 @@ namespace tevrak
 
     private:
         void TakeRequest(eScreenRequest request);
-        // The sound volume and frame rate cap as the menus have them.
+        // The sound, its volume, full screen, vertical sync and the frame rate cap as the menus have them.
         void ApplyMenuOptions();
+        // The options as they stand now.
+        sMenuOptions GetCurrentOptions() const;
+        // Writes the options that differ from those last saved (or started with) into the settings file.
+        void SaveChangedOptions();
         // The menus are in front while the duel is paused; keys and buttons held across the change act again only
         // once released and pressed again.
         void ShowMenuWhilePaused();
@@ -121,6 +125,10 @@ namespace tevrak
         bool m_isLayoutSwapRequested = false;  // taken by the next frame's input
         bool m_isQuitRequested = false;        // taken by the next frame's input
         bool m_isLayoutB = false;
+        // As the settings started them and the menus changed them since.
+        bool m_isFullScreen = false;
+        bool m_isVsyncOn = false;
+        sMenuOptions m_savedOptions;
         char m_titleText[256] = {};
         bool m_isTitleDirty = true;
         const char* m_replayToPlay = nullptr;

@@ -43,6 +43,11 @@ namespace tevrak::Graphics
         s_frameDrawnUserData = userData;
     }
 
+    void SetVsync(const bool isVsyncOn)
+    {
+        DeviceSteps::SetVsync(isVsyncOn);
+    }
+
     cResult Initialize(const sGraphicsParameters& parameters)
     {
         if (const cResult result = DeviceSteps::CreateDevice(parameters); result.IsFailure())

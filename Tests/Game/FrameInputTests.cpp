@@ -5,6 +5,9 @@
 
 #include <Game/KeysFile.h>
 
+#include <UserSettings/UserSettings.h>
+#include <UserSettings/UserSettings.test.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -378,19 +381,26 @@ namespace tevrak::test
         {
             tap(key);
         }
-        ASSERT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Volume);
-        // Volume down three steps and back up one; the cap up to 60; the frame data on.
-        for (const eKey key : {eKey::Left, eKey::A, eKey::Left, eKey::Right, eKey::Down, eKey::Right, eKey::D,
+        ASSERT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Sound);
+        // Sound off and on again; volume down three steps and back up one; full screen and vertical sync on; the
+        // cap up to 60; the frame data on.
+        for (const eKey key : {eKey::Enter, eKey::Right, eKey::Down, eKey::Left, eKey::A, eKey::Left, eKey::Right,
+                               eKey::Down, eKey::Right, eKey::Down, eKey::Enter, eKey::Down, eKey::Right, eKey::D,
                                eKey::Down, eKey::Enter})
         {
             tap(key);
         }
+        // Both are the main thread's to carry out.
+        EXPECT_EQ(game.displayRequests.load(),
+                  Application::DisplayRequests::FullScreenOn | Application::DisplayRequests::VsyncOn);
         EXPECT_EQ(game.maxFrameRate, 60);
         EXPECT_TRUE(game.GetDuelScreen().GetSession().IsFrameDataShown());
         EXPECT_TRUE(game.IsMenuShown());
         const std::string log = ReadLog();
-        for (const char* const line : {"Set soundVolume to 90\n", "Set soundVolume to 80\n", "Set soundVolume to 70\n",
-                                       "Set maxFrameRate to 30\n", "Set maxFrameRate to 60\n", "Set frameData to true\n"})
+        for (const char* const line :
+             {"Set sound to false\n", "Set sound to true\n", "Set soundVolume to 90\n", "Set soundVolume to 80\n",
+              "Set soundVolume to 70\n", "Set fullscreen to true\n", "Set vsync to true\n", "Set maxFrameRate to 30\n",
+              "Set maxFrameRate to 60\n", "Set frameData to true\n"})
         {
             EXPECT_NE(log.find(line), std::string::npos) << line << log;
         }
@@ -406,8 +416,11 @@ namespace tevrak::test
         tap(eKey::Enter);
         EXPECT_EQ(game.maxFrameRate, 0);
         EXPECT_FALSE(game.GetDuelScreen().GetSession().IsFrameDataShown());
+        EXPECT_EQ(game.displayRequests.load(),
+                  Application::DisplayRequests::FullScreenOff | Application::DisplayRequests::VsyncOff);
         const std::string resetLog = ReadLog();
-        for (const char* const line : {"Set soundVolume to 100\n", "Set maxFrameRate to off\n", "Set frameData to false\n"})
+        for (const char* const line : {"Set soundVolume to 100\n", "Set fullscreen to false\n", "Set vsync to false\n",
+                                       "Set maxFrameRate to off\n", "Set frameData to false\n"})
         {
             EXPECT_NE(resetLog.find(line), std::string::npos) << line << resetLog;
         }
@@ -541,8 +554,8 @@ namespace tevrak::test
         pointAtRow(2);
         Tap(eKey::MouseLeft);
         game.OnFrameInput();
-        ASSERT_EQ(menu.GetChosenItem(), eMenuItem::Volume);
-        pointAtRow(0);
+        ASSERT_EQ(menu.GetChosenItem(), eMenuItem::Sound);
+        pointAtRow(1);
         Tap(eKey::MouseRight);
         game.OnFrameInput();
         EXPECT_EQ(menu.GetOptions().soundVolume, 90);
@@ -550,5 +563,43 @@ namespace tevrak::test
         game.OnFrameInput();
         EXPECT_EQ(menu.GetOptions().soundVolume, 100);
         EXPECT_TRUE(duel.state.queue.empty()) << "the clicks reached the duel";
+    }
+
+    TEST_F(cMenuInputTest, LeavingTheMenusSavesTheChangedOptionsInTheSettingsFileOnce)
+    {
+        WriteWholeFile(UserSettings::kFileName, "-- mine\nsoundVolume = 100\n");
+        UserSettings::Internal::ResetForTests();
+        const auto visit = [&](const std::vector<eKey>& taps) {
+            ASSERT_NO_FATAL_FAILURE(Pause());
+            game.OnFrameInput();
+            for (const eKey key : taps)
+            {
+                Tap(key);
+                game.OnFrameInput();
+            }
+            Tap(eKey::Digit1);
+            game.OnFrameInput();
+            ASSERT_FALSE(game.IsMenuShown());
+        };
+        // Into the options, the volume down twice, then the frame data on and off again: only the volume differs.
+        visit({eKey::Down, eKey::Down, eKey::Enter, eKey::Down, eKey::Left, eKey::Left, eKey::Down, eKey::Down,
+               eKey::Down, eKey::Down, eKey::Enter, eKey::Enter});
+        EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nsoundVolume = 80\n");
+        visit({});
+        visit({eKey::Down, eKey::Down, eKey::Enter, eKey::Up, eKey::Up, eKey::Up, eKey::Enter});
+        EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nsoundVolume = 80\nframeData = true\n");
+        Logging::CleanUp();
+        const std::string log = ReadWholeFile(Logging::kFileName);
+        EXPECT_NE(log.find("Saved soundVolume = 80 in the user settings file \"settings.ini\"\n"), std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Saved frameData = true in the user settings file \"settings.ini\"\n"), std::string::npos)
+            << log;
+        size_t saves = 0;
+        for (size_t at = log.find("Saved "); at != std::string::npos; at = log.find("Saved ", at + 1))
+        {
+            ++saves;
+        }
+        EXPECT_EQ(saves, 2u) << "a visit that changed nothing writes nothing";
+        UserSettings::Internal::ResetForTests();
     }
 }

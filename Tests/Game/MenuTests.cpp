@@ -46,7 +46,7 @@ namespace tevrak::test
             {"back resumes", {MenuDown, MenuBack}, eMenuItem::RestartRound, eMenuCommand::Resume},
             {"left and right", {MenuLeft, MenuRight}, eMenuItem::Resume, eMenuCommand::None},
             {"not the menu's", {LightAttack, Pause}, eMenuItem::Resume, eMenuCommand::None},
-            {"into the options", {MenuDown, MenuDown, MenuChoose}, eMenuItem::Volume, eMenuCommand::None},
+            {"into the options", {MenuDown, MenuDown, MenuChoose}, eMenuItem::Sound, eMenuCommand::None},
             {"back from the options", {MenuDown, MenuDown, MenuChoose, MenuDown, MenuBack}, eMenuItem::Options,
                 eMenuCommand::None},
             {"the options' Back", {MenuDown, MenuDown, MenuChoose, MenuUp, MenuChoose}, eMenuItem::Options,
@@ -84,7 +84,8 @@ namespace tevrak::test
         menu.Take(eAction::MenuDown);
         menu.Take(eAction::MenuDown);
         menu.Take(eAction::MenuChoose);
-        EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Volume", "Frame rate cap", "Frame data", "Reset to defaults", "Back"}));
+        EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Sound", "Volume", "Full screen", "Vertical sync", "Frame rate cap",
+                                                         "Frame data", "Reset to defaults", "Back"}));
         menu.Take(eAction::MenuBack);
         menu.Take(eAction::MenuDown);
         menu.Take(eAction::MenuChoose);
@@ -111,27 +112,38 @@ namespace tevrak::test
             eMenuCommand lastCommand;
         };
         using enum eAction;
+        constexpr int kSound = 0, kVolume = 1, kFullScreen = 2, kVsync = 3, kCap = 4, kFrameData = 5, kReset = 6,
+                      kBack = 7;
+        const sMenuOptions changed{false, 50, true, true, 60, true};
         const sCase cases[] = {
-            {"volume down a step", {70, 0, false}, 0, {MenuLeft}, {60, 0, false}, eMenuCommand::ChangeOptions},
-            {"volume up to the top", {90, 0, false}, 0, {MenuRight, MenuRight}, {100, 0, false}, eMenuCommand::None},
-            {"volume down to nothing", {10, 0, false}, 0, {MenuLeft, MenuLeft}, {0, 0, false}, eMenuCommand::None},
-            {"a volume between steps", {75, 0, false}, 0, {MenuLeft}, {65, 0, false}, eMenuCommand::ChangeOptions},
-            {"choose raises the volume", {50, 0, false}, 0, {MenuChoose}, {60, 0, false},
+            {"volume down a step", {.soundVolume = 70}, kVolume, {MenuLeft}, {.soundVolume = 60},
                 eMenuCommand::ChangeOptions},
-            {"cap from off", {100, 0, false}, 1, {MenuRight}, {100, 30, false}, eMenuCommand::ChangeOptions},
-            {"cap up the list", {100, 60, false}, 1, {MenuRight, MenuRight}, {100, 144, false},
+            {"volume up to the top", {.soundVolume = 90}, kVolume, {MenuRight, MenuRight}, {.soundVolume = 100},
+                eMenuCommand::None},
+            {"volume down to nothing", {.soundVolume = 10}, kVolume, {MenuLeft, MenuLeft}, {.soundVolume = 0},
+                eMenuCommand::None},
+            {"a volume between steps", {.soundVolume = 75}, kVolume, {MenuLeft}, {.soundVolume = 65},
                 eMenuCommand::ChangeOptions},
-            {"cap at the top stays", {100, 240, false}, 1, {MenuRight}, {100, 240, false}, eMenuCommand::None},
-            {"cap down to off", {100, 30, false}, 1, {MenuLeft}, {100, 0, false}, eMenuCommand::ChangeOptions},
-            {"a cap of the settings between steps", {100, 75, false}, 1, {MenuLeft}, {100, 60, false},
+            {"choose raises the volume", {.soundVolume = 50}, kVolume, {MenuChoose}, {.soundVolume = 60},
                 eMenuCommand::ChangeOptions},
-            {"frame data on", {100, 0, false}, 2, {MenuRight}, {100, 0, true}, eMenuCommand::ChangeOptions},
-            {"frame data off and on", {100, 0, true}, 2, {MenuLeft, MenuChoose}, {100, 0, true},
+            {"cap from off", {}, kCap, {MenuRight}, {.maxFrameRate = 30}, eMenuCommand::ChangeOptions},
+            {"cap up the list", {.maxFrameRate = 60}, kCap, {MenuRight, MenuRight}, {.maxFrameRate = 144},
                 eMenuCommand::ChangeOptions},
-            {"reset to defaults", {50, 60, true}, 3, {MenuChoose}, {100, 0, false}, eMenuCommand::ChangeOptions},
-            {"reset with the defaults", {100, 0, false}, 3, {MenuChoose}, {100, 0, false}, eMenuCommand::None},
-            {"Left and Right on reset", {50, 60, true}, 3, {MenuLeft, MenuRight}, {50, 60, true}, eMenuCommand::None},
-            {"Back changes nothing", {50, 60, true}, 4, {MenuLeft, MenuRight}, {50, 60, true}, eMenuCommand::None},
+            {"cap at the top stays", {.maxFrameRate = 240}, kCap, {MenuRight}, {.maxFrameRate = 240},
+                eMenuCommand::None},
+            {"cap down to off", {.maxFrameRate = 30}, kCap, {MenuLeft}, {}, eMenuCommand::ChangeOptions},
+            {"a cap of the settings between steps", {.maxFrameRate = 75}, kCap, {MenuLeft}, {.maxFrameRate = 60},
+                eMenuCommand::ChangeOptions},
+            {"sound off", {}, kSound, {MenuRight}, {.isSoundOn = false}, eMenuCommand::ChangeOptions},
+            {"full screen on", {}, kFullScreen, {MenuLeft}, {.isFullScreen = true}, eMenuCommand::ChangeOptions},
+            {"vertical sync on and off", {}, kVsync, {MenuChoose, MenuChoose}, {}, eMenuCommand::ChangeOptions},
+            {"frame data on", {}, kFrameData, {MenuRight}, {.isFrameDataShown = true}, eMenuCommand::ChangeOptions},
+            {"frame data off and on", {.isFrameDataShown = true}, kFrameData, {MenuLeft, MenuChoose},
+                {.isFrameDataShown = true}, eMenuCommand::ChangeOptions},
+            {"reset to defaults", changed, kReset, {MenuChoose}, {}, eMenuCommand::ChangeOptions},
+            {"reset with the defaults", {}, kReset, {MenuChoose}, {}, eMenuCommand::None},
+            {"Left and Right on reset", changed, kReset, {MenuLeft, MenuRight}, changed, eMenuCommand::None},
+            {"Back changes nothing", changed, kBack, {MenuLeft, MenuRight}, changed, eMenuCommand::None},
         };
         for (const sCase& c : cases)
         {
@@ -150,9 +162,11 @@ namespace tevrak::test
             {
                 command = menu.Take(action);
             }
-            EXPECT_EQ(menu.GetOptions().soundVolume, c.expected.soundVolume);
-            EXPECT_EQ(menu.GetOptions().maxFrameRate, c.expected.maxFrameRate);
-            EXPECT_EQ(menu.GetOptions().isFrameDataShown, c.expected.isFrameDataShown);
+            const sMenuOptions& options = menu.GetOptions();
+            EXPECT_TRUE(options == c.expected)
+                << "sound " << options.isSoundOn << ", volume " << options.soundVolume << ", full screen "
+                << options.isFullScreen << ", vsync " << options.isVsyncOn << ", cap " << options.maxFrameRate
+                << ", frame data " << options.isFrameDataShown;
             EXPECT_EQ(command, c.lastCommand);
         }
     }
