@@ -56,9 +56,21 @@ namespace tevrak::test
                 }
                 if (IsMenuShown())
                 {
-                    // The pause menu is drawn beside the paused duel, its choice moving every frame.
+                    // The controls page, every action with its keys, is drawn beside the paused duel, its choice
+                    // moving every frame.
                     ++menuFrames;
-                    OnAction(static_cast<int32_t>(eAction::MenuDown), Input::eEvent::Pressed, this);
+                    if (GetMenuScreen().GetMenu().IsOnControls())
+                    {
+                        ++controlsFrames;
+                        OnAction(static_cast<int32_t>(eAction::MenuDown), Input::eEvent::Pressed, this);
+                    }
+                    else
+                    {
+                        for (const eAction action : {eAction::MenuUp, eAction::MenuUp, eAction::MenuChoose})
+                        {
+                            OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, this);
+                        }
+                    }
                 }
                 if (frameCount % kFramesBetweenPresses == 0)
                 {
@@ -103,6 +115,7 @@ namespace tevrak::test
             uint64_t gamepadHeldFrames = 0;
             uint64_t pausedFrames = 0;  // frames a pause began in
             uint64_t menuFrames = 0;
+            uint64_t controlsFrames = 0;
             std::optional<cAllocationCount> count;
             SDL_Joystick* gamepad = nullptr;
         };
@@ -163,6 +176,7 @@ namespace tevrak::test
                                      "1280 x 960 window"}));
         EXPECT_GT(game.pausedFrames, 0u);
         EXPECT_GT(game.menuFrames, 0u);
+        EXPECT_GT(game.controlsFrames, 0u);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))
             << "the text was drawn";
