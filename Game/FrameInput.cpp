@@ -118,6 +118,8 @@ namespace tevrak
         {
             m_menuScreen.Open(GetCurrentOptions());
             m_screen = &m_menuScreen;
+            // Only a pointer moved while the menu is open chooses: where it rests now is no choice.
+            m_lastPointer = m_keyBindings.GetPointer();
         }
         else
         {
