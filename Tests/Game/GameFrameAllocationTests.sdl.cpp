@@ -1,8 +1,8 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
 // application on the X display, in demo mode and recording its replay, with its text and frame-data display
-// drawn, its sounds asked for, paused now and then, and a (virtual) gamepad connected whose button is pressed
-// and released, counted from a warmed-up frame until a round has been fought to its end and the next one has
-// begun.
+// drawn, its sounds asked for, paused now and then with the options menu open, and a (virtual) gamepad
+// connected whose button is pressed and released, counted from a warmed-up frame until a round has been fought
+// to its end and the next one has begun.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
@@ -56,10 +56,20 @@ namespace tevrak::test
                 }
                 if (IsMenuShown())
                 {
-                    // The pause menu is drawn beside the paused duel, its choice moving every frame.
+                    // The pause menu is drawn beside the paused duel; as it opens, the options are chosen, whose
+                    // items show their values, and their choice moves every frame.
                     ++menuFrames;
+                    if (!wasMenuShown)
+                    {
+                        for (const eAction action : {eAction::MenuUp, eAction::MenuUp, eAction::MenuChoose})
+                        {
+                            OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, this);
+                        }
+                    }
                     OnAction(static_cast<int32_t>(eAction::MenuDown), Input::eEvent::Pressed, this);
+                    optionFrames += GetMenuScreen().GetMenu().GetItems().size() > 4 ? 1 : 0;
                 }
+                wasMenuShown = IsMenuShown();
                 if (frameCount % kFramesBetweenPresses == 0)
                 {
                     OnAction(static_cast<int32_t>(eAction::LightAttack), Input::eEvent::Pressed, this);
@@ -103,6 +113,8 @@ namespace tevrak::test
             uint64_t gamepadHeldFrames = 0;
             uint64_t pausedFrames = 0;  // frames a pause began in
             uint64_t menuFrames = 0;
+            uint64_t optionFrames = 0;
+            bool wasMenuShown = false;
             std::optional<cAllocationCount> count;
             SDL_Joystick* gamepad = nullptr;
         };
@@ -163,6 +175,7 @@ namespace tevrak::test
                                      "1280 x 960 window"}));
         EXPECT_GT(game.pausedFrames, 0u);
         EXPECT_GT(game.menuFrames, 0u);
+        EXPECT_GT(game.optionFrames, 0u);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))
             << "the text was drawn";
