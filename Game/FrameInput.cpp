@@ -27,7 +27,12 @@ namespace tevrak
         {
             return result;
         }
-        return RegisterMenuActions(m_keyBindings, &OnAction, this);
+        if (const cResult result = RegisterMenuActions(m_keyBindings, &OnAction, this); result.IsFailure())
+        {
+            return result;
+        }
+        m_playerControls.TakeDefaults(m_keyBindings, m_gamepadBindings);
+        return Results::Success;
     }
 
     void cVantrel::OnAction(const int32_t actionId, const Input::eEvent event, void* const userData)
@@ -52,6 +57,9 @@ namespace tevrak
             break;
         case eScreenRequest::ApplyOptions:
             ApplyMenuOptions();
+            break;
+        case eScreenRequest::ApplyControls:
+            ApplyPlayerControls();
             break;
         case eScreenRequest::None:
             break;
@@ -122,7 +130,7 @@ namespace tevrak
 
     void cVantrel::SwapKeyLayout()
     {
-        if (tevrak::SwapKeyLayout(m_keyBindings, m_isLayoutB))
+        if (tevrak::SwapKeyLayout(m_keyBindings, m_isLayoutB) && TakePlayerKeys())
         {
             m_soundOutput.Play(kLayoutSwapSound);
             m_isTitleDirty = true;
@@ -132,6 +140,8 @@ namespace tevrak
     void cVantrel::OnFrameInput()
     {
         m_screen->BeginFrameInput();
+        // The press that started the wait for a new key is not the new key.
+        const bool isWaitingForBinding = IsMenuShown() && m_menuScreen.IsWaitingForBinding();
 
         const sWindowServices& services = *m_windowServices;
         // The window this copy of the game made: another copy's window of the same class is none of its business.
@@ -151,6 +161,14 @@ namespace tevrak
                     TakeRequest(m_screen->OnAction(action, Input::eEvent::Pressed));
                 }
             });
+        if (isWaitingForBinding && IsMenuShown() && m_menuScreen.IsWaitingForBinding())
+        {
+            TakeBindingPress(m_menuGamepad.GetPressedControls());
+        }
+        else if (!isWaitingForBinding && IsMenuShown())
+        {
+            TakePointer();
+        }
         ShowMenuWhilePaused();
 
         if (m_isQuitRequested)

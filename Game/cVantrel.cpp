@@ -35,6 +35,7 @@ namespace tevrak
             return result;
         }
         LoadGamepadMapping("data");
+        LoadPlayerControls();
         bool isFrameDataShown = false;
         UserSettings::GetFrameData(isFrameDataShown);
         session.ShowFrameData(isFrameDataShown);

@@ -56,18 +56,26 @@ namespace tevrak::test
                 }
                 if (IsMenuShown())
                 {
-                    // The pause menu is drawn beside the paused duel; as it opens, the options are chosen, whose
-                    // items show their values, and their choice moves every frame.
+                    // The pause menu is drawn beside the paused duel; as it opens, the options (whose items show
+                    // their values) or the controls (every action with its keys) are chosen in turn, and the
+                    // page's choice moves every frame.
                     ++menuFrames;
                     if (!wasMenuShown)
                     {
-                        for (const eAction action : {eAction::MenuUp, eAction::MenuUp, eAction::MenuChoose})
+                        // Up from Resume: Quit, Controls, Options.
+                        const int ups = menuVisits++ % 2 == 0 ? 3 : 2;
+                        for (int up = 0; up < ups; ++up)
                         {
-                            OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, this);
+                            OnAction(static_cast<int32_t>(eAction::MenuUp), Input::eEvent::Pressed, this);
                         }
+                        OnAction(static_cast<int32_t>(eAction::MenuChoose), Input::eEvent::Pressed, this);
                     }
                     OnAction(static_cast<int32_t>(eAction::MenuDown), Input::eEvent::Pressed, this);
-                    optionFrames += GetMenuScreen().GetMenu().GetItems().size() > 4 ? 1 : 0;
+                    controlsFrames += GetMenuScreen().GetMenu().IsOnControls() ? 1 : 0;
+                    optionFrames += GetMenuScreen().GetMenu().GetChosenItem() >= eMenuItem::Sound &&
+                                            !GetMenuScreen().GetMenu().IsOnControls()
+                                        ? 1
+                                        : 0;
                 }
                 wasMenuShown = IsMenuShown();
                 if (frameCount % kFramesBetweenPresses == 0)
@@ -114,6 +122,8 @@ namespace tevrak::test
             uint64_t pausedFrames = 0;  // frames a pause began in
             uint64_t menuFrames = 0;
             uint64_t optionFrames = 0;
+            uint64_t controlsFrames = 0;
+            uint64_t menuVisits = 0;
             bool wasMenuShown = false;
             std::optional<cAllocationCount> count;
             SDL_Joystick* gamepad = nullptr;
@@ -176,6 +186,7 @@ namespace tevrak::test
         EXPECT_GT(game.pausedFrames, 0u);
         EXPECT_GT(game.menuFrames, 0u);
         EXPECT_GT(game.optionFrames, 0u);
+        EXPECT_GT(game.controlsFrames, 0u);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))
             << "the text was drawn";

@@ -36,8 +36,9 @@ namespace tevrak::test
         const sCase cases[] = {
             {"just opened", {}, eMenuItem::Resume, eMenuCommand::None},
             {"down", {MenuDown}, eMenuItem::RestartRound, eMenuCommand::None},
-            {"down three times", {MenuDown, MenuDown, MenuDown}, eMenuItem::Quit, eMenuCommand::None},
-            {"down past the last", {MenuDown, MenuDown, MenuDown, MenuDown}, eMenuItem::Resume, eMenuCommand::None},
+            {"down three times", {MenuDown, MenuDown, MenuDown}, eMenuItem::Controls, eMenuCommand::None},
+            {"down past the last", {MenuDown, MenuDown, MenuDown, MenuDown, MenuDown}, eMenuItem::Resume,
+                eMenuCommand::None},
             {"up past the first", {MenuUp}, eMenuItem::Quit, eMenuCommand::None},
             {"choose resume", {MenuChoose}, eMenuItem::Resume, eMenuCommand::Resume},
             {"choose restart", {MenuDown, MenuChoose}, eMenuItem::RestartRound, eMenuCommand::RestartRound},
@@ -45,11 +46,23 @@ namespace tevrak::test
             {"back resumes", {MenuDown, MenuBack}, eMenuItem::RestartRound, eMenuCommand::Resume},
             {"left and right", {MenuLeft, MenuRight}, eMenuItem::Resume, eMenuCommand::None},
             {"not the menu's", {LightAttack, Pause}, eMenuItem::Resume, eMenuCommand::None},
-            {"into the options", {MenuUp, MenuUp, MenuChoose}, eMenuItem::Sound, eMenuCommand::None},
-            {"back from the options", {MenuUp, MenuUp, MenuChoose, MenuDown, MenuBack}, eMenuItem::Options,
+            {"into the options", {MenuDown, MenuDown, MenuChoose}, eMenuItem::Sound, eMenuCommand::None},
+            {"back from the options", {MenuDown, MenuDown, MenuChoose, MenuDown, MenuBack}, eMenuItem::Options,
                 eMenuCommand::None},
-            {"the options' Back", {MenuUp, MenuUp, MenuChoose, MenuUp, MenuChoose}, eMenuItem::Options,
+            {"the options' Back", {MenuDown, MenuDown, MenuChoose, MenuUp, MenuChoose}, eMenuItem::Options,
                 eMenuCommand::None},
+            {"into the controls", {MenuUp, MenuUp, MenuChoose}, eMenuItem::BindMoveLeft, eMenuCommand::None},
+            {"back from the controls", {MenuUp, MenuUp, MenuChoose, MenuDown, MenuBack}, eMenuItem::Controls,
+                eMenuCommand::None},
+            {"the controls' Back", {MenuUp, MenuUp, MenuChoose, MenuUp, MenuChoose}, eMenuItem::Controls,
+                eMenuCommand::None},
+            {"the controls' reset", {MenuUp, MenuUp, MenuChoose, MenuUp, MenuUp, MenuChoose},
+                eMenuItem::ResetToDefaults, eMenuCommand::ResetControls},
+            // Waiting for a key, only back is taken, and it stops the waiting without leaving the page.
+            {"waiting for a key", {MenuUp, MenuUp, MenuChoose, MenuDown, MenuChoose, MenuDown, MenuChoose, MenuBack},
+                eMenuItem::BindMoveRight, eMenuCommand::None},
+            {"walking after the wait", {MenuUp, MenuUp, MenuChoose, MenuChoose, MenuBack, MenuBack},
+                eMenuItem::Controls, eMenuCommand::None},
         };
         for (const sCase& c : cases)
         {
@@ -67,12 +80,24 @@ namespace tevrak::test
         }
         cMenu menu;
         menu.Open({});
-        EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Resume", "Restart round", "Options", "Quit"}));
-        menu.Take(eAction::MenuUp);
-        menu.Take(eAction::MenuUp);
+        EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Resume", "Restart round", "Options", "Controls", "Quit"}));
+        menu.Take(eAction::MenuDown);
+        menu.Take(eAction::MenuDown);
         menu.Take(eAction::MenuChoose);
         EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Sound", "Volume", "Full screen", "Vertical sync", "Frame rate cap",
-                                                   "Frame data", "Reset to defaults", "Back"}));
+                                                         "Frame data", "Reset to defaults", "Back"}));
+        menu.Take(eAction::MenuBack);
+        menu.Take(eAction::MenuDown);
+        menu.Take(eAction::MenuChoose);
+        EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Move left", "Move right", "Light attack", "Heavy attack",
+                                                         "Dodge", "Jump", "Pause", "Frame step", "Frame data",
+                                                         "Reset to defaults", "Back"}));
+        menu.Take(eAction::MenuDown);
+        menu.Take(eAction::MenuDown);
+        menu.Take(eAction::MenuChoose);
+        EXPECT_EQ(menu.GetBindingRow(), cPlayerControls::FindRow(eAction::LightAttack));
+        menu.StopBinding();
+        EXPECT_EQ(menu.GetBindingRow(), kNoRow);
     }
 
     TEST(Menu, LeftRightAndChooseStepEachOptionWithinItsRangeAndResetPutsBackTheDefaults)
@@ -125,8 +150,8 @@ namespace tevrak::test
             SCOPED_TRACE(c.name);
             cMenu menu;
             menu.Open(c.start);
-            menu.Take(eAction::MenuUp);
-            menu.Take(eAction::MenuUp);
+            menu.Take(eAction::MenuDown);
+            menu.Take(eAction::MenuDown);
             menu.Take(eAction::MenuChoose);
             for (int i = 0; i < c.downs; ++i)
             {
