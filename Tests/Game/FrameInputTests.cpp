@@ -594,17 +594,13 @@ namespace tevrak::test
         visit({eKey::Down, eKey::Down, eKey::Enter, eKey::Up, eKey::Up, eKey::Up, eKey::Enter});
         EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nsoundVolume = 80\nframeData = true\n");
         Logging::CleanUp();
-        const std::string log = ReadWholeFile(Logging::kFileName);
-        EXPECT_NE(log.find("Saved soundVolume = 80 in the user settings file \"settings.ini\"\n"), std::string::npos)
-            << log;
-        EXPECT_NE(log.find("Saved frameData = true in the user settings file \"settings.ini\"\n"), std::string::npos)
-            << log;
-        size_t saves = 0;
-        for (size_t at = log.find("Saved "); at != std::string::npos; at = log.find("Saved ", at + 1))
-        {
-            ++saves;
-        }
-        EXPECT_EQ(saves, 2u) << "a visit that changed nothing writes nothing";
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+        EXPECT_TRUE(ContainsInOrder(lines, {"Saved soundVolume = 80 in the user settings file \"settings.ini\"",
+                                            "Saved frameData = true in the user settings file \"settings.ini\""}));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.starts_with("Saved "); }),
+                  2)
+            << "a visit that changed nothing writes nothing";
         UserSettings::Internal::ResetForTests();
     }
 }

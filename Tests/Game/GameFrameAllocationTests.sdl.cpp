@@ -1,8 +1,8 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
 // application on the X display, in demo mode and recording its replay, with its text and frame-data display
-// drawn, its sounds asked for, paused now and then, and a (virtual) gamepad connected whose button is pressed
-// and released, counted from a warmed-up frame until a round has been fought to its end and the next one has
-// begun.
+// drawn, its sounds asked for, paused now and then with the options menu open, and a (virtual) gamepad
+// connected whose button is pressed and released, counted from a warmed-up frame until a round has been fought
+// to its end and the next one has begun.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
@@ -56,22 +56,28 @@ namespace tevrak::test
                 }
                 if (IsMenuShown())
                 {
-                    // The controls page, every action with its keys, is drawn beside the paused duel, its choice
-                    // moving every frame.
+                    // The pause menu is drawn beside the paused duel; as it opens, the options (whose items show
+                    // their values) or the controls (every action with its keys) are chosen in turn, and the
+                    // page's choice moves every frame.
                     ++menuFrames;
-                    if (GetMenuScreen().GetMenu().IsOnControls())
+                    if (!wasMenuShown)
                     {
-                        ++controlsFrames;
-                        OnAction(static_cast<int32_t>(eAction::MenuDown), Input::eEvent::Pressed, this);
-                    }
-                    else
-                    {
-                        for (const eAction action : {eAction::MenuUp, eAction::MenuUp, eAction::MenuChoose})
+                        // Up from Resume: Quit, Controls, Options.
+                        const int ups = menuVisits++ % 2 == 0 ? 3 : 2;
+                        for (int up = 0; up < ups; ++up)
                         {
-                            OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, this);
+                            OnAction(static_cast<int32_t>(eAction::MenuUp), Input::eEvent::Pressed, this);
                         }
+                        OnAction(static_cast<int32_t>(eAction::MenuChoose), Input::eEvent::Pressed, this);
                     }
+                    OnAction(static_cast<int32_t>(eAction::MenuDown), Input::eEvent::Pressed, this);
+                    controlsFrames += GetMenuScreen().GetMenu().IsOnControls() ? 1 : 0;
+                    optionFrames += GetMenuScreen().GetMenu().GetChosenItem() >= eMenuItem::Sound &&
+                                            !GetMenuScreen().GetMenu().IsOnControls()
+                                        ? 1
+                                        : 0;
                 }
+                wasMenuShown = IsMenuShown();
                 if (frameCount % kFramesBetweenPresses == 0)
                 {
                     OnAction(static_cast<int32_t>(eAction::LightAttack), Input::eEvent::Pressed, this);
@@ -115,7 +121,10 @@ namespace tevrak::test
             uint64_t gamepadHeldFrames = 0;
             uint64_t pausedFrames = 0;  // frames a pause began in
             uint64_t menuFrames = 0;
+            uint64_t optionFrames = 0;
             uint64_t controlsFrames = 0;
+            uint64_t menuVisits = 0;
+            bool wasMenuShown = false;
             std::optional<cAllocationCount> count;
             SDL_Joystick* gamepad = nullptr;
         };
@@ -176,6 +185,7 @@ namespace tevrak::test
                                      "1280 x 960 window"}));
         EXPECT_GT(game.pausedFrames, 0u);
         EXPECT_GT(game.menuFrames, 0u);
+        EXPECT_GT(game.optionFrames, 0u);
         EXPECT_GT(game.controlsFrames, 0u);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))
