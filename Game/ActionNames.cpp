@@ -6,7 +6,7 @@ namespace tevrak
     {
         constexpr const char* kActionNames[kAllActionCount] = {
             "MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge", "Jump", "Restart", "SwapLayout", "Quit",
-            "Pause", "FrameStep", "FrameData", "MenuUp", "MenuDown", "MenuLeft", "MenuRight", "MenuChoose",
+            "Pause", "FrameStep", "FrameData", "StepBack", "MenuUp", "MenuDown", "MenuLeft", "MenuRight", "MenuChoose",
             "MenuBack",
         };
     }

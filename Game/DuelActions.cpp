@@ -52,6 +52,7 @@ namespace tevrak
         case eAction::Pause:
         case eAction::FrameStep:
         case eAction::FrameData:
+        case eAction::StepBack:
         case eAction::MenuUp:
         case eAction::MenuDown:
         case eAction::MenuLeft:

@@ -21,11 +21,17 @@ namespace tevrak
         // Set again by this frame's Held events (and later by the demo player).
         m_duel.state.isMoveLeftHeld = false;
         m_duel.state.isMoveRightHeld = false;
+        m_isStepBackHeld = false;
     }
 
     eScreenRequest cDuelSession::OnAction(const eAction action, const Input::eEvent event)
     {
         const bool isPress = event == Input::eEvent::Pressed;
+        if (action == eAction::StepBack)
+        {
+            ApplyStepBackAction(event);
+            return eScreenRequest::None;
+        }
         if (IsPracticeTool(action))
         {
             if (isPress)
@@ -60,6 +66,7 @@ namespace tevrak
             return eScreenRequest::None;
         }
         // Recorded before it happens: the press changes the duel at once.
+        KeepFirstState();
         m_replayRecorder.RecordPress(m_duel, action);
         switch (action)
         {

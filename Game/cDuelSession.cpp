@@ -13,6 +13,11 @@ namespace tevrak
     cResult cDuelSession::LoadInputData(const char* const dataDirectory, Input::cKeyBindings& keyBindings,
                                         const Input::ActionCallback onAction, void* const userData)
     {
+        if (const cResult result = m_pastStates.SetUp(kMostStepsBack + 1); result.IsFailure())
+        {
+            Logging::WriteError("There isn't enough memory to keep the steps a step back takes back");
+            return result;
+        }
         return tevrak::LoadInputData(dataDirectory, m_duel, keyBindings, onAction, userData);
     }
 
@@ -51,6 +56,16 @@ namespace tevrak
 
     bool cDuelSession::Step(const float periodSeconds, sStepOutcome& outcome)
     {
+        if (IsStepBackDue())
+        {
+            if (!StepBack())
+            {
+                return false;
+            }
+            outcome = {};
+            m_hasScoreChanged = true;
+            return true;
+        }
         if (m_isPaused && !std::exchange(m_isFrameStepRequested, false))
         {
             return false;
@@ -64,8 +79,10 @@ namespace tevrak
             }
             return false;
         }
+        KeepFirstState();
         m_replayRecorder.RecordStepStart(m_duel);
         outcome = m_duel.Step(periodSeconds);
+        m_pastStates.Push(m_duel.state);
         LogDuelEvents(outcome);
         m_hasScoreChanged |= outcome.hasScoreChanged;
         m_replayRecorder.RecordStepEnd(m_duel);

@@ -5,6 +5,7 @@
 #include "cReplayFile.h"
 #include "cReplayPlayer.h"
 #include "cReplayRecorder.h"
+#include "cStateRing.h"
 #include "iScreen.h"
 
 #include <Input/cKeyBindings.h>
@@ -22,8 +23,15 @@ namespace tevrak
         cDuelSession(const cDuelSession&) = delete;
         cDuelSession& operator=(const cDuelSession&) = delete;
 
+        // How many of the last steps a step back can take back: ten seconds of play.
+        static constexpr uint32_t kMostStepsBack = cReplayRecorder::kMostStepsDropped;
+        // Held while paused, a step back repeats once this many steps after the press (half a second, as a
+        // keyboard's repeat waits), so a tap is one step.
+        static constexpr uint32_t kStepsBeforeStepBackRepeats = 30;
+
         // Loads the input data under dataDirectory into the duel and the key bindings, the actions going to
-        // onAction with userData. Stops at the first failure, which has been logged.
+        // onAction with userData, and sets aside the room for the steps a step back takes back. Stops at the
+        // first failure, which has been logged.
         cResult LoadInputData(const char* dataDirectory, Input::cKeyBindings& keyBindings,
                               Input::ActionCallback onAction, void* userData);
         // Watches the replay file at replayPath (the duel's mode is the replay's), or with none plays in the
@@ -45,8 +53,10 @@ namespace tevrak
         eScreenRequest OnAction(eAction action, Input::eEvent event);
         // One step of the duel, recorded, its events logged; while a replay plays, its events for the step are
         // delivered first, and once its last step has run no further step changes the duel. While paused
-        // nothing happens, unless a frame step was asked for: then this one step runs. True when the duel
-        // stepped, with what else the step did in outcome.
+        // nothing happens, unless a frame step was asked for: then this one step runs. A step back asked for (or
+        // held) runs in place of a step: the duel goes back to where it was after the step before, as if the
+        // last step had never run, and its recording with it. True when the duel stepped or stepped back, with
+        // what else the step did in outcome (a step back makes no sound).
         bool Step(float periodSeconds, sStepOutcome& outcome);
         // Whether a step since this was last asked may have changed the score or a round's result.
         bool TakeScoreChange();
@@ -68,6 +78,10 @@ namespace tevrak
         void StartRecording();
         cResult StartReplay(const char* replayPath);
         void ReportReplayEnd();
+        void ApplyStepBackAction(Input::eEvent event);
+        void KeepFirstState();
+        bool IsStepBackDue();
+        bool StepBack();
 
         cDuel m_duel;
         // The practice tools, never the duel's and never recorded: while paused no step runs but the one a
@@ -79,6 +93,12 @@ namespace tevrak
         bool m_isPlayingReplay = false;
         bool m_isReplayEndReported = false;
         bool m_hasScoreChanged = false;  // by a step, for the title
+        // The duel's state after each of its last steps (the newest is where it stands), or as it started if
+        // that is no further back: what a step back goes back to. Never recorded.
+        cStateRing m_pastStates;
+        bool m_isStepBackRequested = false;  // by a press, taken by the next step
+        bool m_isStepBackHeld = false;       // in this frame
+        uint32_t m_stepBackHeldSteps = 0;    // since the press, while paused
         cReplayPlayer m_replayPlayer;
         cReplayRecorder m_replayRecorder;
         cReplayFile m_replayFile;

@@ -17,6 +17,7 @@ namespace tevrak
     namespace
     {
         constexpr char kHexDigits[] = "0123456789abcdef";
+        constexpr uint32_t kMarkCount = cReplayRecorder::kMostStepsDropped + 1;
 
         // A blank and the value's 16 hexadecimal digits; returns the end.
         char* WriteHex64(char* end, const uint64_t value)
@@ -39,7 +40,8 @@ namespace tevrak
     cResult cReplayRecorder::Start(iReplayOutput& output, const bool isDemo)
     {
         m_buffer.reset(new (std::nothrow) char[kBufferSize]);
-        if (m_buffer == nullptr)
+        m_marks.reset(new (std::nothrow) sStepMark[kMarkCount]);
+        if (m_buffer == nullptr || m_marks == nullptr)
         {
             Logging::WriteError("There isn't enough memory to record a replay");
             return Results::OutOfMemory;
@@ -47,6 +49,8 @@ namespace tevrak
         m_output = &output;
         m_isRecording = true;
         m_chain = kDuelChainStart;
+        m_writtenSize = 0;
+        m_droppableSteps = 0;
         Append(kReplayHeader.data(), kReplayHeader.size());
         Append("\n", 1);
         if (isDemo)
@@ -54,6 +58,8 @@ namespace tevrak
             Append(kReplayDemoLine.data(), kReplayDemoLine.size());
             Append("\n", 1);
         }
+        MarkStepEnd();
+        m_droppableSteps = 0;
         WriteOut();
         return m_isRecording ? Results::Success : Results::Failure;
     }
@@ -102,6 +108,7 @@ namespace tevrak
         {
             WriteCheck(duel.state, checksum);
         }
+        MarkStepEnd();
         if (m_stepCount == kMostReplaySteps)
         {
             Logging::WriteMessage("The replay has reached the longest a replay may be (%u steps): the rest of this "
@@ -114,6 +121,44 @@ namespace tevrak
         {
             WriteOut();
         }
+    }
+
+    void cReplayRecorder::MarkStepEnd()
+    {
+        m_marks[m_stepCount % kMarkCount] = {m_writtenSize + m_used, m_chain, m_eventCount};
+        if (m_droppableSteps < kMostStepsDropped)
+        {
+            ++m_droppableSteps;
+        }
+    }
+
+    bool cReplayRecorder::DropLastStep()
+    {
+        if (!m_isRecording || m_droppableSteps == 0)
+        {
+            return false;
+        }
+        --m_droppableSteps;
+        --m_stepCount;
+        m_isStepStateKept = false;
+        const sStepMark& mark = m_marks[m_stepCount % kMarkCount];
+        m_chain = mark.chain;
+        m_eventCount = mark.eventCount;
+        if (mark.size >= m_writtenSize)
+        {
+            m_used = static_cast<size_t>(mark.size - m_writtenSize);
+            return true;
+        }
+        m_used = 0;
+        if (!m_output->TakeBack(mark.size))
+        {
+            Logging::WriteError("The rest of this run isn't recorded: the replay couldn't take back the steps "
+                                "stepped back over");
+            Stop();
+            return false;
+        }
+        m_writtenSize = mark.size;
+        return true;
     }
 
     void cReplayRecorder::Finish(const cDuel& duel)
@@ -207,7 +252,9 @@ namespace tevrak
             if (!m_output->Write(text, size))
             {
                 Stop();
+                return;
             }
+            m_writtenSize += size;
             return;
         }
         std::memcpy(m_buffer.get() + m_used, text, size);
@@ -226,7 +273,9 @@ namespace tevrak
         if (!m_output->Write(m_buffer.get(), size))
         {
             Stop();
+            return;
         }
+        m_writtenSize += size;
     }
 
     void cReplayRecorder::Stop()

@@ -20,19 +20,20 @@ namespace tevrak
         Pause = 9,
         FrameStep = 10,
         FrameData = 11,
+        StepBack = 12,
         // The menus' own, on keys of the game's that no layout changes: never the duel's, never recorded.
-        MenuUp = 12,
-        MenuDown = 13,
-        MenuLeft = 14,
-        MenuRight = 15,
-        MenuChoose = 16,
-        MenuBack = 17,
+        MenuUp = 13,
+        MenuDown = 14,
+        MenuLeft = 15,
+        MenuRight = 16,
+        MenuChoose = 17,
+        MenuBack = 18,
     };
 
-    // The actions of the key-bindings asset, ids 0 to 11.
-    inline constexpr int32_t kActionCount = 12;
+    // The actions of the key-bindings asset, ids 0 to 12.
+    inline constexpr int32_t kActionCount = 13;
     // Every action the game registers: the asset's, then the menus'.
-    inline constexpr int32_t kAllActionCount = 18;
+    inline constexpr int32_t kAllActionCount = 19;
 
     constexpr bool IsMenuAction(const eAction action)
     {

@@ -11,8 +11,10 @@ return {
     { action = "Restart",     events = { "Pressed" }, keys = { "R" } },
     { action = "SwapLayout",  events = { "Pressed" }, keys = { "Tab" } },
     { action = "Quit",        events = { "Pressed" }, keys = { "Escape" } },
-    -- Practice: pause, one simulation step at a time while paused, and the frame-data display.
+    -- Practice: pause, one simulation step at a time while paused, and the frame-data display; a step back
+    -- at each press and, while held, one a simulation step (a rewind).
     { action = "Pause",       events = { "Pressed" }, keys = { "P" } },
     { action = "FrameStep",   events = { "Pressed" }, keys = { "Period" } },
     { action = "FrameData",   events = { "Pressed" }, keys = { "F1" } },
+    { action = "StepBack",    events = { "Pressed", "Held" }, keys = { "Comma" } },
 }

@@ -16,7 +16,7 @@ namespace tevrak::Input
             "Escape", "Enter", "Tab", "Left", "Right", "Up", "Down",
             "MouseLeft", "MouseRight", "MouseMiddle",
             "Control", "Shift", "Alt",
-            "Period", "F1", "Backspace",
+            "Period", "F1", "Backspace", "Comma",
         };
     }
 

@@ -50,6 +50,7 @@ namespace tevrak::Input
             {SDL_SCANCODE_PERIOD, SDL_SCANCODE_KP_PERIOD},
             {SDL_SCANCODE_F1},
             {SDL_SCANCODE_BACKSPACE},
+            {SDL_SCANCODE_COMMA},
         }};
 
         // One word, so the loop thread never sees half of a refresh.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Game/DuelState.h>
+#include <Game/Replay.h>
 #include <Game/cDuel.h>
 #include <Game/cVantrel.h>
 #include <Input/iKeyStateSource.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevrak::test
@@ -110,8 +112,20 @@ namespace tevrak::test
             return true;
         }
 
+        bool TakeBack(const uint64_t size) override
+        {
+            if (isFailing || size > text.size())
+            {
+                return false;
+            }
+            text.resize(static_cast<size_t>(size));
+            ++takeBackCount;
+            return true;
+        }
+
         std::string text;
         int writeCount = 0;
+        int takeBackCount = 0;
         bool isFailing = false;
     };
 
@@ -247,6 +261,15 @@ namespace tevrak::test
         }
 
         eScreenRequest Press(eAction action) { return session.OnAction(action, Input::eEvent::Pressed); }
+
+        // Watches the replay of this text from its first step.
+        void Watch(const std::string& text)
+        {
+            sReplay replay;
+            std::string message;
+            ASSERT_EQ(ParseReplay(text, "watched", replay, message), Results::Success) << message;
+            ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
+        }
 
         std::vector<std::string> QueueNames() const { return QueueNamesOf(duel); }
 

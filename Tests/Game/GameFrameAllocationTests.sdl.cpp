@@ -1,8 +1,8 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
 // application on the X display, in demo mode and recording its replay, with its text and frame-data display
-// drawn, its sounds asked for, paused now and then with the options menu open, and a (virtual) gamepad
-// connected whose button is pressed and released, counted from a warmed-up frame until a round has been fought
-// to its end and the next one has begun.
+// drawn, its sounds asked for, paused now and then (and stepped back while paused) with the options or the
+// controls open, rewound for a while now and then, and a (virtual) gamepad connected whose button is pressed and
+// released, counted from a warmed-up frame until a round has been fought to its end and the next one has begun.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
@@ -34,6 +34,9 @@ namespace tevrak::test
         // A pause of a few frames, now and then.
         constexpr uint64_t kFramesBetweenPauses = 150;
         constexpr uint64_t kPausedFrames = 10;
+        // Held for this many frames from this frame of each pause's cycle: a rewind while the duel runs.
+        constexpr uint64_t kRewindStart = 60;
+        constexpr uint64_t kRewindFrames = 24;
 
         class cCountedVantrel final : public cVantrel
         {
@@ -54,6 +57,19 @@ namespace tevrak::test
                     OnAction(static_cast<int32_t>(eAction::Pause), Input::eEvent::Pressed, this);
                     pausedFrames += GetDuelScreen().GetSession().IsPaused() ? 1 : 0;
                 }
+                const uint64_t cycleFrame = frameCount % kFramesBetweenPauses;
+                if (cycleFrame == kPausedFrames / 2 && GetDuelScreen().GetSession().IsPaused())
+                {
+                    OnAction(static_cast<int32_t>(eAction::StepBack), Input::eEvent::Pressed, this);
+                }
+                if (cycleFrame >= kRewindStart && cycleFrame < kRewindStart + kRewindFrames)
+                {
+                    OnAction(static_cast<int32_t>(eAction::StepBack),
+                             cycleFrame == kRewindStart ? Input::eEvent::Pressed : Input::eEvent::Held, this);
+                }
+                const float clock = GetDuelScreen().GetSession().GetDuel().state.clock;
+                steppedBackFrames += clock < lastClock ? 1 : 0;
+                lastClock = clock;
                 if (IsMenuShown())
                 {
                     // The pause menu is drawn beside the paused duel; as it opens, the options (whose items show
@@ -125,6 +141,8 @@ namespace tevrak::test
             uint64_t controlsFrames = 0;
             uint64_t menuVisits = 0;
             bool wasMenuShown = false;
+            uint64_t steppedBackFrames = 0;  // frames that began with the duel earlier than the frame before
+            float lastClock = 0.0f;
             std::optional<cAllocationCount> count;
             SDL_Joystick* gamepad = nullptr;
         };
@@ -187,6 +205,7 @@ namespace tevrak::test
         EXPECT_GT(game.menuFrames, 0u);
         EXPECT_GT(game.optionFrames, 0u);
         EXPECT_GT(game.controlsFrames, 0u);
+        EXPECT_GT(game.steppedBackFrames, kRewindFrames);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))
             << "the text was drawn";

@@ -21,13 +21,15 @@ namespace tevrak::test
         using Input::eGamepadControl;
         using Input::eKey;
 
-        // The shipped keys: layout A and the practice tools, R, Tab and Escape for the others.
+        // The shipped keys: layout A and the practice tools, R, Tab, Escape and Comma for the others.
         const std::vector<std::vector<eKey>> kShippedKeys = {
             {eKey::A, eKey::Left},     {eKey::D, eKey::Right},      {eKey::J, eKey::MouseLeft},
             {eKey::K, eKey::MouseRight}, {eKey::L, eKey::Shift},    {eKey::Space, eKey::W},
             {eKey::R},                 {eKey::Tab},                 {eKey::Escape},
             {eKey::P},                 {eKey::Period},              {eKey::F1},
+            {eKey::Comma},
         };
+        static_assert(kActionCount == 13, "each action of the asset has its keys here");
 
         class cControlsFixture
         {
@@ -107,6 +109,8 @@ namespace tevrak::test
             {"Backspace", LightAttack, eKey::Backspace, eBindResult::Reserved, LightAttack, "J, MouseLeft |",
                 "K, MouseRight |"},
             {"restart's key", LightAttack, eKey::R, eBindResult::Reserved, LightAttack, "J, MouseLeft |",
+                "K, MouseRight |"},
+            {"the step back's key", LightAttack, eKey::Comma, eBindResult::Reserved, LightAttack, "J, MouseLeft |",
                 "K, MouseRight |"},
         };
         for (const sCase& c : cases)

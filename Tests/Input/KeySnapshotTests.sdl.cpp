@@ -46,7 +46,8 @@ TEST(KeySnapshot, SdlKeysAndButtonsMapToTheirKeyCodes)
         {SDL_SCANCODE_KP_PERIOD, 0, Bit(eKey::Period)},
         {SDL_SCANCODE_F1, 0, Bit(eKey::F1)},
         {SDL_SCANCODE_BACKSPACE, 0, Bit(eKey::Backspace)},
-        // Keys outside the 53 are never down.
+        {SDL_SCANCODE_COMMA, 0, Bit(eKey::Comma)},
+        // Keys outside the 54 are never down.
         {SDL_SCANCODE_F2, 0, 0},
         {SDL_SCANCODE_KP_1, 0, 0},
         {SDL_SCANCODE_UNKNOWN, SDL_BUTTON_LMASK, Bit(eKey::MouseLeft)},

@@ -35,7 +35,7 @@ namespace
             {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP}, {"Down", VK_DOWN},
             {"MouseLeft", VK_LBUTTON}, {"MouseRight", VK_RBUTTON}, {"MouseMiddle", VK_MBUTTON},
             {"Control", VK_CONTROL}, {"Shift", VK_SHIFT}, {"Alt", VK_MENU}, {"Period", VK_OEM_PERIOD},
-            {"F1", VK_F1}, {"Backspace", VK_BACK},
+            {"F1", VK_F1}, {"Backspace", VK_BACK}, {"Comma", VK_OEM_COMMA},
         };
         for (const auto& namedKey : kNamedKeys)
         {
