@@ -141,8 +141,8 @@ TEST_F(cGameRunTest, OptionsChangedInTheMenusAreKeptInTheSettingsFileForTheNextS
                      }).empty())
             << "the menu never showed\n" << Describe();
         // Options; the volume a step down; the frame data on; Back; Quit.
-        for (const char* const key : {"Up", "Up", "Return", "Down", "Left", "Down", "Down", "Down", "Down", "Return",
-                                      "Down", "Down", "Return", "Down"})
+        for (const char* const key : {"Up", "Up", "Up", "Return", "Down", "Left", "Down", "Down", "Down", "Down",
+                                      "Return", "Down", "Down", "Return", "Down", "Down"})
         {
             ASSERT_TRUE(desktop.PressKey(window, key)) << key;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
