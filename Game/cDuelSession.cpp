@@ -35,6 +35,10 @@ namespace tevrak
     cResult cDuelSession::PlayReplay(sReplay&& replay)
     {
         m_duel.isDemoMode = replay.isDemo;
+        if (const cResult result = m_seekStates.Reserve(replay.stepCount); result.IsFailure())
+        {
+            return result;
+        }
         if (const cResult result = m_replayPlayer.Start(std::move(replay)); result.IsFailure())
         {
             return result;
@@ -48,6 +52,15 @@ namespace tevrak
         return m_replayRecorder.Start(output, m_duel.isDemoMode);
     }
 
+    void cDuelSession::StartRound()
+    {
+        m_duel.ResetRound();
+        if (m_isPlayingReplay)
+        {
+            m_replayPlayer.RestoreStart(m_duel);
+        }
+    }
+
     void cDuelSession::Finish()
     {
         m_replayRecorder.Finish(m_duel);
@@ -56,6 +69,20 @@ namespace tevrak
 
     bool cDuelSession::Step(const float periodSeconds, sStepOutcome& outcome)
     {
+        if (m_stateNoticeSteps > 0)
+        {
+            --m_stateNoticeSteps;
+        }
+        if (std::exchange(m_isStateLoadRequested, false) && LoadFromSlot())
+        {
+            outcome = {};
+            m_hasScoreChanged = true;
+            return true;
+        }
+        if (m_isPlayingReplay)
+        {
+            return StepWatched(periodSeconds, outcome);
+        }
         if (IsStepBackDue())
         {
             if (!StepBack())
@@ -70,6 +97,15 @@ namespace tevrak
         {
             return false;
         }
+        return RunStep(periodSeconds, outcome);
+    }
+
+    bool cDuelSession::RunStep(const float periodSeconds, sStepOutcome& outcome)
+    {
+        if (m_isPlayingReplay)
+        {
+            m_seekStates.Keep(m_duel.state, m_replayPlayer.GetCursor());
+        }
         if (m_isPlayingReplay && !m_replayPlayer.BeginStep(m_duel))
         {
             if (!m_isReplayEndReported)
@@ -83,7 +119,10 @@ namespace tevrak
         m_replayRecorder.RecordStepStart(m_duel);
         outcome = m_duel.Step(periodSeconds);
         m_pastStates.Push(m_duel.state);
-        LogDuelEvents(outcome);
+        if (!m_isSeeking)
+        {
+            LogDuelEvents(outcome);
+        }
         m_hasScoreChanged |= outcome.hasScoreChanged;
         m_replayRecorder.RecordStepEnd(m_duel);
         if (m_isPlayingReplay)
@@ -98,7 +137,7 @@ namespace tevrak
         return std::exchange(m_hasScoreChanged, false);
     }
 
-    void cDuelSession::StartRecording()
+    void cDuelSession::StartRecording(const sDuelState* const startState)
     {
         bool isOn = true;
         UserSettings::GetRecordReplays(isOn);
@@ -112,7 +151,10 @@ namespace tevrak
             Logging::WriteError("This run isn't recorded: %s", reason.c_str());
             return;
         }
-        if (RecordInto(m_replayFile).IsSuccess())
+        const cResult result = startState == nullptr
+                                   ? RecordInto(m_replayFile)
+                                   : m_replayRecorder.StartFrom(m_replayFile, m_duel.isDemoMode, *startState);
+        if (result.IsSuccess())
         {
             Logging::WriteMessage("Recording this run in \"%s\"", m_replayFile.GetPath());
         }
@@ -139,8 +181,9 @@ namespace tevrak
         {
             return result;
         }
-        Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s)", replayPath, static_cast<unsigned>(stepCount),
-                              m_duel.isDemoMode ? ", the demo playing" : "");
+        Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s%s)", replayPath,
+                              static_cast<unsigned>(stepCount), m_duel.isDemoMode ? ", the demo playing" : "",
+                              m_replayPlayer.GetReplay().hasStart ? ", from its start state" : "");
         return Results::Success;
     }
 

@@ -30,6 +30,19 @@ namespace tevrak
             return end;
         }
 
+        // The state's compact form, two hexadecimal digits a byte; returns the end.
+        char* WriteStateHex(char* end, const sDuelState& state)
+        {
+            sDuelStateBytes bytes;
+            WriteDuelStateBytes(state, bytes);
+            for (size_t i = 0; i < bytes.size; ++i)
+            {
+                *end++ = kHexDigits[bytes.bytes[i] >> 4];
+                *end++ = kHexDigits[bytes.bytes[i] & 0xF];
+            }
+            return end;
+        }
+
         bool IsRecorded(const eAction action)
         {
             return action == eAction::LightAttack || action == eAction::HeavyAttack || action == eAction::Dodge ||
@@ -39,24 +52,46 @@ namespace tevrak
 
     cResult cReplayRecorder::Start(iReplayOutput& output, const bool isDemo)
     {
-        m_buffer.reset(new (std::nothrow) char[kBufferSize]);
-        m_marks.reset(new (std::nothrow) sStepMark[kMarkCount]);
+        return Begin(output, isDemo, nullptr);
+    }
+
+    cResult cReplayRecorder::StartFrom(iReplayOutput& output, const bool isDemo, const sDuelState& state)
+    {
+        return Begin(output, isDemo, &state);
+    }
+
+    cResult cReplayRecorder::Begin(iReplayOutput& output, const bool isDemo, const sDuelState* const startState)
+    {
         if (m_buffer == nullptr || m_marks == nullptr)
         {
-            Logging::WriteError("There isn't enough memory to record a replay");
-            return Results::OutOfMemory;
+            m_buffer.reset(new (std::nothrow) char[kBufferSize]);
+            m_marks.reset(new (std::nothrow) sStepMark[kMarkCount]);
+            if (m_buffer == nullptr || m_marks == nullptr)
+            {
+                Logging::WriteError("There isn't enough memory to record a replay");
+                return Results::OutOfMemory;
+            }
         }
         m_output = &output;
+        m_used = 0;
+        m_isStepStateKept = false;
         m_isRecording = true;
+        m_stepCount = 0;
         m_chain = kDuelChainStart;
         m_writtenSize = 0;
         m_droppableSteps = 0;
+        m_stepsSinceWrite = 0;
+        m_eventCount = 0;
         Append(kReplayHeader.data(), kReplayHeader.size());
         Append("\n", 1);
         if (isDemo)
         {
             Append(kReplayDemoLine.data(), kReplayDemoLine.size());
             Append("\n", 1);
+        }
+        if (startState != nullptr)
+        {
+            WriteStart(*startState);
         }
         MarkStepEnd();
         m_droppableSteps = 0;
@@ -216,19 +251,22 @@ namespace tevrak
 
     void cReplayRecorder::WriteCheck(const sDuelState& state, const uint64_t checksum)
     {
-        sDuelStateBytes bytes;
-        WriteDuelStateBytes(state, bytes);
         char line[kReplayCheckPrefix.size() + 10 + 2 * (1 + 16) + 1 + 2 * kMostDuelStateBytes + 1];
         std::memcpy(line, kReplayCheckPrefix.data(), kReplayCheckPrefix.size());
         char* end = std::to_chars(line + kReplayCheckPrefix.size(), line + sizeof(line), m_stepCount).ptr;
         end = WriteHex64(end, checksum);
         end = WriteHex64(end, m_chain);
         *end++ = ' ';
-        for (size_t i = 0; i < bytes.size; ++i)
-        {
-            *end++ = kHexDigits[bytes.bytes[i] >> 4];
-            *end++ = kHexDigits[bytes.bytes[i] & 0xF];
-        }
+        end = WriteStateHex(end, state);
+        *end++ = '\n';
+        Append(line, static_cast<size_t>(end - line));
+    }
+
+    void cReplayRecorder::WriteStart(const sDuelState& state)
+    {
+        char line[kReplayStartPrefix.size() + 2 * kMostDuelStateBytes + 1];
+        std::memcpy(line, kReplayStartPrefix.data(), kReplayStartPrefix.size());
+        char* end = WriteStateHex(line + kReplayStartPrefix.size(), state);
         *end++ = '\n';
         Append(line, static_cast<size_t>(end - line));
     }

@@ -40,8 +40,12 @@ namespace tevrak
         // How many of the last steps can be taken back.
         static constexpr uint32_t kMostStepsDropped = 10 * 60;
 
-        // Sets the buffer aside and writes the first lines. The output must outlive the recording.
+        // Sets the buffer aside and writes the first lines. The output must outlive the recording. A recorder
+        // that recorded before starts afresh: its steps count from 0 again.
         cResult Start(iReplayOutput& output, bool isDemo);
+        // The same, for a duel that goes on from the given state rather than a new duel's (a loaded state, a
+        // replay taken over): the replay starts from it, and playing it puts it in place before the first step.
+        cResult StartFrom(iReplayOutput& output, bool isDemo, const sDuelState& state);
 
         // Before a press of the action reaches the duel; presses that don't change the duel are not kept.
         void RecordPress(const cDuel& duel, eAction action);
@@ -60,11 +64,13 @@ namespace tevrak
         uint32_t GetStepCount() const { return m_stepCount; }
 
     private:
+        cResult Begin(iReplayOutput& output, bool isDemo, const sDuelState* startState);
         void AppendEvent(eAction action, const char* event);
         void Append(const char* text, size_t size);
         void WriteOut();
         void WriteEnd(const cDuel& duel);
         void WriteCheck(const sDuelState& state, uint64_t checksum);
+        void WriteStart(const sDuelState& state);
         void Stop();
         void MarkStepEnd();
 

@@ -20,5 +20,7 @@ return {
         { action = "FrameStep",   controls = { "RightShoulder" } },
         { action = "FrameData",   controls = { "LeftShoulder" } },
         { action = "StepBack",    controls = { "LeftTrigger" } },
+        -- Watching a replay, a press of the right stick takes the fighter over.
+        { action = "TakeOver",    controls = { "RightStickPress" } },
     },
 }

@@ -16,7 +16,9 @@ namespace tevrak::Input
             "Escape", "Enter", "Tab", "Left", "Right", "Up", "Down",
             "MouseLeft", "MouseRight", "MouseMiddle",
             "Control", "Shift", "Alt",
-            "Period", "F1", "Backspace", "Comma",
+            "Period", "F1", "Backspace",
+            "Comma", "PageUp", "PageDown", "Home", "LeftBracket", "RightBracket",
+            "F5", "F6", "F7", "F9",
         };
     }
 

@@ -23,7 +23,9 @@ namespace tevrak::Input
             VK_ESCAPE, VK_RETURN, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN,
             VK_LBUTTON, VK_RBUTTON, VK_MBUTTON,
             VK_CONTROL, VK_SHIFT, VK_MENU,
-            VK_OEM_PERIOD, VK_F1, VK_BACK, VK_OEM_COMMA,
+            VK_OEM_PERIOD, VK_F1, VK_BACK,
+            VK_OEM_COMMA, VK_PRIOR, VK_NEXT, VK_HOME, VK_OEM_4, VK_OEM_6,
+            VK_F5, VK_F6, VK_F7, VK_F9,
         };
 
         // Counted by the window's thread as it handles its messages; the loop thread takes them.

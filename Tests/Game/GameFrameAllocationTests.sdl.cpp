@@ -2,7 +2,8 @@
 // application on the X display, in demo mode and recording its replay, with its text and frame-data display
 // drawn, its sounds asked for, paused now and then (and stepped back while paused) with the options or the
 // controls open, rewound for a while now and then, and a (virtual) gamepad connected whose button is pressed and
-// released, counted from a warmed-up frame until a round has been fought to its end and the next one has begun.
+// released, counted from a warmed-up frame until a round has been fought to its end and the next one has begun;
+// and the same while watching a replay that jumps back and forth, changes its speed and, paused, scrubs.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -223,5 +226,105 @@ namespace tevrak::test
         EXPECT_NE(text.find(" LightAttack Pressed\n"), std::string::npos);
         EXPECT_NE(text.find(" MoveRight Held\n"), std::string::npos);
         EXPECT_NE(text.find("\n# end "), std::string::npos);
+    }
+}
+
+namespace tevrak::test
+{
+    namespace
+    {
+        // Every few frames the next of these, from a warmed-up frame on; while paused, a step key is held.
+        constexpr eAction kSeeks[] = {eAction::SeekForward, eAction::SeekForward, eAction::SeekBack,
+                                      eAction::SpeedUp,     eAction::SpeedUp,     eAction::SeekBack,
+                                      eAction::SlowDown,    eAction::SlowDown,    eAction::SlowDown,
+                                      eAction::SeekStart,   eAction::SpeedUp,     eAction::Pause,
+                                      eAction::StepBack,    eAction::SeekForward, eAction::Pause};
+        constexpr uint64_t kFramesBetweenSeeks = 20;
+        constexpr uint64_t kSeekWarmUpFrames = 200;
+        constexpr uint64_t kSeekCountedFrames = 3 * std::size(kSeeks) * kFramesBetweenSeeks;
+
+        class cSeekingVantrel final : public cVantrel
+        {
+        public:
+            void OnFrameInput() override
+            {
+                cVantrel::OnFrameInput();
+                if (!count.has_value())
+                {
+                    return;
+                }
+                const uint64_t frame = frameCount - kSeekWarmUpFrames;
+                if (frame % kFramesBetweenSeeks == 0)
+                {
+                    const eAction action = kSeeks[frame / kFramesBetweenSeeks % std::size(kSeeks)];
+                    OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, this);
+                }
+                if (GetDuelScreen().GetSession().IsPaused())
+                {
+                    const eAction held = frame / 10 % 2 == 0 ? eAction::StepBack : eAction::FrameStep;
+                    OnAction(static_cast<int32_t>(held), Input::eEvent::Held, this);
+                    ++pausedFrames;
+                }
+            }
+
+            void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override
+            {
+                cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
+                ++frameCount;
+                if (frameCount == kSeekWarmUpFrames)
+                {
+                    count.emplace();
+                }
+                if (!count.has_value() || IsQuitRequested())
+                {
+                    return;
+                }
+                const cDuelSession& session = GetDuelScreen().GetSession();
+                const uint32_t step = session.GetReplayPlayer().GetStepIndex();
+                backFrames += step < lastStep ? 1 : 0;
+                lastStep = step;
+                fastestShift = std::max(fastestShift, session.GetSpeedShift());
+                if (frameCount >= kSeekWarmUpFrames + kSeekCountedFrames)
+                {
+                    allocationCount = count->Stop();
+                    RequestQuit();
+                }
+            }
+
+            uint64_t frameCount = 0;
+            uint64_t allocationCount = 0;
+            uint64_t pausedFrames = 0;
+            uint64_t backFrames = 0;  // frames that show an earlier step than the frame before
+            uint32_t lastStep = 0;
+            int32_t fastestShift = 0;
+            std::optional<cAllocationCount> count;
+        };
+    }
+
+    TEST(cGameFrameAllocations, FramesOfAReplaySeekingBackAndForthAndChangingSpeedAllocateNothing)
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+        {
+            GTEST_SKIP() << "needs an X display";
+        }
+        cScopedWorkingDirectory directory;
+        Logging::CleanUp();
+        std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
+        WriteWholeFile("settings.ini", "frameData = true\nmaxFrameRate = 60\n");
+        // A minute of the demo.
+        WriteWholeFile("watched.replay", "# vantrel replay 1\n# demo\n3599 LightAttack Pressed\n");
+
+        cSeekingVantrel game;
+        game.WatchReplay("watched.replay");
+        EXPECT_EQ(Application::RunApplication(game, {nullptr, "", 0}), 0) << ReadWholeFile(Logging::kFileName);
+
+        EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
+                                    {"Playing the replay \"watched.replay\" (3600 steps, the demo playing)"}));
+        EXPECT_GT(game.backFrames, 6u) << "the replay was sought back";
+        EXPECT_GT(game.pausedFrames, 0u);
+        EXPECT_EQ(game.fastestShift, cDuelSession::kFastestSpeedShift);
+        EXPECT_EQ(ReadWholeFile(Logging::kFileName).find("A text couldn't be submitted whole"), std::string::npos)
+            << "the replay's speed and bar fit beside the frame data and the pause menu";
+        EXPECT_EQ(game.allocationCount, 0u) << "over " << kSeekCountedFrames << " frames";
     }
 }

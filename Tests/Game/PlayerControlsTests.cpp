@@ -21,15 +21,17 @@ namespace tevrak::test
         using Input::eGamepadControl;
         using Input::eKey;
 
-        // The shipped keys: layout A and the practice tools, R, Tab, Escape and Comma for the others.
+        // The shipped keys: layout A and the practice tools, then R, Tab, Escape, Comma and the save states' for the
+        // others.
         const std::vector<std::vector<eKey>> kShippedKeys = {
             {eKey::A, eKey::Left},     {eKey::D, eKey::Right},      {eKey::J, eKey::MouseLeft},
             {eKey::K, eKey::MouseRight}, {eKey::L, eKey::Shift},    {eKey::Space, eKey::W},
             {eKey::R},                 {eKey::Tab},                 {eKey::Escape},
             {eKey::P},                 {eKey::Period},              {eKey::F1},
-            {eKey::Comma},
+            {eKey::Comma},             {eKey::F5},                  {eKey::F9},
+            {eKey::F6},                {eKey::F7},
         };
-        static_assert(kActionCount == 13, "each action of the asset has its keys here");
+        static_assert(kActionCount == 17, "each action of the asset has its keys here");
 
         class cControlsFixture
         {

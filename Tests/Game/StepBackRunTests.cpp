@@ -19,35 +19,6 @@ namespace
     class cStepBackRunTest : public cReplayRunTest
     {
     protected:
-        // The game on its first picture, its keys reaching it (a layout swap shows in the title: under Wine keys
-        // come through some time after the window shows), playing with layout B's keys.
-        sDesktopWindow StartPlaying(cGame& game)
-        {
-            const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
-            if (!window || WaitForPicture(window).empty())
-            {
-                return {};
-            }
-            return SwapLayout(desktop, game, window);
-        }
-
-        // Waits a few seconds for a picture that is wanted; whether one came.
-        bool WaitForPictureWhere(const sDesktopWindow window,
-                                 const std::function<bool(const std::vector<sPixel>&)>& isWanted)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + 3 * kRetryTime;
-            while (std::chrono::steady_clock::now() < deadline)
-            {
-                const std::vector<sPixel> picture = desktop.TakePicture(window, scene::kWidth, scene::kHeight);
-                if (!picture.empty() && isWanted(picture))
-                {
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-            return false;
-        }
-
         // Short enough that a step back held never repeats, long enough for a frame of Wine's to see it.
         static constexpr auto kTap = std::chrono::milliseconds(120);
     };
@@ -61,12 +32,8 @@ TEST_F(cStepBackRunTest, PausedTenFrameStepsAndTenStepsBackShowTheFirstPausedPic
     ASSERT_TRUE(window) << Describe();
 
     // Paused while the enemy walks in, the picture stands still.
-    const std::vector<sPixel> pausing = PressUntilShown(window, "p", [](const std::vector<sPixel>& picture) {
-        return scene::CountWhitePixels(picture, scene::kPausedBox) > 2000;
-    });
-    ASSERT_FALSE(pausing.empty()) << "PAUSED never showed\n" << Describe();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<sPixel> paused = desktop.TakePicture(window, scene::kWidth, scene::kHeight);
+    const std::vector<sPixel> paused = PauseAndTakePicture(window);
+    ASSERT_FALSE(paused.empty()) << "PAUSED never showed\n" << Describe();
 
     for (int step = 0; step < 10; ++step)
     {

@@ -56,7 +56,8 @@ namespace tevrak::test
     inline constexpr const char* kGameActionNames[] = {"MoveLeft", "MoveRight",  "LightAttack", "HeavyAttack",
                                                        "Dodge",    "Jump",       "Restart",     "SwapLayout",
                                                        "Quit",     "Pause",      "FrameStep",   "FrameData",
-                                                       "StepBack"};
+                                                       "StepBack", "SaveState",  "LoadState",   "PreviousStateSlot",
+                                                       "NextStateSlot"};
 
     inline constexpr auto Pressed = Input::eEvent::Pressed;
     inline constexpr auto Released = Input::eEvent::Released;
