@@ -118,6 +118,8 @@ namespace tevrak
         {
             m_menuScreen.Open(GetCurrentOptions());
             m_screen = &m_menuScreen;
+            // A pointer resting over the menus as they open leaves the first item chosen: only a move chooses.
+            m_lastPointer = m_keyBindings.GetPointer();
         }
         else
         {
