@@ -123,7 +123,7 @@ namespace tevrak
         {
             m_menuScreen.Open(GetCurrentOptions());
             m_screen = &m_menuScreen;
-            // Only a pointer moved while the menu is open chooses: where it rests now is no choice.
+            // A pointer resting over the menus as they open leaves the first item chosen: only a move chooses.
             m_lastPointer = m_keyBindings.GetPointer();
         }
         else

@@ -137,17 +137,20 @@ TEST_F(cGameRunTest, OptionsChangedInTheMenusAreKeptInTheSettingsFileForTheNextS
         ASSERT_TRUE(window);
         ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
         ASSERT_FALSE(PressUntilShown(window, "p", [](const std::vector<sPixel>& picture) {
-                         return CountWhitePixels(picture, kMenuBox) > 2000;
+                         return CountWhitePixels(picture, kPausedBox) > 2000 &&
+                                CountWhitePixels(picture, kMenuBox) > 2000;
                      }).empty())
             << "the menu never showed\n" << Describe();
-        // Options; the volume a step down; the frame data on; Back; Quit.
-        for (const char* const key : {"Up", "Up", "Up", "Return", "Down", "Left", "Down", "Down", "Down", "Down",
-                                      "Return", "Down", "Down", "Return", "Down", "Down"})
+        // Options (Up three times from Resume); the volume a step down; the frame data on; then Escape quits from
+        // the menu. Each key is held for several of the slowest back end's frames.
+        for (const char* const key :
+             {"Up", "Up", "Up", "Return", "Down", "Left", "Down", "Down", "Down", "Down", "Return"})
         {
-            ASSERT_TRUE(desktop.PressKey(window, key)) << key;
+            desktop.WaitForFocus(window);
+            ASSERT_TRUE(desktop.PressKey(window, key, std::chrono::milliseconds(400))) << key;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_EQ(PressUntilExit(desktop, game, window, "Return"), 0) << Describe();
+        ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
         EXPECT_TRUE(ContainsInOrder(LogLines(), {"Set soundVolume to 90", "Set frameData to true",
                                                  "Saved soundVolume = 90, frameData = true in the user settings file "
                                                  "\"settings.ini\"",
