@@ -13,6 +13,11 @@ namespace tevrak
     {
         // The main thread may be busy; a title that doesn't go through is sent again in a later frame.
         constexpr uint32_t kTitleTimeLimitInMilliseconds = 20;
+
+        void LogSwitch(const char* const name, const bool isOn)
+        {
+            Logging::WriteMessage("Set %s to %s", name, isOn ? "true" : "false");
+        }
     }
 
     cResult cVantrel::LoadInputData(const char* const dataDirectory)
@@ -27,7 +32,12 @@ namespace tevrak
         {
             return result;
         }
-        return RegisterReplayControls(m_keyBindings, &OnAction, this);
+        if (const cResult result = RegisterReplayControls(m_keyBindings, &OnAction, this); result.IsFailure())
+        {
+            return result;
+        }
+        m_playerControls.TakeDefaults(m_keyBindings, m_gamepadBindings);
+        return Results::Success;
     }
 
     void cVantrel::OnAction(const int32_t actionId, const Input::eEvent event, void* const userData)
@@ -53,6 +63,9 @@ namespace tevrak
         case eScreenRequest::ApplyOptions:
             ApplyMenuOptions();
             break;
+        case eScreenRequest::ApplyControls:
+            ApplyPlayerControls();
+            break;
         case eScreenRequest::None:
             break;
         }
@@ -61,6 +74,11 @@ namespace tevrak
     void cVantrel::ApplyMenuOptions()
     {
         const sMenuOptions& options = m_menuScreen.GetMenu().GetOptions();
+        if (options.isSoundOn != m_soundOutput.IsSoundOn())
+        {
+            m_soundOutput.SetSoundOn(options.isSoundOn);
+            LogSwitch("sound", options.isSoundOn);
+        }
         if (options.soundVolume != m_soundOutput.GetVolume())
         {
             m_soundOutput.SetVolume(options.soundVolume);
@@ -80,6 +98,18 @@ namespace tevrak
                 Logging::WriteMessage("Set maxFrameRate to %u", static_cast<unsigned>(maxFrameRate));
             }
         }
+        if (options.isFullScreen != m_isFullScreen)
+        {
+            m_isFullScreen = options.isFullScreen;
+            RequestFullScreen(m_isFullScreen);
+            LogSwitch("fullscreen", m_isFullScreen);
+        }
+        if (options.isVsyncOn != m_isVsyncOn)
+        {
+            m_isVsyncOn = options.isVsyncOn;
+            RequestVsync(m_isVsyncOn);
+            LogSwitch("vsync", m_isVsyncOn);
+        }
     }
 
     void cVantrel::ShowMenuWhilePaused()
@@ -91,12 +121,15 @@ namespace tevrak
         }
         if (isPaused)
         {
-            m_menuScreen.Open({m_soundOutput.GetVolume(), maxFrameRate, m_duelScreen.GetSession().IsFrameDataShown()});
+            m_menuScreen.Open(GetCurrentOptions());
             m_screen = &m_menuScreen;
+            // A pointer resting over the menus as they open leaves the first item chosen: only a move chooses.
+            m_lastPointer = m_keyBindings.GetPointer();
         }
         else
         {
             m_screen = &m_duelScreen;
+            SaveChangedOptions();
         }
         m_keyBindings.WaitForRelease();
         m_gamepadBindings.WaitForRelease();
@@ -104,7 +137,7 @@ namespace tevrak
 
     void cVantrel::SwapKeyLayout()
     {
-        if (tevrak::SwapKeyLayout(m_keyBindings, m_isLayoutB))
+        if (tevrak::SwapKeyLayout(m_keyBindings, m_isLayoutB) && TakePlayerKeys())
         {
             m_soundOutput.Play(kLayoutSwapSound);
             m_isTitleDirty = true;
@@ -114,6 +147,8 @@ namespace tevrak
     void cVantrel::OnFrameInput()
     {
         m_screen->BeginFrameInput();
+        // The press that started the wait for a new key is not the new key.
+        const bool isWaitingForBinding = IsMenuShown() && m_menuScreen.IsWaitingForBinding();
 
         const sWindowServices& services = *m_windowServices;
         // The window this copy of the game made: another copy's window of the same class is none of its business.
@@ -133,6 +168,14 @@ namespace tevrak
                     TakeRequest(m_screen->OnAction(action, Input::eEvent::Pressed));
                 }
             });
+        if (isWaitingForBinding && IsMenuShown() && m_menuScreen.IsWaitingForBinding())
+        {
+            TakeBindingPress(m_menuGamepad.GetPressedControls());
+        }
+        else if (!isWaitingForBinding && IsMenuShown())
+        {
+            TakePointer();
+        }
         ShowMenuWhilePaused();
 
         if (m_isQuitRequested)

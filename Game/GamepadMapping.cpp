@@ -26,6 +26,8 @@ namespace tevrak
         {
             Logging::WriteError("The gamepad mapping couldn't be loaded, so only the keyboard plays: %s",
                                 result == Results::OutOfMemory ? "Out of memory" : errorMessage.c_str());
+            return;
         }
+        m_playerControls.TakeDefaults(m_keyBindings, m_gamepadBindings);
     }
 }

@@ -38,6 +38,7 @@ namespace tevrak
         {
             const uint32_t pressed = downControls & ~m_downControls;
             m_downControls = downControls;
+            m_pressedControls = pressed;
             for (const sControl& control : kControls)
             {
                 if ((pressed & Input::GamepadControlBit(control.control)) != 0)
@@ -46,6 +47,9 @@ namespace tevrak
                 }
             }
         }
+
+        // The controls that went down at the last Update.
+        uint32_t GetPressedControls() const { return m_pressedControls; }
 
     private:
         struct sControl
@@ -67,5 +71,6 @@ namespace tevrak
         };
 
         uint32_t m_downControls = 0;
+        uint32_t m_pressedControls = 0;
     };
 }

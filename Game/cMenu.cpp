@@ -7,15 +7,15 @@ namespace tevrak
     namespace
     {
         constexpr eMenuItem kPauseItems[] = {eMenuItem::Resume, eMenuItem::RestartRound, eMenuItem::Options,
-                                             eMenuItem::Quit};
-        constexpr eMenuItem kOptionItems[] = {eMenuItem::Volume, eMenuItem::FrameRateCap, eMenuItem::FrameData,
+                                             eMenuItem::Controls, eMenuItem::Quit};
+        constexpr eMenuItem kOptionItems[] = {eMenuItem::Sound,        eMenuItem::Volume,    eMenuItem::FullScreen,
+                                              eMenuItem::Vsync,        eMenuItem::FrameRateCap, eMenuItem::FrameData,
                                               eMenuItem::ResetToDefaults, eMenuItem::Back};
-
-        bool operator!=(const sMenuOptions& left, const sMenuOptions& right)
-        {
-            return left.soundVolume != right.soundVolume || left.maxFrameRate != right.maxFrameRate ||
-                   left.isFrameDataShown != right.isFrameDataShown;
-        }
+        constexpr eMenuItem kControlItems[] = {
+            eMenuItem::BindMoveLeft,  eMenuItem::BindMoveRight, eMenuItem::BindLightAttack, eMenuItem::BindHeavyAttack,
+            eMenuItem::BindDodge,     eMenuItem::BindJump,      eMenuItem::BindPause,       eMenuItem::BindFrameStep,
+            eMenuItem::BindFrameData, eMenuItem::ResetToDefaults, eMenuItem::Back};
+        static_assert(std::size(kControlItems) == kBindableActionCount + 2);
 
         // The cap after (direction 1) or before (-1) the given one in the list; a cap between two steps to the
         // next in the direction. The same cap at either end.
@@ -32,9 +32,17 @@ namespace tevrak
         }
     }
 
+    size_t cMenu::GetBindRow(const eMenuItem item)
+    {
+        const auto first = static_cast<size_t>(eMenuItem::BindMoveLeft);
+        const auto index = static_cast<size_t>(item);
+        return index >= first && index < first + kBindableActionCount ? index - first : kNoRow;
+    }
+
     void cMenu::Open(const sMenuOptions& options)
     {
         m_options = options;
+        m_bindingRow = kNoRow;
         ShowPage(ePage::Pause, eMenuItem::Resume);
     }
 
@@ -45,9 +53,26 @@ namespace tevrak
         m_chosenIndex = static_cast<size_t>(std::find(items.begin(), items.end(), chosen) - items.begin());
     }
 
+    void cMenu::Choose(const size_t index)
+    {
+        if (index < GetItems().size() && m_bindingRow == kNoRow)
+        {
+            m_chosenIndex = index;
+        }
+    }
+
     std::span<const eMenuItem> cMenu::GetItems() const
     {
-        return m_page == ePage::Pause ? std::span<const eMenuItem>(kPauseItems) : std::span<const eMenuItem>(kOptionItems);
+        switch (m_page)
+        {
+        case ePage::Options:
+            return kOptionItems;
+        case ePage::Controls:
+            return kControlItems;
+        case ePage::Pause:
+            break;
+        }
+        return kPauseItems;
     }
 
     const char* cMenu::GetText(const eMenuItem item)
@@ -60,13 +85,38 @@ namespace tevrak
             return "Restart round";
         case eMenuItem::Options:
             return "Options";
+        case eMenuItem::Controls:
+            return "Controls";
         case eMenuItem::Quit:
             return "Quit";
+        case eMenuItem::BindMoveLeft:
+            return "Move left";
+        case eMenuItem::BindMoveRight:
+            return "Move right";
+        case eMenuItem::BindLightAttack:
+            return "Light attack";
+        case eMenuItem::BindHeavyAttack:
+            return "Heavy attack";
+        case eMenuItem::BindDodge:
+            return "Dodge";
+        case eMenuItem::BindJump:
+            return "Jump";
+        case eMenuItem::BindPause:
+            return "Pause";
+        case eMenuItem::BindFrameStep:
+            return "Frame step";
+        case eMenuItem::Sound:
+            return "Sound";
         case eMenuItem::Volume:
             return "Volume";
+        case eMenuItem::FullScreen:
+            return "Full screen";
+        case eMenuItem::Vsync:
+            return "Vertical sync";
         case eMenuItem::FrameRateCap:
             return "Frame rate cap";
         case eMenuItem::FrameData:
+        case eMenuItem::BindFrameData:
             return "Frame data";
         case eMenuItem::ResetToDefaults:
             return "Reset to defaults";
@@ -81,6 +131,15 @@ namespace tevrak
         sMenuOptions changed = m_options;
         switch (item)
         {
+        case eMenuItem::Sound:
+            changed.isSoundOn = !m_options.isSoundOn;
+            break;
+        case eMenuItem::FullScreen:
+            changed.isFullScreen = !m_options.isFullScreen;
+            break;
+        case eMenuItem::Vsync:
+            changed.isVsyncOn = !m_options.isVsyncOn;
+            break;
         case eMenuItem::Volume:
             changed.soundVolume = direction > 0 ? std::min<uint16_t>(m_options.soundVolume + kVolumeStep, 100)
                                   : m_options.soundVolume < kVolumeStep ? uint16_t{0}
@@ -104,6 +163,14 @@ namespace tevrak
     {
         const size_t count = GetItems().size();
         const eMenuItem chosen = GetChosenItem();
+        if (m_bindingRow != kNoRow)
+        {
+            if (action == eAction::MenuBack)
+            {
+                m_bindingRow = kNoRow;
+            }
+            return eMenuCommand::None;
+        }
         switch (action)
         {
         case eAction::MenuUp:
@@ -121,7 +188,7 @@ namespace tevrak
             {
                 return eMenuCommand::Resume;
             }
-            ShowPage(ePage::Pause, eMenuItem::Options);
+            ShowPage(ePage::Pause, m_page == ePage::Options ? eMenuItem::Options : eMenuItem::Controls);
             return eMenuCommand::None;
         case eAction::MenuChoose:
             break;
@@ -137,18 +204,29 @@ namespace tevrak
         case eMenuItem::Quit:
             return eMenuCommand::Quit;
         case eMenuItem::Options:
-            ShowPage(ePage::Options, eMenuItem::Volume);
+            ShowPage(ePage::Options, eMenuItem::Sound);
+            return eMenuCommand::None;
+        case eMenuItem::Controls:
+            ShowPage(ePage::Controls, eMenuItem::BindMoveLeft);
             return eMenuCommand::None;
         case eMenuItem::Back:
-            ShowPage(ePage::Pause, eMenuItem::Options);
-            return eMenuCommand::None;
+            return Take(eAction::MenuBack);
         case eMenuItem::ResetToDefaults:
         {
+            if (m_page == ePage::Controls)
+            {
+                return eMenuCommand::ResetControls;
+            }
             const bool isChanged = m_options != sMenuOptions{};
             m_options = {};
             return isChanged ? eMenuCommand::ChangeOptions : eMenuCommand::None;
         }
         default:
+            if (const size_t row = GetBindRow(chosen); row != kNoRow)
+            {
+                m_bindingRow = row;
+                return eMenuCommand::None;
+            }
             return ChangeValue(chosen, 1) ? eMenuCommand::ChangeOptions : eMenuCommand::None;
         }
     }

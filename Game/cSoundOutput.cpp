@@ -9,27 +9,41 @@ namespace tevrak
 {
     void cSoundOutput::Prepare(const char* const dataDirectory)
     {
-        bool isOn = true;
-        UserSettings::GetSound(isOn);
-        if (!isOn)
+        m_dataDirectory = dataDirectory;
+        UserSettings::GetSound(m_isSoundOn);
+        UserSettings::GetSoundVolume(m_volume);
+        SetVolume(m_volume);
+        if (!m_isSoundOn)
         {
             Logging::WriteMessage("Sound is off in the user settings");
             return;
         }
-        UserSettings::GetSoundVolume(m_volume);
-        SetVolume(m_volume);
-        m_dataDirectory = dataDirectory;
         m_state.store(eState::Starting, std::memory_order_release);
     }
 
     void cSoundOutput::Start()
     {
-        if (m_state.load(std::memory_order_acquire) != eState::Starting || m_startThread.IsHeld())
+        eState expected = eState::Starting;
+        if (!m_state.compare_exchange_strong(expected, eState::Opening, std::memory_order_acq_rel))
         {
             return;
         }
         // Without a thread of its own (the system's failure is logged) the sound starts here.
         if (m_startThread.Start(&StartOnItsThread, this).IsFailure())
+        {
+            StartOutput();
+        }
+    }
+
+    void cSoundOutput::SetSoundOn(const bool isOn)
+    {
+        m_isSoundOn = isOn;
+        SetVolume(m_volume);
+        // Sound that was off from the start (or found no device) is opened now, on the loop thread: the
+        // player asked for it and waits for it.
+        eState expected = eState::Off;
+        if (isOn && m_dataDirectory != nullptr &&
+            m_state.compare_exchange_strong(expected, eState::Opening, std::memory_order_acq_rel))
         {
             StartOutput();
         }
@@ -62,7 +76,7 @@ namespace tevrak
     void cSoundOutput::SetVolume(const uint16_t percent)
     {
         m_volume = percent;
-        m_mixer.SetMasterGain(static_cast<float>(percent) / 100.0f);
+        m_mixer.SetMasterGain(m_isSoundOn ? static_cast<float>(percent) / 100.0f : 0.0f);
     }
 
     void cSoundOutput::Stop()
@@ -93,7 +107,7 @@ namespace tevrak
 
     void cSoundOutput::Play(const Audio::sPlayRequest& request)
     {
-        if (m_state.load(std::memory_order_acquire) != eState::Off)
+        if (m_isSoundOn && m_state.load(std::memory_order_acquire) != eState::Off)
         {
             m_soundRequests.Push(request);
         }

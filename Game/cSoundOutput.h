@@ -28,6 +28,10 @@ namespace tevrak
         // its own, beside the frames: opening a device can take a tenth of a second. Without sound (turned off, no
         // sound loaded, no device) the game plays on silently; the log says why.
         void Start();
+        // Off, the mixer is silent and no sound is asked for; on, sound plays again, the output started now if
+        // it was off from the start. On the loop thread.
+        void SetSoundOn(bool isOn);
+        bool IsSoundOn() const { return m_isSoundOn; }
         // Waits for the start to end, then stops the output before the sounds it plays are released; safe when
         // sound never started.
         void Stop();
@@ -49,6 +53,7 @@ namespace tevrak
         {
             Off,
             Starting,  // requests queue up for the device to come
+            Opening,   // one thread is opening the device; requests go on queuing
             Playing,
         };
 
@@ -63,6 +68,7 @@ namespace tevrak
         std::atomic<eState> m_state{eState::Off};
         Concurrency::cThread m_startThread;
         const char* m_dataDirectory = nullptr;
+        bool m_isSoundOn = true;  // the player's choice, on the loop thread once it runs
         uint16_t m_volume = 100;  // percent
     };
 }

@@ -35,10 +35,13 @@ namespace tevrak
             return result;
         }
         LoadGamepadMapping("data");
+        LoadPlayerControls();
         bool isFrameDataShown = false;
         UserSettings::GetFrameData(isFrameDataShown);
         session.ShowFrameData(isFrameDataShown);
         UserSettings::GetMaxFrameRate(maxFrameRate);
+        UserSettings::GetFullScreen(m_isFullScreen);
+        UserSettings::GetVsync(m_isVsyncOn);
         // Read once, on the main thread, before the loop thread exists.
         if (const cResult result = session.Start(ReadDemoSwitch(), m_replayToPlay); result.IsFailure())
         {
@@ -47,6 +50,7 @@ namespace tevrak
         m_soundOutput.Prepare("data");
         session.StartRound();
         m_duelScreen.UpdateView();
+        m_savedOptions = GetCurrentOptions();
         Logging::WriteMessage("Vantrel was initialized%s", session.GetDuel().isDemoMode ? " (demo mode)" : "");
         return Results::Success;
     }
@@ -55,6 +59,8 @@ namespace tevrak
     {
         // The loop thread has ended: the duel stands as it was after its last step.
         m_duelScreen.GetSession().Finish();
+        // A quit from the menus, or by the quit key while they were open, leaves changes not saved yet.
+        SaveChangedOptions();
         m_soundOutput.Stop();
         m_duelScreen.GetView().Release();
         Logging::WriteMessage("Vantrel was cleaned up");
@@ -64,6 +70,44 @@ namespace tevrak
     void cVantrel::OnFirstFramePresented()
     {
         m_soundOutput.Start();
+    }
+
+    sMenuOptions cVantrel::GetCurrentOptions() const
+    {
+        return {m_soundOutput.IsSoundOn(), m_soundOutput.GetVolume(), m_isFullScreen, m_isVsyncOn, maxFrameRate,
+                m_duelScreen.GetSession().IsFrameDataShown()};
+    }
+
+    void cVantrel::SaveChangedOptions()
+    {
+        using UserSettings::eSetting;
+        const sMenuOptions options = GetCurrentOptions();
+        const sMenuOptions& saved = m_savedOptions;
+        const struct
+        {
+            bool isChanged;
+            UserSettings::sChange change;
+        } candidates[] = {
+            {options.isSoundOn != saved.isSoundOn, {eSetting::Sound, options.isSoundOn}},
+            {options.soundVolume != saved.soundVolume, {eSetting::SoundVolume, options.soundVolume}},
+            {options.isFullScreen != saved.isFullScreen, {eSetting::FullScreen, options.isFullScreen}},
+            {options.isVsyncOn != saved.isVsyncOn, {eSetting::Vsync, options.isVsyncOn}},
+            {options.maxFrameRate != saved.maxFrameRate, {eSetting::MaxFrameRate, options.maxFrameRate}},
+            {options.isFrameDataShown != saved.isFrameDataShown, {eSetting::FrameData, options.isFrameDataShown}},
+        };
+        UserSettings::sChange changes[std::size(candidates)];
+        size_t changeCount = 0;
+        for (const auto& candidate : candidates)
+        {
+            if (candidate.isChanged)
+            {
+                changes[changeCount++] = candidate.change;
+            }
+        }
+        if (changeCount > 0 && UserSettings::SaveSettings({changes, changeCount}).IsSuccess())
+        {
+            m_savedOptions = options;
+        }
     }
 
     void cVantrel::OnSimulationStep(const float periodSeconds)

@@ -3,6 +3,7 @@
 #include "MenuControls.h"
 #include "cDuelScreen.h"
 #include "cMenuScreen.h"
+#include "cPlayerControls.h"
 #include "cSoundOutput.h"
 #include "cStepSounds.h"
 #include "iScreen.h"
@@ -71,8 +72,11 @@ namespace tevrak
         // a layout swap or quit it asks for is taken by the next frame's input. The menus' actions reach only
         // the menus.
         static void OnAction(int32_t actionId, Input::eEvent event, void* userData);
-        // Binds the other of the two built-in key layouts to the six fighting actions.
+        // Binds the other of the two built-in key layouts to the six fighting actions; layout A is the player's.
         void SwapKeyLayout();
+        // Reads the player's controls from the keys file in the working directory and gives them to the
+        // bindings. Bad lines and a file that cannot be read are logged and leave the defaults.
+        void LoadPlayerControls();
         // Asks the next frame's input to close the window, as the quit action does.
         void RequestQuit() { m_isQuitRequested = true; }
         // Has the next frame's input send the title again.
@@ -83,6 +87,7 @@ namespace tevrak
         cDuelScreen& GetDuelScreen() { return m_duelScreen; }
         const cDuelScreen& GetDuelScreen() const { return m_duelScreen; }
         const cMenuScreen& GetMenuScreen() const { return m_menuScreen; }
+        const cPlayerControls& GetPlayerControls() const { return m_playerControls; }
         bool IsMenuShown() const { return m_screen == &m_menuScreen; }
         bool IsLayoutB() const { return m_isLayoutB; }
         bool IsLayoutSwapRequested() const { return m_isLayoutSwapRequested; }
@@ -92,11 +97,28 @@ namespace tevrak
 
     private:
         void TakeRequest(eScreenRequest request);
-        // The sound volume and frame rate cap as the menus have them.
+        // The sound, its volume, full screen, vertical sync and the frame rate cap as the menus have them.
         void ApplyMenuOptions();
+        // The options as they stand now.
+        sMenuOptions GetCurrentOptions() const;
+        // Writes the options that differ from those last saved (or started with) into the settings file.
+        void SaveChangedOptions();
         // The menus are in front while the duel is paused; keys and buttons held across the change act again only
         // once released and pressed again.
         void ShowMenuWhilePaused();
+        // The mouse in the menus: moving the pointer over an item chooses it; the left button chooses it as Enter
+        // does (a value steps up), the right one steps a value down as Left does.
+        void TakePointer();
+        // While an action waits for its new key: the first key, mouse button or gamepad button pressed.
+        void TakeBindingPress(uint32_t pressedGamepadControls);
+        // The bindings take the player's controls and the keys file keeps them.
+        void ApplyPlayerControls();
+        // Replaces the keys file with the player's controls, unless it could not be read at start; a failure is
+        // logged and the game plays on.
+        void WritePlayerControls();
+        // Under layout A, the fighting actions whose keys the player changed take them (the others have the
+        // layout's, which are their defaults). False when a rebind failed (logged).
+        bool TakePlayerKeys();
         void UpdateTitle();
 
         Input::cKeyBindings m_keyBindings;
@@ -105,14 +127,22 @@ namespace tevrak
         bool m_isLayoutSwapRequested = false;  // taken by the next frame's input
         bool m_isQuitRequested = false;        // taken by the next frame's input
         bool m_isLayoutB = false;
+        // As the settings started them and the menus changed them since.
+        bool m_isFullScreen = false;
+        bool m_isVsyncOn = false;
+        sMenuOptions m_savedOptions;
         char m_titleText[256] = {};
         bool m_isTitleDirty = true;
         const char* m_replayToPlay = nullptr;
         cSoundOutput m_soundOutput;
         cStepSounds m_stepSounds{m_soundOutput};
         cDuelScreen m_duelScreen{m_stepSounds};
-        cMenuScreen m_menuScreen{m_duelScreen};
+        cPlayerControls m_playerControls;
+        // The keys file was read, or there was none: it may be written.
+        bool m_mayWriteKeysFile = true;
+        cMenuScreen m_menuScreen{m_duelScreen, m_playerControls};
         cMenuGamepad m_menuGamepad;
+        Input::sPointer m_lastPointer;  // as the last frame's input saw it
         iScreen* m_screen = &m_duelScreen;
 
         const sWindowServices* m_windowServices = &GetSystemWindowServices();

@@ -16,6 +16,8 @@ namespace tevrak
         Quit,
         // The menus may have changed the shell's options.
         ApplyOptions,
+        // The menus changed the player's controls: the bindings take them and the keys file keeps them.
+        ApplyControls,
     };
 
     // What the shell tells a screen about the frame it submits.

@@ -56,6 +56,7 @@ namespace tevrak::Application
         {
             // Kept for the loop thread, which reads the keys' states only once a frame.
             Input::CountKeyMessage(message, wParam, lParam);
+            Input::TrackPointerMessage(window, message, lParam);
             if (LRESULT answer = 0; TakeFullScreenMessage(window, message, wParam, lParam, answer))
             {
                 return answer;

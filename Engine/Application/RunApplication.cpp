@@ -9,6 +9,34 @@ namespace tevrak::Application
 {
     namespace
     {
+        void TakeDisplayRequests(iApplication& application)
+        {
+            const uint8_t requests = application.displayRequests.exchange(0);
+            if (requests == 0)
+            {
+                return;
+            }
+            if (Platform::sWindow* const window = application.mainWindow.load(); window != nullptr)
+            {
+                if ((requests & DisplayRequests::FullScreenOn) != 0)
+                {
+                    SetMainWindowFullScreen(window, true);
+                }
+                else if ((requests & DisplayRequests::FullScreenOff) != 0)
+                {
+                    SetMainWindowFullScreen(window, false);
+                }
+            }
+            if ((requests & DisplayRequests::VsyncOn) != 0)
+            {
+                Graphics::SetVsync(true);
+            }
+            else if ((requests & DisplayRequests::VsyncOff) != 0)
+            {
+                Graphics::SetVsync(false);
+            }
+        }
+
         int32_t RunMessageLoop(iApplication& application)
         {
             sWindowMessage message;
@@ -19,6 +47,7 @@ namespace tevrak::Application
                 // A frame is drawn only when no message waits, so a burst of messages is handled first.
                 if (!TakeAndDispatchWindowMessage(message))
                 {
+                    TakeDisplayRequests(application);
                     Graphics::RenderFrame();
                     if (!isFirstFrameShown && Graphics::HasPresentedFrame())
                     {

@@ -19,6 +19,14 @@ namespace tevrak::Application
         int32_t showCommand = 0;       // how the new window is first shown, where the system has such a thing
     };
 
+    namespace DisplayRequests
+    {
+        inline constexpr uint8_t FullScreenOn = 1;
+        inline constexpr uint8_t FullScreenOff = 2;
+        inline constexpr uint8_t VsyncOn = 4;
+        inline constexpr uint8_t VsyncOff = 8;
+    }
+
     class iApplication
     {
     public:
@@ -38,6 +46,9 @@ namespace tevrak::Application
         // Frames a second at the most; 0 draws them as fast as the renderer takes them. Set before the loop starts,
         // then only by the loop thread (the game's frame input).
         uint16_t maxFrameRate = 0;
+        // Full screen and vertical sync as the loop thread asks for them (the game's options), carried out by the
+        // main thread before it draws its next frame: DisplayRequests bits, the latest of each pair winning.
+        std::atomic<uint8_t> displayRequests{0};
 
         iApplication() = default;
         iApplication(const iApplication&) = delete;
@@ -67,6 +78,11 @@ namespace tevrak::Application
         // A null icon resource means the system's standard application icon.
         virtual const uint16_t* GetLargeIconResource() const { return nullptr; }
         virtual const uint16_t* GetSmallIconResource() const { return nullptr; }
+
+        // Any thread: asks the main thread to switch the main window to full screen or back, or to present in step
+        // with the display or not.
+        void RequestFullScreen(bool isFullScreen);
+        void RequestVsync(bool isVsyncOn);
 
         // Main thread, once. Stops at the first failure and undoes nothing: StopApplication() does that.
         cResult StartApplication(const sStartupArguments& arguments);

@@ -35,6 +35,12 @@ namespace tevrak::Graphics::Context
         }
         Platform::KeepLoadedLibraries();
         WindowSize::Follow(s_window);
+        SetVsync(isVsyncOn);
+        return Results::Success;
+    }
+
+    void SetVsync(const bool isVsyncOn)
+    {
         if (!isVsyncOn)
         {
             SDL_GL_SetSwapInterval(0);
@@ -54,7 +60,6 @@ namespace tevrak::Graphics::Context
                                   SDL_GetError());
             SDL_GL_SetSwapInterval(0);
         }
-        return Results::Success;
     }
 
     bool IsCreated()

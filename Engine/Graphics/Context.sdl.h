@@ -13,6 +13,8 @@ namespace tevrak::Graphics::Context
     // (adaptive where the driver has it; where it can't, the log says so and it never waits), and otherwise
     // never (where the driver can't turn that off, it just waits). Logs why when SDL fails.
     cResult Create(Platform::sWindow* window, bool isVsyncOn);
+    // Presenting waits for the display from now on, or no longer; with the context current.
+    void SetVsync(bool isVsyncOn);
     bool IsCreated();
     // Objects released after the context is gone died with it: there is nothing left to delete.
     bool IsCurrent();

@@ -44,6 +44,11 @@ namespace tevrak::Graphics
         s_frameDrawnUserData = userData;
     }
 
+    void SetVsync(const bool isVsyncOn)
+    {
+        DeviceSteps::SetVsync(isVsyncOn);
+    }
+
     cResult Initialize(const sGraphicsParameters& parameters)
     {
         s_hasPresentedFrame = false;

@@ -181,6 +181,14 @@ namespace tevrak::Graphics
             return Context::IsCreated();
         }
 
+        void SetVsync(const bool isVsyncOn)
+        {
+            if (Context::IsCreated())
+            {
+                Context::SetVsync(isVsyncOn);
+            }
+        }
+
         void ClearTarget(const sColor& color)
         {
             glBindFramebuffer(GL_FRAMEBUFFER, s_device.framebuffer);

@@ -22,6 +22,8 @@ namespace tevrak::Graphics::DeviceSteps
     // Whether the display can take the next frame, waiting for it at most the time limit. Only a display that
     // says so (vertical sync through Direct3D's flip model) is waited for; an answer holds until the next present.
     bool WaitForDisplay(uint32_t timeLimitInMilliseconds);
+    // Presenting waits for the display from now on, or no longer; nothing before the device exists.
+    void SetVsync(bool isVsyncOn);
     // False until the device and views exist: a frame then draws nothing.
     bool IsReadyToDraw();
     void ClearTarget(const sColor& color);

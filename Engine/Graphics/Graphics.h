@@ -28,6 +28,9 @@ namespace tevrak::Graphics
     // messages and calls again. Every submitted frame is drawn exactly once.
     cResult RenderFrame();
 
+    // Main thread only: later frames are presented in step with the display, or no longer waiting for it.
+    void SetVsync(bool isVsyncOn);
+
     // Main thread only: true once the graphics device has been lost for good (removed or reset, logged when it
     // happened); no frame is drawn after it.
     bool IsDeviceLost();

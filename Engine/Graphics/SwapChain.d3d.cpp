@@ -170,7 +170,7 @@ namespace tevrak::Graphics
 
         bool WaitForDisplay(const uint32_t timeLimitInMilliseconds)
         {
-            if (s_device.frameLatencyWaitable == nullptr || s_device.isDisplayReady)
+            if (s_device.frameLatencyWaitable == nullptr || s_device.syncInterval == 0 || s_device.isDisplayReady)
             {
                 return true;
             }
@@ -184,6 +184,13 @@ namespace tevrak::Graphics
             }
             s_device.millisecondsWithoutAnswer += timeLimitInMilliseconds;
             return false;
+        }
+
+        // A swap chain made without vertical sync still presents in step with the display when asked to; one made
+        // with it stops waiting for its display.
+        void SetVsync(const bool isVsyncOn)
+        {
+            s_device.syncInterval = isVsyncOn ? 1 : 0;
         }
 
         bool Present()

@@ -1,5 +1,6 @@
 #include "KeySnapshot.sdl.h"
 
+#include "Pointer.h"
 #include "iKeyStateSource.h"
 
 #include <SDL.h>
@@ -85,7 +86,20 @@ namespace tevrak::Input
                 }
                 return presses;
             }
+
+            sPointer GetPointer() const override { return ReadPublishedPointer(); }
         };
+
+        void PublishPointerOfWindow(const uint32_t windowId, const int32_t x, const int32_t y)
+        {
+            int width = 0;
+            int height = 0;
+            if (SDL_Window* const window = SDL_GetWindowFromID(windowId); window != nullptr)
+            {
+                SDL_GetWindowSize(window, &width, &height);
+            }
+            PublishPointer(MakePointer(x, y, width, height));
+        }
 
         uint8_t AddPresses(uint8_t count, uint8_t more)
         {
@@ -152,6 +166,18 @@ namespace tevrak::Input
 
     void CountKeyPress(const SDL_Event& event)
     {
+        if (event.type == SDL_MOUSEMOTION)
+        {
+            PublishPointerOfWindow(event.motion.windowID, event.motion.x, event.motion.y);
+        }
+        else if (event.type == SDL_MOUSEBUTTONDOWN)
+        {
+            PublishPointerOfWindow(event.button.windowID, event.button.x, event.button.y);
+        }
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE)
+        {
+            PublishPointer({});
+        }
         eKey key = eKey::Count;
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
         {

@@ -8,8 +8,9 @@
 
 namespace tevrak::Input
 {
-    // Counts a key's or mouse button's press (a repeat is none), on the main thread as the message pump
-    // handles the window's events; ignores every other event. The count reaches the loop thread with the
+    // Counts a key's or mouse button's press (a repeat is none), and keeps the pointer's place from the mouse's
+    // motion and buttons and the window's leaving, on the main thread as the message pump handles the window's
+    // events; ignores every other event. The count reaches the loop thread with the
     // next snapshot.
     void CountKeyPress(const SDL_Event& event);
 

@@ -1,5 +1,6 @@
 #include "KeySnapshot.win.h"
 
+#include "Pointer.h"
 #include "iKeyStateSource.h"
 
 #include <windows.h>
@@ -53,6 +54,8 @@ namespace tevrak::Input
                 }
                 return presses;
             }
+
+            sPointer GetPointer() const override { return ReadPublishedPointer(); }
         };
 
         eKey FindKeyOfMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -96,6 +99,24 @@ namespace tevrak::Input
                                               std::memory_order_relaxed))
         {
         }
+    }
+
+    void TrackPointerMessage(const HWND window, const UINT message, const LPARAM lParam)
+    {
+        if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN &&
+            message != WM_MBUTTONDOWN)
+        {
+            return;
+        }
+        RECT client = {};
+        if (GetClientRect(window, &client) == 0)
+        {
+            return;
+        }
+        // The position's words are signed: a captured mouse may be left of or above the window.
+        const auto x = static_cast<int16_t>(LOWORD(lParam));
+        const auto y = static_cast<int16_t>(HIWORD(lParam));
+        PublishPointer(MakePointer(x, y, client.right - client.left, client.bottom - client.top));
     }
 
     uint8_t GetVirtualKeyCode(eKey key)

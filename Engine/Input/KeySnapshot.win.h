@@ -15,6 +15,10 @@ namespace tevrak::Input
     // thread of the window; ignores every other message. The loop thread takes the count with its next look.
     void CountKeyMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Keeps the pointer's place from a mouse message of the window (its motion and buttons, in client pixels),
+    // on the thread of the window; ignores every other message.
+    void TrackPointerMessage(HWND window, UINT message, LPARAM lParam);
+
     // The virtual-key code that Windows reports one of the 52 keys by.
     uint8_t GetVirtualKeyCode(eKey key);
 

@@ -94,6 +94,50 @@ namespace tevrak::Input
         }
     }
 
+    uint32_t cGamepadBindings::GetControls(const int32_t actionId) const
+    {
+        for (const sBinding& binding : m_bindings)
+        {
+            if (binding.actionId == actionId)
+            {
+                return binding.controls;
+            }
+        }
+        return 0;
+    }
+
+    cResult cGamepadBindings::RebindAction(const int32_t actionId, const uint32_t controls)
+    {
+        if (!IsLoaded() || (controls & ~kAllControls) != 0)
+        {
+            return Results::Failure;
+        }
+        const auto binding = std::find_if(m_bindings.begin(), m_bindings.end(),
+                                          [actionId](const sBinding& candidate) { return candidate.actionId == actionId; });
+        if (binding != m_bindings.end())
+        {
+            binding->controls = controls;
+        }
+        else
+        {
+            try
+            {
+                // Update fills the lists in place: they grow with the bindings, here rather than there.
+                m_heldActions.reserve(m_bindings.size() + 1);
+                m_tappedActions.reserve(m_bindings.size() + 1);
+                m_bindings.push_back({actionId, controls});
+            }
+            catch (const std::bad_alloc&)
+            {
+                return Results::OutOfMemory;
+            }
+            m_heldActions.resize(m_bindings.size());
+            m_tappedActions.resize(m_bindings.size());
+        }
+        m_mustReleaseControls |= controls & m_countedControls;
+        return Results::Success;
+    }
+
     cResult cGamepadBindings::LoadMapping(const char* path, const cKeyBindings& keyBindings,
                                           std::string* errorMessage)
     {

@@ -39,6 +39,13 @@ namespace tevrak::Input
         // it (pressed and released, or released and pressed again), in the mapping's order.
         std::span<const int32_t> GetTappedActions() const { return {m_tappedActions.data(), m_tappedCount}; }
 
+        // The controls bound to the action, bit k for eGamepadControl k; 0 for an action the mapping leaves out.
+        uint32_t GetControls(int32_t actionId) const;
+        // Gives an action of the key bindings new controls (0 for none) in place of the mapping's; a control
+        // still down counts for it only once released. Results::Failure before a mapping is loaded or for
+        // controls outside eGamepadControl; Results::OutOfMemory leaves the bindings as they were.
+        cResult RebindAction(int32_t actionId, uint32_t controls);
+
         bool IsLoaded() const { return !m_bindings.empty(); }
         uint16_t GetDeadZone() const { return m_deadZone; }
 

@@ -247,6 +247,18 @@ namespace tevrak::Input
         }
     }
 
+    std::span<const sKeyCombo> cKeyBindings::GetKeys(const int32_t actionId) const
+    {
+        for (const auto& action : m_actions)
+        {
+            if (action.id == actionId)
+            {
+                return action.keys;
+            }
+        }
+        return {};
+    }
+
     void cKeyBindings::WaitForRelease()
     {
         if (m_isUpdating)

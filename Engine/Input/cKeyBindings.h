@@ -58,6 +58,17 @@ namespace tevrak::Input
 
         // The id of the action registered under exactly this name; false when there is none.
         bool FindActionId(std::string_view name, int32_t& actionId) const;
+        // The pointer of the key states the bindings read.
+        sPointer GetPointer() const { return m_keyStates->GetPointer(); }
+        // The keys of the action with this id, in their order; empty for an unknown id.
+        std::span<const sKeyCombo> GetKeys(int32_t actionId) const;
+        // Whether the key went down at the last Update (the states showed it come down, or a press they did
+        // not show), whatever it is bound to; a key waiting for its release did not.
+        bool WasKeyPressed(eKey key) const
+        {
+            const auto index = static_cast<uint8_t>(key);
+            return index < kKeyCount && (m_isPressShown[index] || m_unseenPresses[index] > 0);
+        }
 
     private:
         struct sAction

@@ -1,6 +1,7 @@
 #include "UserSettings.h"
 
 #include "SettingsChunk.h"
+#include "UserSettings.internal.h"
 #include "UserSettings.test.h"
 
 #include <Logging/Logging.h>
@@ -173,6 +174,33 @@ namespace tevrak::UserSettings
                 value = static_cast<tValue>(reading.value);
             }
             return reading.result;
+        }
+    }
+
+    namespace Internal
+    {
+        cResult GetLoadResult()
+        {
+            return LoadIfNeeded();
+        }
+
+        const char* GetName(const eSetting setting)
+        {
+            return kSettings[static_cast<size_t>(setting)].name;
+        }
+
+        std::string FormatValue(const eSetting setting, const uint16_t value)
+        {
+            switch (kSettings[static_cast<size_t>(setting)].kind)
+            {
+            case eKind::Switch:
+                return value != 0 ? "true" : "false";
+            case eKind::OptionalPositiveInteger:
+                // Left out, the setting is off.
+                return value == 0 ? "nil" : std::to_string(value);
+            default:
+                return std::to_string(value);
+            }
         }
     }
 

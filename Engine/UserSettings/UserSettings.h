@@ -3,6 +3,7 @@
 #include <Results/Results.h>
 
 #include <cstdint>
+#include <span>
 
 namespace tevrak::UserSettings
 {
@@ -44,6 +45,19 @@ namespace tevrak::UserSettings
     inline cResult GetVsync(bool& isOn) { return GetSwitch(eSetting::Vsync, isOn); }
     // "fullscreen = true" starts the game full screen on its monitor; the same rules as recordReplays.
     inline cResult GetFullScreen(bool& isOn) { return GetSwitch(eSetting::FullScreen, isOn); }
+
+    // A setting the game changed while it runs: a switch's value is 0 or 1; a frame-rate cap of 0 is none.
+    struct sChange
+    {
+        eSetting setting;
+        uint16_t value;
+    };
+
+    // Writes the changes into "settings.ini" in the working directory, atomically, the player's own lines and
+    // comments kept where they are (see EditSettingsText); a file that doesn't exist yet is made. A file the
+    // load could not read, or that can't be read or edited safely now, is never written: the log says why, and
+    // the changes hold for this run only. Logs one line either way: what was saved, or why not.
+    cResult SaveSettings(std::span<const sChange> changes);
 
     inline constexpr const char* kFileName = "settings.ini";
 }

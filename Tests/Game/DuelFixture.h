@@ -92,8 +92,10 @@ namespace tevrak::test
     public:
         bool IsKeyDown(Input::eKey key) const override { return isDown[static_cast<uint8_t>(key)]; }
         void Set(Input::eKey key, bool down) { isDown[static_cast<uint8_t>(key)] = down; }
+        Input::sPointer GetPointer() const override { return pointer; }
 
         bool isDown[Input::kKeyCount] = {};
+        Input::sPointer pointer;
     };
 
     // A replay output that keeps what it is given, or refuses it.

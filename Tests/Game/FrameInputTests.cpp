@@ -3,9 +3,15 @@
 
 #include "DuelFixture.h"
 
+#include <Game/KeysFile.h>
+
+#include <UserSettings/UserSettings.h>
+#include <UserSettings/UserSettings.test.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -280,8 +286,8 @@ namespace tevrak::test
             {"S, Space restarts the round", {eKey::S, eKey::Space}, false, true, false},
             // The window closes over the menu.
             {"Up from the first item is Quit", {eKey::Up, eKey::Enter}, true, false, true},
-            {"Down, W, Down, Down, Down is Quit",
-                {eKey::Down, eKey::W, eKey::Down, eKey::Down, eKey::Down, eKey::Enter}, true, false, true},
+            {"Down, W, Down, Down, Down, Down is Quit",
+                {eKey::Down, eKey::W, eKey::Down, eKey::Down, eKey::Down, eKey::Down, eKey::Enter}, true, false, true},
             {"a frame step keeps the menu", {eKey::Down, eKey::Digit2}, true, false, false},
             {"Left and Right change nothing here", {eKey::Left, eKey::D, eKey::Enter}, false, false, false},
         };
@@ -371,23 +377,30 @@ namespace tevrak::test
             Tap(key);
             game.OnFrameInput();
         };
-        for (const eKey key : {eKey::Up, eKey::Up, eKey::Enter})
+        for (const eKey key : {eKey::Down, eKey::Down, eKey::Enter})
         {
             tap(key);
         }
-        ASSERT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Volume);
-        // Volume down three steps and back up one; the cap up to 60; the frame data on.
-        for (const eKey key : {eKey::Left, eKey::A, eKey::Left, eKey::Right, eKey::Down, eKey::Right, eKey::D,
+        ASSERT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Sound);
+        // Sound off and on again; volume down three steps and back up one; full screen and vertical sync on; the
+        // cap up to 60; the frame data on.
+        for (const eKey key : {eKey::Enter, eKey::Right, eKey::Down, eKey::Left, eKey::A, eKey::Left, eKey::Right,
+                               eKey::Down, eKey::Right, eKey::Down, eKey::Enter, eKey::Down, eKey::Right, eKey::D,
                                eKey::Down, eKey::Enter})
         {
             tap(key);
         }
+        // Both are the main thread's to carry out.
+        EXPECT_EQ(game.displayRequests.load(),
+                  Application::DisplayRequests::FullScreenOn | Application::DisplayRequests::VsyncOn);
         EXPECT_EQ(game.maxFrameRate, 60);
         EXPECT_TRUE(game.GetDuelScreen().GetSession().IsFrameDataShown());
         EXPECT_TRUE(game.IsMenuShown());
         const std::string log = ReadLog();
-        for (const char* const line : {"Set soundVolume to 90\n", "Set soundVolume to 80\n", "Set soundVolume to 70\n",
-                                       "Set maxFrameRate to 30\n", "Set maxFrameRate to 60\n", "Set frameData to true\n"})
+        for (const char* const line :
+             {"Set sound to false\n", "Set sound to true\n", "Set soundVolume to 90\n", "Set soundVolume to 80\n",
+              "Set soundVolume to 70\n", "Set fullscreen to true\n", "Set vsync to true\n", "Set maxFrameRate to 30\n",
+              "Set maxFrameRate to 60\n", "Set frameData to true\n"})
         {
             EXPECT_NE(log.find(line), std::string::npos) << line << log;
         }
@@ -403,8 +416,11 @@ namespace tevrak::test
         tap(eKey::Enter);
         EXPECT_EQ(game.maxFrameRate, 0);
         EXPECT_FALSE(game.GetDuelScreen().GetSession().IsFrameDataShown());
+        EXPECT_EQ(game.displayRequests.load(),
+                  Application::DisplayRequests::FullScreenOff | Application::DisplayRequests::VsyncOff);
         const std::string resetLog = ReadLog();
-        for (const char* const line : {"Set soundVolume to 100\n", "Set maxFrameRate to off\n", "Set frameData to false\n"})
+        for (const char* const line : {"Set soundVolume to 100\n", "Set fullscreen to false\n", "Set vsync to false\n",
+                                       "Set maxFrameRate to off\n", "Set frameData to false\n"})
         {
             EXPECT_NE(resetLog.find(line), std::string::npos) << line << resetLog;
         }
@@ -419,5 +435,172 @@ namespace tevrak::test
         tap(eKey::Digit1);
         EXPECT_EQ(game.GetMenuScreen().GetMenu().GetOptions().maxFrameRate, 30);
         EXPECT_FALSE(game.GetMenuScreen().GetMenu().GetOptions().isFrameDataShown);
+    }
+
+    TEST_F(cMenuInputTest, ARebindTakesEffectAtOnceIsLoggedOnceKeptInTheKeysFileAndReadAtTheNextStart)
+    {
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        const auto tap = [&](eKey key) {
+            Tap(key);
+            game.OnFrameInput();
+        };
+        // Controls, then Light attack (the fixture's C).
+        for (const eKey key : {eKey::Up, eKey::Up, eKey::Enter, eKey::Down, eKey::Down, eKey::Enter})
+        {
+            tap(key);
+        }
+        const cMenuScreen& menu = game.GetMenuScreen();
+        ASSERT_TRUE(menu.IsWaitingForBinding());
+        // Refused: restart's key, and the pause key that is Pause's only one; neither resumes nor restarts.
+        tap(eKey::G);
+        EXPECT_STREQ(menu.GetNoticeText(), "G can't be taken");
+        tap(eKey::Enter);
+        tap(eKey::Digit1);
+        EXPECT_STREQ(menu.GetNoticeText(), "Digit1 is Pause's only key");
+        EXPECT_TRUE(game.IsMenuShown());
+        // Backspace cancels the wait and stays on the page.
+        tap(eKey::Enter);
+        tap(eKey::Backspace);
+        EXPECT_FALSE(menu.IsWaitingForBinding());
+        EXPECT_EQ(menu.GetMenu().GetChosenItem(), eMenuItem::BindLightAttack);
+
+        // U, pressed and held: bound at once, but it strikes only once released and pressed again.
+        tap(eKey::Enter);
+        keys.Set(eKey::U, true);
+        game.OnFrameInput();
+        EXPECT_STREQ(menu.GetNoticeText(), "U is Light attack's now");
+        EXPECT_FALSE(menu.IsWaitingForBinding());
+        tap(eKey::Backspace);
+        tap(eKey::Backspace);
+        ASSERT_FALSE(game.IsMenuShown());
+        game.OnFrameInput();
+        EXPECT_TRUE(duel.state.queue.empty());
+        keys.Set(eKey::U, false);
+        game.OnFrameInput();
+        tap(eKey::C);
+        EXPECT_TRUE(duel.state.queue.empty()) << "the old key still strikes";
+        tap(eKey::U);
+        EXPECT_EQ(duel.state.queue.size(), 1u);
+
+        const std::string log = ReadLog();
+        EXPECT_EQ(log.find("Bound LightAttack to U\n"), log.rfind("Bound LightAttack to U\n")) << log;
+        EXPECT_NE(log.find("Bound LightAttack to U\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("Wrote the controls to keys.txt\n"), std::string::npos) << log;
+        EXPECT_NE(ReadWholeFile(kKeysFileName).find("\nLightAttack = U ;\n"), std::string::npos);
+
+        // The next start reads the file: U strikes there too and C does not.
+        cVantrel next{keys, kFakeServices};
+        s_fake.game = &next;
+        next.mainWindow.store(kWindow);
+        ASSERT_EQ(next.LoadInputData("data"), Results::Success);
+        next.LoadPlayerControls();
+        cDuel& nextDuel = next.GetDuelScreen().GetSession().ArrangeDuel();
+        next.GetDuelScreen().GetSession().StartRound();
+        next.OnFrameInput();
+        for (const eKey key : {eKey::C, eKey::U})
+        {
+            keys.Set(key, true);
+            next.OnFrameInput();
+            keys.Set(key, false);
+            next.OnFrameInput();
+        }
+        EXPECT_EQ(nextDuel.state.queue.size(), 1u);
+        EXPECT_NE(ReadLog().find("Read the controls from keys.txt\n"), std::string::npos);
+        s_fake.game = &game;
+    }
+
+    TEST_F(cMenuInputTest, AKeysFileThatIsAFolderIsLoggedLeavesTheDefaultsAndIsNeverWritten)
+    {
+        std::filesystem::create_directory(kKeysFileName);
+        game.LoadPlayerControls();
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        for (const eKey key : {eKey::Up, eKey::Up, eKey::Enter, eKey::Down, eKey::Down, eKey::Enter, eKey::U})
+        {
+            Tap(key);
+            game.OnFrameInput();
+        }
+        const std::string log = ReadLog();
+        EXPECT_NE(log.find("The keys file couldn't be read, so the controls are the defaults"), std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Bound LightAttack to U\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("keys.txt wasn't written, as it couldn't be read"), std::string::npos) << log;
+        EXPECT_TRUE(std::filesystem::is_directory(kKeysFileName));
+    }
+
+    TEST_F(cMenuInputTest, ThePointerChoosesTheItemUnderItTheLeftButtonChoosesItAndTheRightStepsAValueDown)
+    {
+        const cMenu& menu = game.GetMenuScreen().GetMenu();
+        // The middle of row n of the items, right of the duel.
+        const auto pointAtRow = [&](int row) {
+            keys.pointer = {0.6f, (1.0f - (0.26f - 0.09f * static_cast<float>(row) - 0.035f)) / 2.0f, true};
+            game.OnFrameInput();
+        };
+        // Resting over Quit as the menu opens, the pointer chooses nothing until it moves.
+        pointAtRow(4);
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetChosenItem(), eMenuItem::Resume);
+        pointAtRow(3);
+        pointAtRow(4);
+        EXPECT_EQ(menu.GetChosenItem(), eMenuItem::Quit);
+        // A still pointer leaves the keys to walk.
+        Tap(eKey::Up);
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetChosenItem(), eMenuItem::Controls);
+        // Over no item (left of the menu, below it) nothing is chosen, nor clicked.
+        keys.pointer = {0.3f, 0.475f, true};
+        Tap(eKey::MouseLeft);
+        keys.pointer = {0.6f, 0.95f, true};
+        Tap(eKey::MouseLeft);
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetChosenItem(), eMenuItem::Controls);
+        EXPECT_TRUE(game.IsMenuShown());
+
+        pointAtRow(2);
+        Tap(eKey::MouseLeft);
+        game.OnFrameInput();
+        ASSERT_EQ(menu.GetChosenItem(), eMenuItem::Sound);
+        pointAtRow(1);
+        Tap(eKey::MouseRight);
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetOptions().soundVolume, 90);
+        Tap(eKey::MouseLeft);
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetOptions().soundVolume, 100);
+        EXPECT_TRUE(duel.state.queue.empty()) << "the clicks reached the duel";
+    }
+
+    TEST_F(cMenuInputTest, LeavingTheMenusSavesTheChangedOptionsInTheSettingsFileOnce)
+    {
+        WriteWholeFile(UserSettings::kFileName, "-- mine\nsoundVolume = 100\n");
+        UserSettings::Internal::ResetForTests();
+        const auto visit = [&](const std::vector<eKey>& taps) {
+            ASSERT_NO_FATAL_FAILURE(Pause());
+            game.OnFrameInput();
+            for (const eKey key : taps)
+            {
+                Tap(key);
+                game.OnFrameInput();
+            }
+            Tap(eKey::Digit1);
+            game.OnFrameInput();
+            ASSERT_FALSE(game.IsMenuShown());
+        };
+        // Into the options, the volume down twice, then the frame data on and off again: only the volume differs.
+        visit({eKey::Down, eKey::Down, eKey::Enter, eKey::Down, eKey::Left, eKey::Left, eKey::Down, eKey::Down,
+               eKey::Down, eKey::Down, eKey::Enter, eKey::Enter});
+        EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nsoundVolume = 80\n");
+        visit({});
+        visit({eKey::Down, eKey::Down, eKey::Enter, eKey::Up, eKey::Up, eKey::Up, eKey::Enter});
+        EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nsoundVolume = 80\nframeData = true\n");
+        Logging::CleanUp();
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(Logging::kFileName));
+        EXPECT_TRUE(ContainsInOrder(lines, {"Saved soundVolume = 80 in the user settings file \"settings.ini\"",
+                                            "Saved frameData = true in the user settings file \"settings.ini\""}));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.starts_with("Saved "); }),
+                  2)
+            << "a visit that changed nothing writes nothing";
+        UserSettings::Internal::ResetForTests();
     }
 }

@@ -1,9 +1,9 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
 // application on the X display, in demo mode and recording its replay, with its text and frame-data display
-// drawn, its sounds asked for, paused now and then (and stepped back while paused), rewound for a while now and
-// then, and a (virtual) gamepad connected whose button is pressed and released, counted from a warmed-up frame
-// until a round has been fought to its end and the next one has begun; and the same while watching a replay
-// that jumps back and forth, changes its speed and, paused, scrubs.
+// drawn, its sounds asked for, paused now and then (and stepped back while paused) with the options or the
+// controls open, rewound for a while now and then, and a (virtual) gamepad connected whose button is pressed and
+// released, counted from a warmed-up frame until a round has been fought to its end and the next one has begun;
+// and the same while watching a replay that jumps back and forth, changes its speed and, paused, scrubs.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
@@ -75,10 +75,28 @@ namespace tevrak::test
                 lastClock = clock;
                 if (IsMenuShown())
                 {
-                    // The pause menu is drawn beside the paused duel, its choice moving every frame.
+                    // The pause menu is drawn beside the paused duel; as it opens, the options (whose items show
+                    // their values) or the controls (every action with its keys) are chosen in turn, and the
+                    // page's choice moves every frame.
                     ++menuFrames;
+                    if (!wasMenuShown)
+                    {
+                        // Up from Resume: Quit, Controls, Options.
+                        const int ups = menuVisits++ % 2 == 0 ? 3 : 2;
+                        for (int up = 0; up < ups; ++up)
+                        {
+                            OnAction(static_cast<int32_t>(eAction::MenuUp), Input::eEvent::Pressed, this);
+                        }
+                        OnAction(static_cast<int32_t>(eAction::MenuChoose), Input::eEvent::Pressed, this);
+                    }
                     OnAction(static_cast<int32_t>(eAction::MenuDown), Input::eEvent::Pressed, this);
+                    controlsFrames += GetMenuScreen().GetMenu().IsOnControls() ? 1 : 0;
+                    optionFrames += GetMenuScreen().GetMenu().GetChosenItem() >= eMenuItem::Sound &&
+                                            !GetMenuScreen().GetMenu().IsOnControls()
+                                        ? 1
+                                        : 0;
                 }
+                wasMenuShown = IsMenuShown();
                 if (frameCount % kFramesBetweenPresses == 0)
                 {
                     OnAction(static_cast<int32_t>(eAction::LightAttack), Input::eEvent::Pressed, this);
@@ -122,6 +140,10 @@ namespace tevrak::test
             uint64_t gamepadHeldFrames = 0;
             uint64_t pausedFrames = 0;  // frames a pause began in
             uint64_t menuFrames = 0;
+            uint64_t optionFrames = 0;
+            uint64_t controlsFrames = 0;
+            uint64_t menuVisits = 0;
+            bool wasMenuShown = false;
             uint64_t steppedBackFrames = 0;  // frames that began with the duel earlier than the frame before
             float lastClock = 0.0f;
             std::optional<cAllocationCount> count;
@@ -184,6 +206,8 @@ namespace tevrak::test
                                      "1280 x 960 window"}));
         EXPECT_GT(game.pausedFrames, 0u);
         EXPECT_GT(game.menuFrames, 0u);
+        EXPECT_GT(game.optionFrames, 0u);
+        EXPECT_GT(game.controlsFrames, 0u);
         EXPECT_GT(game.steppedBackFrames, kRewindFrames);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))

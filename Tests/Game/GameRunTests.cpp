@@ -123,6 +123,55 @@ TEST_F(cGameRunTest, PPausesTheRoundUnderPausedWithThePauseMenuBesideItPResumesA
     ExpectTheLogOfARunQuitWithEscape(LogLines(), Describe());
 }
 
+// The options changed in the menus with real keys are written into settings.ini beside the player's own lines,
+// and the next start takes them.
+TEST_F(cGameRunTest, OptionsChangedInTheMenusAreKeptInTheSettingsFileForTheNextStart)
+{
+    AddData(TEVRAK_DATA_DIR);
+    const std::string comment = "-- the player's own note\n";
+    const std::string started = ReadWholeFile("settings.ini") + comment;
+    WriteWholeFile("settings.ini", started);
+    {
+        cGame game;
+        const sDesktopWindow window = WaitForTheWindow(game, kStartTitle);
+        ASSERT_TRUE(window);
+        ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
+        ASSERT_FALSE(PressUntilShown(window, "p", [](const std::vector<sPixel>& picture) {
+                         return CountWhitePixels(picture, kPausedBox) > 2000 &&
+                                CountWhitePixels(picture, kMenuBox) > 2000;
+                     }).empty())
+            << "the menu never showed\n" << Describe();
+        // Options (Up three times from Resume); the volume a step down; the frame data on; then Escape quits from
+        // the menu. Each key is held for several of the slowest back end's frames.
+        for (const char* const key :
+             {"Up", "Up", "Up", "Return", "Down", "Left", "Down", "Down", "Down", "Down", "Return"})
+        {
+            desktop.WaitForFocus(window);
+            ASSERT_TRUE(desktop.PressKey(window, key, std::chrono::milliseconds(400))) << key;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
+        EXPECT_TRUE(ContainsInOrder(LogLines(), {"Set soundVolume to 90", "Set frameData to true",
+                                                 "Saved soundVolume = 90, frameData = true in the user settings file "
+                                                 "\"settings.ini\"",
+                                                 "Vantrel was cleaned up"}))
+            << Describe();
+    }
+    ASSERT_EQ(ReadWholeFile("settings.ini"), started + "soundVolume = 90\nframeData = true\n");
+
+    std::filesystem::remove("tevrak.log");
+    cGame again;
+    const sDesktopWindow window = WaitForTheWindow(again, kStartTitle);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(WaitForPicture(window).empty()) << Describe();
+    ASSERT_EQ(PressUntilExit(desktop, again, window, "Escape"), 0) << Describe();
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(ContainsInOrder(lines, {"User settings turned the frame-data display on",
+                                        "User settings defined sound volume of 90", "Vantrel was initialized"}))
+        << Describe();
+    EXPECT_FALSE(ContainsInOrder(lines, {"Saved "})) << "nothing changed, nothing written";
+}
+
 // With vertical sync asked for, the back end presents in step with the display, or says why it can't (Mesa's
 // software renderer on a virtual X display can't) and plays on without it.
 TEST_F(cGameRunTest, WithVerticalSyncOnTheDemoPlaysARoundToItsEndAndTheTitleShowsTheResult)

@@ -71,8 +71,8 @@ namespace tevrak::test::scene
                                           kHeight * 30 / 100};
     // Where the pause menu's four items are drawn, right of the fighters, and the marker beside the last one.
     inline constexpr sPixelBox kMenuBox{kWidth * 56 / 100, kHeight * 36 / 100, kWidth * 98 / 100, kHeight * 55 / 100};
-    inline constexpr sPixelBox kMenuLastRowMarkerBox{kWidth * 53 / 100, kHeight * 50 / 100, kWidth * 56 / 100,
-                                                     kHeight * 54 / 100};
+    inline constexpr sPixelBox kMenuLastRowMarkerBox{kWidth * 53 / 100, kHeight * 55 / 100, kWidth * 56 / 100,
+                                                     kHeight * 59 / 100};
 
     // Text is white: the scene has no white of its own. The picture's rows are width pixels long.
     inline int CountWhitePixels(const std::vector<sPixel>& picture, const sPixelBox& box, const int width = kWidth)

@@ -355,4 +355,38 @@ namespace tevrak::test
         EXPECT_EQ(Frame(), kNothing);
         EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_A), (sFrame{false, false, {"Jump"}, false}));
     }
+
+    TEST_F(cGamepadPlayTest, TheGamepadWalksToControlsAndABoundButtonMovesFromAnotherActionAtOnce)
+    {
+        cVirtualPad pad("Vantrel Test Pad");
+        const auto press = [&](SDL_GameControllerButton button) {
+            pad.Button(button, true);
+            const sFrame pressed = Frame();
+            pad.Button(button, false);
+            Frame();
+            return pressed;
+        };
+        EXPECT_EQ(Frame(), kNothing);
+        press(SDL_CONTROLLER_BUTTON_START);
+        ASSERT_TRUE(game.IsMenuShown());
+        // Controls, then Light attack.
+        for (const auto button : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_A,
+                                  SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                  SDL_CONTROLLER_BUTTON_A})
+        {
+            EXPECT_EQ(press(button), kNothing);
+        }
+        ASSERT_TRUE(game.GetMenuScreen().IsWaitingForBinding());
+        // Y is the heavy attack's: it moves, and the menu says so.
+        EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_Y), kNothing);
+        EXPECT_STREQ(game.GetMenuScreen().GetNoticeText(), "gamepad Y taken from Heavy attack");
+        EXPECT_NE(ReadLog().find("Bound LightAttack to gamepad Y (taken from HeavyAttack)\n"), std::string::npos)
+            << ReadLog();
+        // B goes back twice, to the duel: Y strikes light, X (its old button) no longer does.
+        press(SDL_CONTROLLER_BUTTON_B);
+        press(SDL_CONTROLLER_BUTTON_B);
+        ASSERT_FALSE(game.IsMenuShown());
+        EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_Y), (sFrame{false, false, {"LightAttack"}, false}));
+        EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_X), kNothing);
+    }
 }

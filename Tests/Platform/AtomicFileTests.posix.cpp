@@ -1,8 +1,8 @@
 #include "AtomicFileTests.h"
 
+#include <Support/LockedFolder.posix.h>
+
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tevrak;
@@ -22,20 +22,14 @@ TEST_F(cAtomicFileTest, FolderThatCannotBeWrittenKeepsItsFile)
 {
     std::filesystem::create_directory("locked");
     test::WriteWholeFile("locked/settings.ini", "kept");
-    ASSERT_EQ(chmod("locked", 0555), 0);
-    // Root writes wherever the mode says it can't.
-    const int probe = open("locked/probe", O_WRONLY | O_CREAT, 0644);
-    if (probe >= 0)
     {
-        close(probe);
-        unlink("locked/probe");
-        chmod("locked", 0755);
-        GTEST_SKIP() << "a folder that can't be written can't be made here (the test runs as root)";
+        const test::cLockedFolder locked("locked");
+        ASSERT_TRUE(locked.IsLocked()) << "the folder can't be locked here";
+        EXPECT_EQ(Platform::WriteFileAtomically("locked/settings.ini", "new", 3), Results::Failure);
+        EXPECT_EQ(test::ReadWholeFile("locked/settings.ini"), "kept");
     }
-    EXPECT_EQ(Platform::WriteFileAtomically("locked/settings.ini", "new", 3), Results::Failure);
+    const unsigned error = getuid() == 0 ? EPERM : EACCES;
     EXPECT_EQ(LoggedLines(), std::vector<std::string>({FailureLine("locked/settings.ini",
-                                                                   "couldn't create a temporary file", EACCES)}));
-    chmod("locked", 0755);
-    EXPECT_EQ(test::ReadWholeFile("locked/settings.ini"), "kept");
+                                                                   "couldn't create a temporary file", error)}));
     EXPECT_EQ(FolderEntries("locked"), std::vector<std::string>({"settings.ini"}));
 }
