@@ -53,6 +53,10 @@ namespace tevrak
         case eAction::FrameStep:
         case eAction::FrameData:
         case eAction::StepBack:
+        case eAction::SaveState:
+        case eAction::LoadState:
+        case eAction::PreviousStateSlot:
+        case eAction::NextStateSlot:
         case eAction::MenuUp:
         case eAction::MenuDown:
         case eAction::MenuLeft:

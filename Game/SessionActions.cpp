@@ -36,6 +36,14 @@ namespace tevrak
         {
             return eScreenRequest::None;
         }
+        if (IsStateAction(action))
+        {
+            if (isPress)
+            {
+                ApplyStateAction(action);
+            }
+            return eScreenRequest::None;
+        }
         if (action == eAction::StepBack)
         {
             ApplyStepBackAction(event);

@@ -24,6 +24,8 @@ namespace tevrak
         constexpr float kCornerHeight = 0.04f;
         constexpr float kFrameDataHeight = 0.036f;
         constexpr float kProgressHeight = 0.025f;
+        constexpr float kStateNoticeTop = 0.84f;  // below the score, between the HUD's corners
+        constexpr float kStateNoticeHeight = 0.045f;
 
         // By the speed's shift from kSlowestSpeedShift.
         constexpr const char* kSpeedTexts[] = {"Replay 1/4x", "Replay 1/2x", "Replay 1x", "Replay 2x", "Replay 4x"};
@@ -45,6 +47,10 @@ namespace tevrak
         std::snprintf(m_scoreText, sizeof(m_scoreText), "You %d - %d Enemy", duel.state.playerRoundWins,
                       duel.state.enemyRoundWins);
         font.Submit(m_scoreText, place(0.0f, 0.97f, kScoreHeight, eTextAlignment::Center));
+        if (const char* const notice = session.GetStateNotice(); notice[0] != '\0')
+        {
+            font.Submit(notice, place(0.0f, kStateNoticeTop, kStateNoticeHeight, eTextAlignment::Center));
+        }
 
         // The round's result and the pause stack below the HUD's slots, clear of the fighters' heads.
         float top = kMiddleTop;

@@ -69,6 +69,16 @@ namespace tevrak
 
     bool cDuelSession::Step(const float periodSeconds, sStepOutcome& outcome)
     {
+        if (m_stateNoticeSteps > 0)
+        {
+            --m_stateNoticeSteps;
+        }
+        if (std::exchange(m_isStateLoadRequested, false) && LoadFromSlot())
+        {
+            outcome = {};
+            m_hasScoreChanged = true;
+            return true;
+        }
         if (m_isPlayingReplay)
         {
             return StepWatched(periodSeconds, outcome);

@@ -76,6 +76,15 @@ namespace tevrak
         int32_t GetSpeedShift() const { return m_speedShift; }
         bool IsPlayingReplay() const { return m_isPlayingReplay; }
 
+        // The save states: slots 1 to kStateSlotCount, each a file in kStatesFolder of the working folder.
+        static constexpr uint32_t kStateSlotCount = 4;
+        static constexpr const char* kStatesFolder = "states";
+        // What a save state's key did ("State 2 saved"), shown for this many steps (two seconds).
+        static constexpr uint32_t kStateNoticeSteps = 120;
+        uint32_t GetStateSlot() const { return m_stateSlot; }
+        // "" once the notice's time is over.
+        const char* GetStateNotice() const { return m_stateNoticeSteps > 0 ? m_stateNotice : ""; }
+
         const cDuel& GetDuel() const { return m_duel; }
         // The duel itself, to set up a situation in it before the next step.
         cDuel& ArrangeDuel() { return m_duel; }
@@ -106,6 +115,12 @@ namespace tevrak
         void KeepFirstState();
         bool IsStepBackDue();
         bool StepBack();
+        // F5 saves at once; F9 asks for the load, which the next step carries out in its place, so that a
+        // paused duel shows what it loaded.
+        void ApplyStateAction(eAction action);
+        void SaveToSlot();
+        bool LoadFromSlot();
+        void ShowStateNotice(const char* format, const char* detail = "");
 
         cDuel m_duel;
         // The practice tools, never the duel's and never recorded: while paused no step runs but the one a
@@ -136,5 +151,9 @@ namespace tevrak
         cReplayPlayer m_replayPlayer;
         cReplayRecorder m_replayRecorder;
         cReplayFile m_replayFile;
+        uint32_t m_stateSlot = 1;
+        bool m_isStateLoadRequested = false;
+        char m_stateNotice[64] = {};
+        uint32_t m_stateNoticeSteps = 0;  // left to show it
     };
 }

@@ -21,30 +21,40 @@ namespace tevrak
         FrameStep = 10,
         FrameData = 11,
         StepBack = 12,
+        // The save states: save to and load from the chosen slot, and choose the slot before or after it.
+        SaveState = 13,
+        LoadState = 14,
+        PreviousStateSlot = 15,
+        NextStateSlot = 16,
         // The menus' own, on keys of the game's that no layout changes: never the duel's, never recorded.
-        MenuUp = 13,
-        MenuDown = 14,
-        MenuLeft = 15,
-        MenuRight = 16,
-        MenuChoose = 17,
-        MenuBack = 18,
+        MenuUp = 17,
+        MenuDown = 18,
+        MenuLeft = 19,
+        MenuRight = 20,
+        MenuChoose = 21,
+        MenuBack = 22,
         // Watching a replay: seeking, its speed and taking the fighter over, on fixed keys as the menus'.
-        SeekBack = 19,
-        SeekForward = 20,
-        SeekStart = 21,
-        SlowDown = 22,
-        SpeedUp = 23,
-        TakeOver = 24,
+        SeekBack = 23,
+        SeekForward = 24,
+        SeekStart = 25,
+        SlowDown = 26,
+        SpeedUp = 27,
+        TakeOver = 28,
     };
 
-    // The actions of the key-bindings asset, ids 0 to 12.
-    inline constexpr int32_t kActionCount = 13;
+    // The actions of the key-bindings asset, ids 0 to 16.
+    inline constexpr int32_t kActionCount = 17;
     // Every action the game registers: the asset's, the menus', then the replay's.
-    inline constexpr int32_t kAllActionCount = 25;
+    inline constexpr int32_t kAllActionCount = 29;
 
     constexpr bool IsMenuAction(const eAction action)
     {
         return action >= eAction::MenuUp && action <= eAction::MenuBack;
+    }
+
+    constexpr bool IsStateAction(const eAction action)
+    {
+        return action >= eAction::SaveState && action <= eAction::NextStateSlot;
     }
 
     constexpr bool IsReplayControl(const eAction action)

@@ -18,4 +18,10 @@ return {
     { action = "FrameStep",   events = { "Pressed", "Held" }, keys = { "Period" } },
     { action = "FrameData",   events = { "Pressed" }, keys = { "F1" } },
     { action = "StepBack",    events = { "Pressed", "Held" }, keys = { "Comma" } },
+    -- Save states: F5 saves the duel to the chosen slot, F9 loads it, F6 and F7 choose the slot before or
+    -- after it.
+    { action = "SaveState",         events = { "Pressed" }, keys = { "F5" } },
+    { action = "LoadState",         events = { "Pressed" }, keys = { "F9" } },
+    { action = "PreviousStateSlot", events = { "Pressed" }, keys = { "F6" } },
+    { action = "NextStateSlot",     events = { "Pressed" }, keys = { "F7" } },
 }

@@ -18,6 +18,7 @@ namespace tevrak::Input
             "Control", "Shift", "Alt",
             "Period", "F1", "Backspace",
             "Comma", "PageUp", "PageDown", "Home", "LeftBracket", "RightBracket",
+            "F5", "F6", "F7", "F9",
         };
     }
 

@@ -55,6 +55,10 @@ namespace tevrak::Input
             {SDL_SCANCODE_HOME},
             {SDL_SCANCODE_LEFTBRACKET},
             {SDL_SCANCODE_RIGHTBRACKET},
+            {SDL_SCANCODE_F5},
+            {SDL_SCANCODE_F6},
+            {SDL_SCANCODE_F7},
+            {SDL_SCANCODE_F9},
         }};
 
         // One word, so the loop thread never sees half of a refresh.

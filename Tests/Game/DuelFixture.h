@@ -60,7 +60,8 @@ namespace tevrak::test
 
     // The bytes of a key-bindings asset for the actions, one key each, every event kind delivered: a letter for
     // the nine of the duel and its window (A for MoveLeft, B for MoveRight, ... I for Quit), a digit for the
-    // practice tools (1 for Pause, 2 for FrameStep, 3 for FrameData), away from the layouts' letters.
+    // practice tools and the save states (1 for Pause, 2 for FrameStep, 3 for FrameData, 4 for StepBack, 5 to 8
+    // for SaveState, LoadState, PreviousStateSlot and NextStateSlot), away from the layouts' letters.
     inline std::string MakeKeyBindingsFile()
     {
         std::string bytes = "INPT";

@@ -90,6 +90,8 @@ TEST_F(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
         {eKey::Escape, {{8, eEvent::Pressed}}},   {eKey::P, {{9, eEvent::Pressed}}},
         {eKey::Period, {{10, eEvent::Pressed}, {10, eEvent::Held}}},              {eKey::F1, {{11, eEvent::Pressed}}},
         {eKey::Comma, {{12, eEvent::Pressed}, {12, eEvent::Held}}},               {eKey::Up, {}},
+        {eKey::F5, {{13, eEvent::Pressed}}},      {eKey::F9, {{14, eEvent::Pressed}}},
+        {eKey::F6, {{15, eEvent::Pressed}}},      {eKey::F7, {{16, eEvent::Pressed}}},
     };
     for (const auto& [key, expected] : cases)
     {

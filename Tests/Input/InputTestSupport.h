@@ -56,7 +56,8 @@ namespace tevrak::test
     inline constexpr const char* kGameActionNames[] = {"MoveLeft", "MoveRight",  "LightAttack", "HeavyAttack",
                                                        "Dodge",    "Jump",       "Restart",     "SwapLayout",
                                                        "Quit",     "Pause",      "FrameStep",   "FrameData",
-                                                       "StepBack"};
+                                                       "StepBack", "SaveState",  "LoadState",   "PreviousStateSlot",
+                                                       "NextStateSlot"};
 
     inline constexpr auto Pressed = Input::eEvent::Pressed;
     inline constexpr auto Released = Input::eEvent::Released;
@@ -96,8 +97,8 @@ namespace tevrak::test
     }
 
     // The replay's take-over, which the game registers on a fixed key after loading the key bindings and before
-    // the gamepad mapping, which binds it too.
-    inline constexpr int32_t kTakeOverActionId = 24;
+    // the gamepad mapping, which binds it too; under an id of its own after the asset's actions.
+    inline constexpr int32_t kTakeOverActionId = 100;
     inline void RegisterTheTakeOver(Input::cKeyBindings& bindings, sEventLog& log)
     {
         ASSERT_EQ(bindings.RegisterAction("TakeOver", kTakeOverActionId, &sEventLog::Record, &log), Results::Success);

@@ -49,8 +49,11 @@ TEST(KeySnapshot, SdlKeysAndButtonsMapToTheirKeyCodes)
         {SDL_SCANCODE_COMMA, 0, Bit(eKey::Comma)},
         {SDL_SCANCODE_PAGEDOWN, 0, Bit(eKey::PageDown)},
         {SDL_SCANCODE_RIGHTBRACKET, 0, Bit(eKey::RightBracket)},
-        // Keys outside the 59 are never down.
+        {SDL_SCANCODE_F5, 0, Bit(eKey::F5)},
+        {SDL_SCANCODE_F9, 0, Bit(eKey::F9)},
+        // Keys outside the 63 are never down.
         {SDL_SCANCODE_F2, 0, 0},
+        {SDL_SCANCODE_F8, 0, 0},
         {SDL_SCANCODE_KP_1, 0, 0},
         {SDL_SCANCODE_UNKNOWN, SDL_BUTTON_LMASK, Bit(eKey::MouseLeft)},
         {SDL_SCANCODE_UNKNOWN, SDL_BUTTON_RMASK | SDL_BUTTON_MMASK, Bit(eKey::MouseRight) | Bit(eKey::MouseMiddle)},
