@@ -1,12 +1,13 @@
 #include "cSoundOutput.h"
 
 #include <Audio/AudioOutput.h>
+#include <Concurrency/cEvent.h>
 #include <Logging/Logging.h>
 #include <UserSettings/UserSettings.h>
 
 namespace tevrak
 {
-    void cSoundOutput::Start(const char* const dataDirectory)
+    void cSoundOutput::Prepare(const char* const dataDirectory)
     {
         bool isOn = true;
         UserSettings::GetSound(isOn);
@@ -16,19 +17,46 @@ namespace tevrak
             return;
         }
         UserSettings::GetSoundVolume(m_volume);
-        const uint32_t loadedCount = m_soundBank.Load(dataDirectory);
-        if (loadedCount == 0)
+        SetVolume(m_volume);
+        m_dataDirectory = dataDirectory;
+        m_state.store(eState::Starting, std::memory_order_release);
+    }
+
+    void cSoundOutput::Start()
+    {
+        if (m_state.load(std::memory_order_acquire) != eState::Starting || m_startThread.IsHeld())
+        {
+            return;
+        }
+        // Without a thread of its own (the system's failure is logged) the sound starts here.
+        if (m_startThread.Start(&StartOnItsThread, this).IsFailure())
+        {
+            StartOutput();
+        }
+    }
+
+    void cSoundOutput::StartOnItsThread(void* const userData)
+    {
+        static_cast<cSoundOutput*>(userData)->StartOutput();
+        Audio::ReleaseThreadData();
+    }
+
+    void cSoundOutput::StartOutput()
+    {
+        if (m_soundBank.Load(m_dataDirectory) == 0)
         {
             Logging::WriteMessage("None of the game's sounds could be loaded, so it plays without sound");
+            m_state.store(eState::Off, std::memory_order_release);
             return;
         }
         m_mixer.SetSounds(m_soundBank.GetSounds(), kGameSoundCount);
-        SetVolume(m_volume);
-        m_isSoundPlaying = Audio::StartOutput(m_mixer, m_soundRequests).IsSuccess();
-        if (!m_isSoundPlaying)
+        if (Audio::StartOutput(m_mixer, m_soundRequests).IsFailure())
         {
             m_soundBank.Release();
+            m_state.store(eState::Off, std::memory_order_release);
+            return;
         }
+        m_state.store(eState::Playing, std::memory_order_release);
     }
 
     void cSoundOutput::SetVolume(const uint16_t percent)
@@ -39,18 +67,25 @@ namespace tevrak
 
     void cSoundOutput::Stop()
     {
-        if (!m_isSoundPlaying)
+        // A thread that could not be waited for may still be starting the device: it is left alone (the
+        // failure is logged).
+        if (m_startThread.IsHeld() && m_startThread.WaitForExit(Concurrency::kNoTimeOut).IsFailure())
         {
             return;
         }
+        if (m_state.load(std::memory_order_acquire) != eState::Playing)
+        {
+            m_state.store(eState::Off, std::memory_order_relaxed);
+            return;
+        }
         Audio::StopOutput();
-        m_isSoundPlaying = false;
+        m_state.store(eState::Off, std::memory_order_relaxed);
         m_soundBank.Release();
     }
 
     void cSoundOutput::Check()
     {
-        if (m_isSoundPlaying)
+        if (m_state.load(std::memory_order_acquire) == eState::Playing)
         {
             Audio::CheckOutput();
         }
@@ -58,7 +93,7 @@ namespace tevrak
 
     void cSoundOutput::Play(const Audio::sPlayRequest& request)
     {
-        if (m_isSoundPlaying)
+        if (m_state.load(std::memory_order_acquire) != eState::Off)
         {
             m_soundRequests.Push(request);
         }

@@ -4,7 +4,9 @@
 
 #include <Audio/cMixer.h>
 #include <Audio/cPlayQueue.h>
+#include <Concurrency/cThread.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace tevrak
@@ -17,11 +19,17 @@ namespace tevrak
         cSoundOutput() = default;
         cSoundOutput(const cSoundOutput&) = delete;
         cSoundOutput& operator=(const cSoundOutput&) = delete;
+        ~cSoundOutput() { Stop(); }
 
-        // Loads the sounds under dataDirectory and starts the output at the settings' volume. Without sound
-        // (turned off, no sound loaded, no device) the game plays on silently; the log says why.
-        void Start(const char* dataDirectory);
-        // Stops the output before the sounds it plays are released; safe when sound never started.
+        // Reads the sound settings. With sound on, the sounds asked for from now on wait in the queue for the
+        // device, and play as it starts. dataDirectory must outlive Stop().
+        void Prepare(const char* dataDirectory);
+        // Loads the sounds under the data directory and starts the output at the settings' volume on a thread of
+        // its own, beside the frames: opening a device can take a tenth of a second. Without sound (turned off, no
+        // sound loaded, no device) the game plays on silently; the log says why.
+        void Start();
+        // Waits for the start to end, then stops the output before the sounds it plays are released; safe when
+        // sound never started.
         void Stop();
         // A device that went away (a headset unplugged) is logged once; the game plays on silently, its requests
         // left in a queue nobody takes from. On the loop thread, once a frame.
@@ -37,10 +45,24 @@ namespace tevrak
         void Play(uint16_t sound) { Play({sound, kSoundCues[sound].gain, 0.0f}); }
 
     private:
+        enum class eState : uint8_t
+        {
+            Off,
+            Starting,  // requests queue up for the device to come
+            Playing,
+        };
+
+        static void StartOnItsThread(void* userData);
+        // Loads the sounds and starts the device, then says whether it plays.
+        void StartOutput();
+
         cSoundBank m_soundBank;
         Audio::cMixer m_mixer;
         Audio::cPlayQueue m_soundRequests;
-        bool m_isSoundPlaying = false;
+        // Written by the start's thread, read by the loop thread: Playing makes the device's start visible.
+        std::atomic<eState> m_state{eState::Off};
+        Concurrency::cThread m_startThread;
+        const char* m_dataDirectory = nullptr;
         uint16_t m_volume = 100;  // percent
     };
 }

@@ -44,7 +44,7 @@ namespace tevrak
         {
             return result;
         }
-        m_soundOutput.Start("data");
+        m_soundOutput.Prepare("data");
         session.StartRound();
         m_duelScreen.UpdateView();
         Logging::WriteMessage("Vantrel was initialized%s", session.GetDuel().isDemoMode ? " (demo mode)" : "");
@@ -59,6 +59,11 @@ namespace tevrak
         m_duelScreen.GetView().Release();
         Logging::WriteMessage("Vantrel was cleaned up");
         return Results::Success;
+    }
+
+    void cVantrel::OnFirstFramePresented()
+    {
+        m_soundOutput.Start();
     }
 
     void cVantrel::OnSimulationStep(const float periodSeconds)
