@@ -51,6 +51,7 @@ namespace tevrak::Graphics
         s_renderDataBeingSubmitted = &s_renderData[0];
         s_renderDataBeingRendered = &s_renderData[1];
         s_isDrawnBufferHeld = false;
+        s_handedBackAt = 0;
         s_frameTicks = 0;
         s_isFrameTimed = true;
         s_renderData[0].nextStepTick = 0;
@@ -179,7 +180,8 @@ namespace tevrak::Graphics
 
         std::swap(s_renderDataBeingSubmitted, s_renderDataBeingRendered);
         s_isDrawnBufferHeld = true;
-        s_isFrameTimed = false;
+        // The first frame's buffer was never handed back: it has no time to measure.
+        s_isFrameTimed = s_handedBackAt == 0;
 
         sRenderData& renderData = *s_renderDataBeingRendered;
         DrawFrame(renderData);
