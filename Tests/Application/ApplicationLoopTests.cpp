@@ -116,6 +116,7 @@ namespace
             }
             return Results::Success;
         }
+        static sRendererHandOver HandOver() { return {Wait, SetTimes, Signal, SetNextStep}; }
     };
 
     class ApplicationLoopTest : public test::cLogTest
@@ -150,7 +151,7 @@ namespace
                 ticks.readings.push_back(now);
             }
             application.iterationLimit = iterationMicroseconds.size();
-            RunApplicationLoop(application, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal, sFakeRenderer::SetNextStep});
+            RunApplicationLoop(application, sFakeRenderer::HandOver());
         }
 
         cScriptedTicks ticks;
@@ -204,7 +205,7 @@ TEST_F(ApplicationLoopTest, StepsFollowTheScaledTimeAtMostFivePerIteration)
             ticks.readings.push_back(now);
         }
         fresh.iterationLimit = testCase.iterationMicroseconds.size();
-        RunApplicationLoop(fresh, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal, sFakeRenderer::SetNextStep});
+        RunApplicationLoop(fresh, sFakeRenderer::HandOver());
 
         EXPECT_EQ(StepsPerIteration(fresh), testCase.steps);
         int totalSteps = 0;
@@ -291,7 +292,7 @@ TEST_F(ApplicationLoopTest, CounterGoingBackwardsCountsHalfASecond)
 {
     ticks.readings = {5000000, 4000000};
     application.iterationLimit = 1;
-    RunApplicationLoop(application, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal, sFakeRenderer::SetNextStep});
+    RunApplicationLoop(application, sFakeRenderer::HandOver());
     ASSERT_EQ(application.iterations.size(), 1u);
     EXPECT_FLOAT_EQ(application.iterations[0].frameSeconds, 0.5f);
     EXPECT_EQ(application.iterations[0].steps, 5);
