@@ -5,6 +5,8 @@
 #include <Time/Time.h>
 #include <UserOutput/UserOutput.h>
 
+#include <cmath>
+
 namespace tevrak::Application
 {
     sLoopClock sLoopClock::Start(float periodSeconds, uint64_t ticksPerSecond, uint64_t now)
@@ -29,6 +31,34 @@ namespace tevrak::Application
         totalTicks += elapsed;
         pendingTicks += static_cast<uint64_t>(static_cast<float>(elapsed) * timeScale);
         return elapsed;
+    }
+
+    uint64_t sLoopClock::NextStepTick(const float timeScale) const
+    {
+        if (pendingTicks >= periodTicks)
+        {
+            return previous;
+        }
+        if (!(timeScale > 0.0f))
+        {
+            return 0;
+        }
+        const uint64_t missing = periodTicks - pendingTicks;
+        auto scaled = [timeScale](const uint64_t ticks) {
+            return static_cast<uint64_t>(static_cast<float>(ticks) * timeScale);
+        };
+        // Advance() scales in single precision and truncates: the quotient is moved to the first tick count that
+        // scales to enough, which is at most a few ticks away.
+        auto elapsed = static_cast<uint64_t>(std::ceil(static_cast<double>(missing) / static_cast<double>(timeScale)));
+        while (elapsed > 0 && scaled(elapsed - 1) >= missing)
+        {
+            --elapsed;
+        }
+        while (scaled(elapsed) < missing && elapsed <= maxTicks)
+        {
+            ++elapsed;
+        }
+        return elapsed <= maxTicks ? previous + elapsed : 0;
     }
 
     void RunApplicationLoop(iApplication& application, const sRendererHandOver& renderer)
@@ -96,6 +126,7 @@ namespace tevrak::Application
 
             const float systemSeconds = Time::ConvertTicksToSeconds(clock.totalTicks);
             application.OnSubmitFrame(systemSeconds, Time::ConvertTicksToSeconds(clock.pendingTicks));
+            renderer.setNextStepTick(clock.NextStepTick(application.timeScale));
             renderer.setElapsedTimes(
                 systemSeconds, Time::ConvertTicksToSeconds(application.simulatedTickCount + clock.pendingTicks));
             renderer.signalSubmissionComplete();

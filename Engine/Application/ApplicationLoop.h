@@ -13,6 +13,9 @@ namespace tevrak::Application
         cResult (*waitUntilSubmittable)(uint32_t timeLimitInMilliseconds);
         void (*setElapsedTimes)(float systemSeconds, float simulationSeconds);
         cResult (*signalSubmissionComplete)();
+        // The reading at which the loop's next step is due, or 0 when no step is to come; written into the
+        // buffer being filled, before it is handed over.
+        void (*setNextStepTick)(uint64_t tickCount);
     };
 
     sRendererHandOver GetGraphicsHandOver();
@@ -39,6 +42,9 @@ namespace tevrak::Application
         static sLoopClock Start(float periodSeconds, uint64_t ticksPerSecond, uint64_t now);
         // Counts the ticks since the previous reading, at most maxTicks, and gives them unscaled.
         uint64_t Advance(uint64_t now, float timeScale);
+        // The first reading from which Advance() leaves at least a period pending: previous when that already
+        // holds, 0 when no step comes within maxTicks (the time scale stops the simulation or nearly so).
+        uint64_t NextStepTick(float timeScale) const;
     };
 
     inline constexpr uint32_t kMaxStepsPerIteration = 5;

@@ -13,7 +13,8 @@ namespace tevrak::Application
 
     sRendererHandOver GetGraphicsHandOver()
     {
-        return {Graphics::WaitUntilSubmittable, Graphics::SetElapsedTimes, Graphics::SignalSubmissionComplete};
+        return {Graphics::WaitUntilSubmittable, Graphics::SetElapsedTimes, Graphics::SignalSubmissionComplete,
+                Graphics::SetNextStepTick};
     }
 
     void SetRendererHandOverOverride(const sRendererHandOver* handOver)

@@ -230,7 +230,9 @@ namespace tevrak::Graphics
             const FLOAT clearColor[4] = {color.red, color.green, color.blue, 1.0f};
             s_device.context->ClearRenderTargetView(s_views.renderTarget, clearColor);
             CoverBars();
-            s_device.context->ClearDepthStencilView(s_views.depthStencil, D3D11_CLEAR_DEPTH, 1.0f, 0);
+            // Stencil too, unused as it is: it shares its words with the depth, which then fill whole.
+            s_device.context->ClearDepthStencilView(s_views.depthStencil, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL,
+                                                    1.0f, 0);
         }
 
         void DrawMesh(const cMesh& mesh)

@@ -211,7 +211,11 @@ namespace tevrak::Graphics
             }
             glClearColor(color.red, color.green, color.blue, 1.0f);
             glClearDepth(1.0);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The stencil goes with the depth although nothing reads it: the two share each word, and clearing
+            // only the depth makes a software rasterizer keep every pixel's stencil bits, read and written one
+            // by one, where clearing both fills the words at once.
+            glClearStencil(0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             if (isScissored)
             {
                 glDisable(GL_SCISSOR_TEST);

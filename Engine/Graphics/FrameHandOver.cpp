@@ -9,6 +9,7 @@
 
 #include <Concurrency/cEvent.h>
 #include <Logging/Logging.h>
+#include <Time/Time.h>
 #include <UserOutput/UserOutput.h>
 
 #include <utility>
@@ -29,6 +30,11 @@ namespace tevrak::Graphics
         sRenderData* s_renderDataBeingRendered = &s_renderData[1];
         // Main thread only: the buffer of the frame drawn last, which the next RenderFrame() hands back.
         bool s_isDrawnBufferHeld = false;
+        // Main thread only: when the buffer was last handed back, and how long a frame took from there until its
+        // buffer could go back again (its input, steps and submission, its drawing and the messages after it).
+        uint64_t s_handedBackAt = 0;
+        uint64_t s_frameTicks = 0;
+        bool s_isFrameTimed = true;
 
         fFramePresented s_framePresentedObserver = nullptr;
         void* s_framePresentedUserData = nullptr;
@@ -45,6 +51,11 @@ namespace tevrak::Graphics
         s_renderDataBeingSubmitted = &s_renderData[0];
         s_renderDataBeingRendered = &s_renderData[1];
         s_isDrawnBufferHeld = false;
+        s_handedBackAt = 0;
+        s_frameTicks = 0;
+        s_isFrameTimed = true;
+        s_renderData[0].nextStepTick = 0;
+        s_renderData[1].nextStepTick = 0;
         if (const cResult result = g_processObjects.newRenderDataSubmitted.Create(
                 Concurrency::eResetKind::Automatic, Concurrency::eInitialState::NotSignalled);
             result.IsFailure())
@@ -90,6 +101,36 @@ namespace tevrak::Graphics
         s_renderDataBeingSubmitted->frameConstants.elapsedSimulationSeconds = simulationSeconds;
     }
 
+    void SetNextStepTick(const uint64_t tickCount)
+    {
+        s_renderDataBeingSubmitted->nextStepTick = tickCount;
+    }
+
+    namespace
+    {
+        // True while the buffer is kept back for a step due sooner than a frame takes: a frame started now would
+        // show what the last one did, and the step's frame would start only once it was drawn. The wait is spent
+        // in slices of the message wait, so that the caller handles the messages that come meanwhile, the last
+        // of them just before the buffer goes back and the step's frame reads its input.
+        bool IsKeptForNextStep()
+        {
+            const uint64_t now = Time::GetCurrentTickCount();
+            if (!s_isFrameTimed)
+            {
+                s_isFrameTimed = true;
+                s_frameTicks = now - s_handedBackAt;
+            }
+            const uint64_t dueAt = s_renderDataBeingRendered->nextStepTick;
+            if (dueAt <= now || dueAt - now >= s_frameTicks)
+            {
+                return false;
+            }
+            const uint64_t sliceTicks = Time::GetTicksPerSecond() * kSubmissionWaitSliceInMilliseconds / 1000;
+            Time::SleepUntil(dueAt - now > sliceTicks ? now + sliceTicks : dueAt);
+            return true;
+        }
+    }
+
     cResult SignalSubmissionComplete()
     {
         // A failed signal has been logged by the event.
@@ -108,7 +149,12 @@ namespace tevrak::Graphics
         // what the input says then shows in the very next frame presented, waiting behind no other.
         if (s_isDrawnBufferHeld)
         {
+            if (IsKeptForNextStep())
+            {
+                return Results::Success;
+            }
             s_isDrawnBufferHeld = false;
+            s_handedBackAt = Time::GetCurrentTickCount();
             if (g_processObjects.renderDataCanBeSubmitted.Signal().IsFailure())
             {
                 Logging::WriteError("Failed to signal that new render data can be submitted");
@@ -134,6 +180,8 @@ namespace tevrak::Graphics
 
         std::swap(s_renderDataBeingSubmitted, s_renderDataBeingRendered);
         s_isDrawnBufferHeld = true;
+        // The first frame's buffer was never handed back: it has no time to measure.
+        s_isFrameTimed = s_handedBackAt == 0;
 
         sRenderData& renderData = *s_renderDataBeingRendered;
         DrawFrame(renderData);

@@ -62,6 +62,9 @@ namespace tevrak::Graphics
     // adds draw calls only through sRenderObject::Submit().
     sRenderData& GetRenderDataBeingSubmitted();
     void SetElapsedTimes(float systemSeconds, float simulationSeconds);
+    // The tick count at which the simulation's next step is due (0: none is): the render thread keeps the buffer
+    // back rather than have a frame start that would show nothing new and hold that step's frame up behind it.
+    void SetNextStepTick(uint64_t tickCount);
     // Hands the filled buffer to the render thread; from here until the next successful
     // WaitUntilSubmittable() the application thread must not touch render data.
     cResult SignalSubmissionComplete();

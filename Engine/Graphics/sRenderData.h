@@ -60,6 +60,7 @@ namespace tevrak::Graphics
 
         sFrameConstants frameConstants;
         sColor clearColor;  // alpha is always 1
+        uint64_t nextStepTick = 0;  // when the submission's next simulation step is due; 0 when none is
         uint32_t drawCallCount = 0;
         sDrawCall drawCalls[kMaxDrawCallsPerFrame];
         // Every text of the frame, already in clip space, as quads of four vertices: kMaxTextVerticesPerFrame of this

@@ -45,6 +45,7 @@ namespace
         float submitSinceLastStep = 0.0f;
         float elapsedSystemSeconds = 0.0f;
         float elapsedSimulationSeconds = 0.0f;
+        uint64_t nextStepTick = 0;
     };
 
     class cRecordingApplication final : public iApplication
@@ -105,6 +106,7 @@ namespace
             application->iterations.back().elapsedSystemSeconds = systemSeconds;
             application->iterations.back().elapsedSimulationSeconds = simulationSeconds;
         }
+        static void SetNextStep(const uint64_t tickCount) { application->iterations.back().nextStepTick = tickCount; }
         static cResult Signal()
         {
             ++signalCount;
@@ -114,6 +116,7 @@ namespace
             }
             return Results::Success;
         }
+        static sRendererHandOver HandOver() { return {Wait, SetTimes, Signal, SetNextStep}; }
     };
 
     class ApplicationLoopTest : public test::cLogTest
@@ -148,7 +151,7 @@ namespace
                 ticks.readings.push_back(now);
             }
             application.iterationLimit = iterationMicroseconds.size();
-            RunApplicationLoop(application, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal});
+            RunApplicationLoop(application, sFakeRenderer::HandOver());
         }
 
         cScriptedTicks ticks;
@@ -202,7 +205,7 @@ TEST_F(ApplicationLoopTest, StepsFollowTheScaledTimeAtMostFivePerIteration)
             ticks.readings.push_back(now);
         }
         fresh.iterationLimit = testCase.iterationMicroseconds.size();
-        RunApplicationLoop(fresh, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal});
+        RunApplicationLoop(fresh, sFakeRenderer::HandOver());
 
         EXPECT_EQ(StepsPerIteration(fresh), testCase.steps);
         int totalSteps = 0;
@@ -228,8 +231,52 @@ TEST_F(ApplicationLoopTest, FortyMillisecondsReportSixPointSevenPending)
     EXPECT_FLOAT_EQ(iteration.elapsedSystemSeconds, 0.04f);
     // The simulation time includes the part of a step not yet simulated.
     EXPECT_FLOAT_EQ(iteration.elapsedSimulationSeconds, 0.04f);
+    // The renderer learns when the third step is due: once the 6666 pending ticks have grown by 10001.
+    EXPECT_EQ(iteration.nextStepTick, 41000u + 10001u);
     // Steps get the application's period, not the rounded tick count.
     EXPECT_EQ(application.stepPeriods, (std::vector<float>{1.0f / 60.0f, 1.0f / 60.0f}));
+}
+
+// The tick a step is due at is the first from which the loop's own arithmetic (scaled in single precision and
+// truncated) runs that step: the renderer keeps its buffer until then, and a tick too early would cost a frame.
+TEST(ApplicationLoopClockTest, NextStepTickIsTheFirstReadingThatRunsAStep)
+{
+    struct sCase
+    {
+        const char* name;
+        uint64_t ticksPerSecond;
+        float timeScale;
+        uint64_t pendingTicks;
+    };
+    const std::vector<sCase> cases = {
+        {"nanoseconds, nothing pending", 1000000000, 1.0f, 0},
+        {"nanoseconds, most of a step pending", 1000000000, 1.0f, 16000000},
+        {"nanoseconds, half speed", 1000000000, 0.5f, 1234567},
+        {"nanoseconds, a third of the speed", 1000000000, 0.3333f, 7},
+        {"nanoseconds, double speed", 1000000000, 2.0f, 333},
+        {"a 10 MHz counter, slowed down", 10000000, 0.7f, 99999},
+        {"microseconds, one tick missing", 1000000, 1.0f, 16666},
+    };
+    for (const sCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        sLoopClock clock = sLoopClock::Start(1.0f / 60.0f, testCase.ticksPerSecond, 5000);
+        clock.pendingTicks = testCase.pendingTicks;
+        const uint64_t due = clock.NextStepTick(testCase.timeScale);
+        ASSERT_GT(due, clock.previous);
+        sLoopClock atDue = clock;
+        atDue.Advance(due, testCase.timeScale);
+        EXPECT_GE(atDue.pendingTicks, atDue.periodTicks);
+        sLoopClock justBefore = clock;
+        justBefore.Advance(due - 1, testCase.timeScale);
+        EXPECT_LT(justBefore.pendingTicks, justBefore.periodTicks);
+    }
+
+    sLoopClock clock = sLoopClock::Start(1.0f / 60.0f, 1000000, 5000);
+    EXPECT_EQ(clock.NextStepTick(0.0f), 0u) << "stopped time brings no step";
+    EXPECT_EQ(clock.NextStepTick(0.00001f), 0u) << "a step more than half a second away is none the renderer waits for";
+    clock.pendingTicks = clock.periodTicks;
+    EXPECT_EQ(clock.NextStepTick(1.0f), 5000u) << "a step already owed is due at once";
 }
 
 TEST_F(ApplicationLoopTest, StallIsClampedForTheHooksAndTheTotals)
@@ -245,7 +292,7 @@ TEST_F(ApplicationLoopTest, CounterGoingBackwardsCountsHalfASecond)
 {
     ticks.readings = {5000000, 4000000};
     application.iterationLimit = 1;
-    RunApplicationLoop(application, {sFakeRenderer::Wait, sFakeRenderer::SetTimes, sFakeRenderer::Signal});
+    RunApplicationLoop(application, sFakeRenderer::HandOver());
     ASSERT_EQ(application.iterations.size(), 1u);
     EXPECT_FLOAT_EQ(application.iterations[0].frameSeconds, 0.5f);
     EXPECT_EQ(application.iterations[0].steps, 5);
@@ -378,6 +425,7 @@ namespace
         return Results::Success;
     }
     void IgnoreTimes(float, float) {}
+    void IgnoreNextStep(uint64_t) {}
     cResult SignalAtOnce()
     {
         return Results::Success;
@@ -394,7 +442,7 @@ namespace
         application.clock = &clock;
         application.maxFrameRate = cap;
         application.drawMicroseconds = drawMicroseconds;
-        RunApplicationLoop(application, {wait, IgnoreTimes, SignalAtOnce});
+        RunApplicationLoop(application, {wait, IgnoreTimes, SignalAtOnce, IgnoreNextStep});
         Time::SetTickSource(nullptr);
         return application.inputTicks;
     }

@@ -177,7 +177,8 @@ namespace tevrak::test
         }
 
         static const Application::sRendererHandOver failingHandOver = {
-            WaitThenFail, Graphics::SetElapsedTimes, Graphics::SignalSubmissionComplete};
+            WaitThenFail, Graphics::SetElapsedTimes, Graphics::SignalSubmissionComplete,
+            Graphics::SetNextStepTick};
         if (s_failWaitAfter >= 0)
         {
             Application::SetRendererHandOverOverride(&failingHandOver);

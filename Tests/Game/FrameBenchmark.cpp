@@ -140,6 +140,7 @@ namespace
             [](uint32_t) { return cResult(Results::Success); },
             [](float, float) {},
             [] { return cResult(Results::Success); },
+            [](uint64_t) {},
         };
         constexpr uint64_t kIterations = 10000;
         cIdleApplication application;

@@ -2,8 +2,11 @@
 
 #include "RendererFixture.h"
 
+#include <Time/Time.h>
+
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace tevrak;
 using namespace tevrak::Graphics;
@@ -13,6 +16,26 @@ namespace
 {
     class FrameHandOverTest : public cRendererTest
     {
+    };
+
+    // Microseconds that pass only when the test moves them or something sleeps.
+    class cSteppedClock final : public Time::iTickSource
+    {
+    public:
+        uint64_t now = 1000;
+        std::vector<uint64_t> sleptUntil;
+
+        cResult QueryTicksPerSecond(uint64_t& ticksPerSecond) override
+        {
+            ticksPerSecond = 1000000;
+            return Results::Success;
+        }
+        uint64_t ReadTicks() override { return now; }
+        void SleepUntil(const uint64_t ticks) override
+        {
+            sleptUntil.push_back(ticks);
+            now = std::max(now, ticks);
+        }
     };
 }
 
@@ -72,4 +95,62 @@ TEST_F(FrameHandOverTest, EverySubmittedFrameIsDrawnOnceAndInOrder)
     // Every draw call's reference has been released again: only the creator's and the object's remain.
     triangle->AddReference();
     EXPECT_EQ(triangle->Release(), 2);
+}
+
+// Both threads' sides on one: each frame takes 5 ms from its buffer going back until it has been drawn. A step due
+// sooner than that keeps the drawn buffer back until the step is due, in slices of a millisecond between which the
+// caller handles messages; a step due a frame or more away, or none, does not.
+TEST_F(FrameHandOverTest, TheBufferIsKeptBackForAStepDueSoonerThanAFrameTakes)
+{
+    cSteppedClock clock;
+    Time::SetTickSource(&clock);
+    ASSERT_EQ(Time::Initialize(), Results::Success);
+    ASSERT_EQ(WaitUntilSubmittable(0), Results::Success);
+    FillFrame({0.5f, 0, 0});
+    ASSERT_EQ(SignalSubmissionComplete(), Results::Success);
+    EXPECT_EQ(RenderFrame(), Results::Success);
+    EXPECT_EQ(RenderFrame(), Results::Success);
+    ASSERT_EQ(WaitUntilSubmittable(0), Results::Success);
+
+    struct sCase
+    {
+        const char* name;
+        bool isStepDue;
+        uint64_t dueIn;
+        uint64_t handedBackAfter;
+        std::vector<uint64_t> sleptAfter;
+    };
+    const std::vector<sCase> cases = {
+        {"due in 2.5 ms", true, 2500, 2500, {1000, 2000, 2500}},
+        {"due in 5 ms", true, 5000, 0, {}},
+        {"due in 0.4 ms", true, 400, 400, {400}},
+        {"none due", false, 0, 0, {}},
+        {"due in 1 ms", true, 1000, 1000, {1000}},
+    };
+    for (const sCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        clock.now += 5000;
+        const uint64_t drawnAt = clock.now;
+        FillFrame({0.5f, 0, 0});
+        SetNextStepTick(testCase.isStepDue ? drawnAt + testCase.dueIn : 0);
+        ASSERT_EQ(SignalSubmissionComplete(), Results::Success);
+        EXPECT_EQ(RenderFrame(), Results::Success);
+        clock.sleptUntil.clear();
+        bool isHandedBack = false;
+        for (int call = 0; call < 20 && !isHandedBack; ++call)
+        {
+            EXPECT_EQ(RenderFrame(), Results::Success);
+            isHandedBack = WaitUntilSubmittable(0) == Results::Success;
+        }
+        ASSERT_TRUE(isHandedBack);
+        EXPECT_EQ(clock.now, drawnAt + testCase.handedBackAfter);
+        std::vector<uint64_t> expectedSleeps;
+        for (const uint64_t after : testCase.sleptAfter)
+        {
+            expectedSleeps.push_back(drawnAt + after);
+        }
+        EXPECT_EQ(clock.sleptUntil, expectedSleeps);
+    }
+    Time::SetTickSource(nullptr);
 }
