@@ -6,8 +6,8 @@ namespace tevrak
     {
         constexpr const char* kActionNames[kAllActionCount] = {
             "MoveLeft", "MoveRight", "LightAttack", "HeavyAttack", "Dodge", "Jump", "Restart", "SwapLayout", "Quit",
-            "Pause", "FrameStep", "FrameData", "MenuUp", "MenuDown", "MenuLeft", "MenuRight", "MenuChoose",
-            "MenuBack",
+            "Pause", "FrameStep", "FrameData", "StepBack", "SaveState", "LoadState", "PreviousStateSlot",
+            "NextStateSlot", "MenuUp", "MenuDown", "MenuLeft", "MenuRight", "MenuChoose", "MenuBack", "SeekBack", "SeekForward", "SeekStart", "SlowDown", "SpeedUp", "TakeOver",
         };
     }
 

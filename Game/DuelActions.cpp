@@ -52,12 +52,23 @@ namespace tevrak
         case eAction::Pause:
         case eAction::FrameStep:
         case eAction::FrameData:
+        case eAction::StepBack:
+        case eAction::SaveState:
+        case eAction::LoadState:
+        case eAction::PreviousStateSlot:
+        case eAction::NextStateSlot:
         case eAction::MenuUp:
         case eAction::MenuDown:
         case eAction::MenuLeft:
         case eAction::MenuRight:
         case eAction::MenuChoose:
         case eAction::MenuBack:
+        case eAction::SeekBack:
+        case eAction::SeekForward:
+        case eAction::SeekStart:
+        case eAction::SlowDown:
+        case eAction::SpeedUp:
+        case eAction::TakeOver:
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "cVantrel.h"
 
 #include "KeyLayouts.h"
+#include "ReplayControls.h"
 
 #include <Logging/Logging.h>
 
@@ -28,6 +29,10 @@ namespace tevrak
             return result;
         }
         if (const cResult result = RegisterMenuActions(m_keyBindings, &OnAction, this); result.IsFailure())
+        {
+            return result;
+        }
+        if (const cResult result = RegisterReplayControls(m_keyBindings, &OnAction, this); result.IsFailure())
         {
             return result;
         }

@@ -18,12 +18,7 @@ namespace tevrak
         constexpr sKeyCombo kChooseKeys[] = {{eKey::Enter}, {eKey::Space}};
         constexpr sKeyCombo kBackKeys[] = {{eKey::Backspace}};
 
-        struct sMenuKeys
-        {
-            eAction action;
-            std::span<const sKeyCombo> keys;
-        };
-        constexpr sMenuKeys kMenuKeys[] = {
+        constexpr sFixedKeys kMenuKeys[] = {
             {eAction::MenuUp, kUpKeys},         {eAction::MenuDown, kDownKeys},
             {eAction::MenuLeft, kLeftKeys},     {eAction::MenuRight, kRightKeys},
             {eAction::MenuChoose, kChooseKeys}, {eAction::MenuBack, kBackKeys},
@@ -33,18 +28,24 @@ namespace tevrak
     cResult RegisterMenuActions(Input::cKeyBindings& keyBindings, const Input::ActionCallback callback,
                                 void* const userData)
     {
-        for (const sMenuKeys& menuKeys : kMenuKeys)
+        return RegisterFixedKeys(keyBindings, kMenuKeys, "menu", callback, userData);
+    }
+
+    cResult RegisterFixedKeys(Input::cKeyBindings& keyBindings, const std::span<const sFixedKeys> actions,
+                              const char* const kind, const Input::ActionCallback callback, void* const userData)
+    {
+        for (const sFixedKeys& actionKeys : actions)
         {
-            const auto id = static_cast<int32_t>(menuKeys.action);
-            const char* const name = GetActionName(menuKeys.action);
+            const auto id = static_cast<int32_t>(actionKeys.action);
+            const char* const name = GetActionName(actionKeys.action);
             cResult result = keyBindings.RegisterAction(name, id, callback, userData);
             if (result.IsSuccess())
             {
-                result = keyBindings.RebindAction(id, menuKeys.keys);
+                result = keyBindings.RebindAction(id, actionKeys.keys);
             }
             if (result.IsFailure())
             {
-                Logging::WriteError("The menu action %s couldn't be bound to its keys", name);
+                Logging::WriteError("The %s action %s couldn't be bound to its keys", kind, name);
                 return result;
             }
         }

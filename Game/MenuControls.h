@@ -7,6 +7,7 @@
 #include <Results/Results.h>
 
 #include <cstdint>
+#include <span>
 
 namespace tevrak
 {
@@ -14,6 +15,16 @@ namespace tevrak
     // Enter/Space, Backspace), the actions going to callback with userData. Stops at the first failure, which
     // has been logged.
     cResult RegisterMenuActions(Input::cKeyBindings& keyBindings, Input::ActionCallback callback, void* userData);
+
+    // An action of the game's own on keys that no layout changes.
+    struct sFixedKeys
+    {
+        eAction action;
+        std::span<const Input::sKeyCombo> keys;
+    };
+    // Registers each action on its keys, as RegisterMenuActions does; `kind` names them in the log ("menu").
+    cResult RegisterFixedKeys(Input::cKeyBindings& keyBindings, std::span<const sFixedKeys> actions, const char* kind,
+                              Input::ActionCallback callback, void* userData);
 
     // The menus' actions on the gamepad: the D-pad and the left stick move and change, A chooses, B goes back.
     // The gamepad mapping is the duel's; these controls are the menus' whatever it says.

@@ -5,6 +5,7 @@
 
 #include <Platform/FileContents.h>
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 
@@ -76,6 +77,27 @@ namespace tevrak
             return isWellFormed;
         }
 
+        // A state's compact form as two lower-case hexadecimal digits a byte; false when it is not one.
+        bool ParseStateHex(const std::string_view text, sDuelStateBytes& bytes, sDuelState& state)
+        {
+            if (text.size() % 2 != 0 || text.size() > 2 * kMostDuelStateBytes)
+            {
+                return false;
+            }
+            bytes.size = 0;
+            for (size_t i = 0; i < text.size(); i += 2)
+            {
+                const int high = HexDigit(text[i]);
+                const int low = HexDigit(text[i + 1]);
+                if (high < 0 || low < 0)
+                {
+                    return false;
+                }
+                bytes.bytes[bytes.size++] = static_cast<uint8_t>(high << 4 | low);
+            }
+            return ReadDuelStateBytes({bytes.bytes, bytes.size}, state);
+        }
+
         // The fault of a check line, or "" when it is good.
         std::string ParseCheckLine(const std::string_view line, sReplay& replay)
         {
@@ -100,23 +122,16 @@ namespace tevrak
             const std::string_view bytesText = rest;
             uint64_t checksum = 0;
             uint64_t chain = 0;
-            bool isWellFormed = ParseHex64(checksumText, checksum) && bytesText.size() % 2 == 0 &&
-                                bytesText.size() <= 2 * kMostDuelStateBytes;
-            if (isWellFormed && !ParseHex64(chainText, chain))
+            const bool hasChecksum = ParseHex64(checksumText, checksum);
+            const bool isStateShaped = bytesText.size() % 2 == 0 && bytesText.size() <= 2 * kMostDuelStateBytes;
+            if (hasChecksum && isStateShaped && !ParseHex64(chainText, chain))
             {
                 return "the check line of step " + std::to_string(step) + " has no chain of 16 lower-case "
                        "hexadecimal digits after its checksum";
             }
             sDuelStateBytes bytes;
-            for (size_t i = 0; isWellFormed && i < bytesText.size(); i += 2)
-            {
-                const int high = HexDigit(bytesText[i]);
-                const int low = HexDigit(bytesText[i + 1]);
-                isWellFormed = high >= 0 && low >= 0;
-                bytes.bytes[bytes.size++] = static_cast<uint8_t>(high << 4 | low);
-            }
             sDuelState state;
-            if (!isWellFormed || !ReadDuelStateBytes({bytes.bytes, bytes.size}, state))
+            if (!hasChecksum || !ParseStateHex(bytesText, bytes, state))
             {
                 return "the check line of step " + std::to_string(step) +
                        " is not \"# check STEPS CHECKSUM CHAIN STATE\" with a checksum, a chain and a state in "
@@ -128,6 +143,23 @@ namespace tevrak
             }
             replay.checks.push_back({step, checksum, chain, replay.checkBytes.size(), bytes.size});
             replay.checkBytes.insert(replay.checkBytes.end(), bytes.bytes, bytes.bytes + bytes.size);
+            return {};
+        }
+
+        // The fault of the start line, or "" when it is good.
+        std::string ParseStartLine(const std::string_view line, sReplay& replay)
+        {
+            if (replay.hasStart || !replay.events.empty() || !replay.checks.empty())
+            {
+                return "\"# start\" belongs before the first event and check, once";
+            }
+            sDuelStateBytes bytes;
+            const std::string_view state = line.substr(std::min(line.size(), kReplayStartPrefix.size()));
+            if (!ParseStateHex(state, bytes, replay.startState))
+            {
+                return "the start line is not \"# start STATE\" with a duel's state in lower-case hexadecimal digits";
+            }
+            replay.hasStart = true;
             return {};
         }
 
@@ -162,12 +194,18 @@ namespace tevrak
             {
                 if (line == kReplayDemoLine)
                 {
-                    if (!replay.events.empty() || replay.isDemo)
+                    if (!replay.events.empty() || replay.isDemo || replay.hasStart)
                     {
                         return "\"# demo\" belongs right after the first line";
                     }
                     replay.isDemo = true;
                     return {};
+                }
+                // "# start" alone (its blank trimmed) is a start line without its state, not a comment.
+                if (line.substr(0, kReplayStartPrefix.size()) == kReplayStartPrefix ||
+                    line == kReplayStartPrefix.substr(0, kReplayStartPrefix.size() - 1))
+                {
+                    return ParseStartLine(line, replay);
                 }
                 if (line.substr(0, kReplayEndPrefix.size()) == kReplayEndPrefix)
                 {
@@ -211,7 +249,7 @@ namespace tevrak
     cResult ParseReplay(std::string_view text, const char* const fileName, sReplay& replay,
                         std::string& errorMessage)
     {
-        replay = {};
+        replay = sReplay();
         errorMessage.clear();
         try
         {
@@ -260,7 +298,7 @@ namespace tevrak
             }
             if (!fault.empty())
             {
-                replay = {};
+                replay = sReplay();
                 errorMessage = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + fault;
                 return Results::InvalidFile;
             }
@@ -271,7 +309,7 @@ namespace tevrak
         }
         catch (const std::bad_alloc&)
         {
-            replay = {};
+            replay = sReplay();
             errorMessage.clear();
             return Results::OutOfMemory;
         }
@@ -280,7 +318,7 @@ namespace tevrak
 
     cResult LoadReplay(const char* const path, sReplay& replay, std::string& errorMessage)
     {
-        replay = {};
+        replay = sReplay();
         Platform::sFileContents contents;
         if (const cResult result = Platform::ReadFileContents(path, contents, &errorMessage); result.IsFailure())
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DuelScript.h"
+#include "sDuelState.h"
 
 #include <Results/Results.h>
 
@@ -19,9 +20,12 @@ namespace tevrak
     // duel's whole state after that many steps, the chain of the states after every step up to it (both 16
     // hexadecimal digits) and the state's compact form (two hexadecimal digits a byte, DuelChecksum.h). A
     // reader that doesn't know checks takes them for comments; a replay without them is checked by its end
-    // line alone.
+    // line alone. A recording that began from a state other than a new duel's (a loaded one, or one taken over
+    // from a replay) has "# start STATE" after the header and the demo line, STATE the compact form as in
+    // check lines; it is put in place before the first step, and the steps count from it.
     inline constexpr std::string_view kReplayHeader = "# vantrel replay 1";
     inline constexpr std::string_view kReplayDemoLine = "# demo";
+    inline constexpr std::string_view kReplayStartPrefix = "# start ";
     inline constexpr std::string_view kReplayEndPrefix = "# end ";
     inline constexpr std::string_view kReplayCheckPrefix = "# check ";
     inline constexpr uint32_t kStepsBetweenChecks = 60;
@@ -47,6 +51,8 @@ namespace tevrak
     struct sReplay
     {
         bool isDemo = false;
+        bool hasStart = false;
+        sDuelState startState;  // the start line's, when there is one
         std::vector<sScriptEvent> events;  // one step each (firstFrame == lastFrame), in file order
         bool hasEnd = false;
         // From the end line; without one (a run that didn't finish), one past the last event's step.

@@ -18,14 +18,37 @@ namespace tevrak
 
     void cDuelSession::BeginFrameInput()
     {
-        // Set again by this frame's Held events (and later by the demo player).
-        m_duel.state.isMoveLeftHeld = false;
-        m_duel.state.isMoveRightHeld = false;
+        // Set again by this frame's Held events (and later by the demo player); a replay's steps hold what the
+        // file holds, and the state stands as its last step left it.
+        if (!m_isPlayingReplay)
+        {
+            m_duel.state.isMoveLeftHeld = false;
+            m_duel.state.isMoveRightHeld = false;
+        }
+        m_isStepBackHeld = false;
+        m_isStepForwardHeld = false;
     }
 
     eScreenRequest cDuelSession::OnAction(const eAction action, const Input::eEvent event)
     {
         const bool isPress = event == Input::eEvent::Pressed;
+        if (TakeReplayControl(action, event))
+        {
+            return eScreenRequest::None;
+        }
+        if (IsStateAction(action))
+        {
+            if (isPress)
+            {
+                ApplyStateAction(action);
+            }
+            return eScreenRequest::None;
+        }
+        if (action == eAction::StepBack)
+        {
+            ApplyStepBackAction(event);
+            return eScreenRequest::None;
+        }
         if (IsPracticeTool(action))
         {
             if (isPress)
@@ -60,6 +83,7 @@ namespace tevrak
             return eScreenRequest::None;
         }
         // Recorded before it happens: the press changes the duel at once.
+        KeepFirstState();
         m_replayRecorder.RecordPress(m_duel, action);
         switch (action)
         {

@@ -4,6 +4,7 @@
 #include "cDuelSession.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace tevrak
 {
@@ -22,6 +23,13 @@ namespace tevrak
         constexpr float kGap = 0.02f;
         constexpr float kCornerHeight = 0.04f;
         constexpr float kFrameDataHeight = 0.036f;
+        constexpr float kProgressHeight = 0.025f;
+        constexpr float kStateNoticeTop = 0.84f;  // below the score, between the HUD's corners
+        constexpr float kStateNoticeHeight = 0.045f;
+
+        // By the speed's shift from kSlowestSpeedShift.
+        constexpr const char* kSpeedTexts[] = {"Replay 1/4x", "Replay 1/2x", "Replay 1x", "Replay 2x", "Replay 4x"};
+        static_assert(std::size(kSpeedTexts) == cDuelSession::kFastestSpeedShift - cDuelSession::kSlowestSpeedShift + 1);
     }
 
     void cDuelView::SubmitText(const cDuelSession& session, const sScreenFrame& frame)
@@ -39,6 +47,10 @@ namespace tevrak
         std::snprintf(m_scoreText, sizeof(m_scoreText), "You %d - %d Enemy", duel.state.playerRoundWins,
                       duel.state.enemyRoundWins);
         font.Submit(m_scoreText, place(0.0f, 0.97f, kScoreHeight, eTextAlignment::Center));
+        if (const char* const notice = session.GetStateNotice(); notice[0] != '\0')
+        {
+            font.Submit(notice, place(0.0f, kStateNoticeTop, kStateNoticeHeight, eTextAlignment::Center));
+        }
 
         // The round's result and the pause stack below the HUD's slots, clear of the fighters' heads.
         float top = kMiddleTop;
@@ -69,5 +81,24 @@ namespace tevrak
             WriteFrameDataText(m_frameDataText, sizeof(m_frameDataText), duel);
             font.Submit(m_frameDataText, place(-0.97f, -0.45f, kFrameDataHeight, eTextAlignment::Left));
         }
+        if (session.IsPlayingReplay())
+        {
+            SubmitReplayText(session, frame);
+        }
+    }
+
+    void cDuelView::SubmitReplayText(const cDuelSession& session, const sScreenFrame& frame)
+    {
+        const cReplayPlayer& player = session.GetReplayPlayer();
+        const uint64_t stepCount = player.GetReplay().stepCount;
+        const uint64_t filled = stepCount == 0 ? kProgressCells : player.GetStepIndex() * kProgressCells / stepCount;
+        for (uint32_t cell = 0; cell < kProgressCells; ++cell)
+        {
+            m_progressText[cell] = cell < filled ? '=' : '-';
+        }
+        m_progressText[kProgressCells] = '\0';
+        const auto speed = static_cast<size_t>(session.GetSpeedShift() - cDuelSession::kSlowestSpeedShift);
+        m_font.Submit(kSpeedTexts[speed], {0.0f, -0.74f, kCornerHeight, frame.aspectRatio, eTextAlignment::Center});
+        m_font.Submit(m_progressText, {0.0f, -0.83f, kProgressHeight, frame.aspectRatio, eTextAlignment::Center});
     }
 }

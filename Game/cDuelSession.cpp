@@ -13,6 +13,11 @@ namespace tevrak
     cResult cDuelSession::LoadInputData(const char* const dataDirectory, Input::cKeyBindings& keyBindings,
                                         const Input::ActionCallback onAction, void* const userData)
     {
+        if (const cResult result = m_pastStates.SetUp(kMostStepsBack + 1); result.IsFailure())
+        {
+            Logging::WriteError("There isn't enough memory to keep the steps a step back takes back");
+            return result;
+        }
         return tevrak::LoadInputData(dataDirectory, m_duel, keyBindings, onAction, userData);
     }
 
@@ -30,6 +35,10 @@ namespace tevrak
     cResult cDuelSession::PlayReplay(sReplay&& replay)
     {
         m_duel.isDemoMode = replay.isDemo;
+        if (const cResult result = m_seekStates.Reserve(replay.stepCount); result.IsFailure())
+        {
+            return result;
+        }
         if (const cResult result = m_replayPlayer.Start(std::move(replay)); result.IsFailure())
         {
             return result;
@@ -43,6 +52,15 @@ namespace tevrak
         return m_replayRecorder.Start(output, m_duel.isDemoMode);
     }
 
+    void cDuelSession::StartRound()
+    {
+        m_duel.ResetRound();
+        if (m_isPlayingReplay)
+        {
+            m_replayPlayer.RestoreStart(m_duel);
+        }
+    }
+
     void cDuelSession::Finish()
     {
         m_replayRecorder.Finish(m_duel);
@@ -51,9 +69,42 @@ namespace tevrak
 
     bool cDuelSession::Step(const float periodSeconds, sStepOutcome& outcome)
     {
+        if (m_stateNoticeSteps > 0)
+        {
+            --m_stateNoticeSteps;
+        }
+        if (std::exchange(m_isStateLoadRequested, false) && LoadFromSlot())
+        {
+            outcome = {};
+            m_hasScoreChanged = true;
+            return true;
+        }
+        if (m_isPlayingReplay)
+        {
+            return StepWatched(periodSeconds, outcome);
+        }
+        if (IsStepBackDue())
+        {
+            if (!StepBack())
+            {
+                return false;
+            }
+            outcome = {};
+            m_hasScoreChanged = true;
+            return true;
+        }
         if (m_isPaused && !std::exchange(m_isFrameStepRequested, false))
         {
             return false;
+        }
+        return RunStep(periodSeconds, outcome);
+    }
+
+    bool cDuelSession::RunStep(const float periodSeconds, sStepOutcome& outcome)
+    {
+        if (m_isPlayingReplay)
+        {
+            m_seekStates.Keep(m_duel.state, m_replayPlayer.GetCursor());
         }
         if (m_isPlayingReplay && !m_replayPlayer.BeginStep(m_duel))
         {
@@ -64,9 +115,14 @@ namespace tevrak
             }
             return false;
         }
+        KeepFirstState();
         m_replayRecorder.RecordStepStart(m_duel);
         outcome = m_duel.Step(periodSeconds);
-        LogDuelEvents(outcome);
+        m_pastStates.Push(m_duel.state);
+        if (!m_isSeeking)
+        {
+            LogDuelEvents(outcome);
+        }
         m_hasScoreChanged |= outcome.hasScoreChanged;
         m_replayRecorder.RecordStepEnd(m_duel);
         if (m_isPlayingReplay)
@@ -81,7 +137,7 @@ namespace tevrak
         return std::exchange(m_hasScoreChanged, false);
     }
 
-    void cDuelSession::StartRecording()
+    void cDuelSession::StartRecording(const sDuelState* const startState)
     {
         bool isOn = true;
         UserSettings::GetRecordReplays(isOn);
@@ -95,7 +151,10 @@ namespace tevrak
             Logging::WriteError("This run isn't recorded: %s", reason.c_str());
             return;
         }
-        if (RecordInto(m_replayFile).IsSuccess())
+        const cResult result = startState == nullptr
+                                   ? RecordInto(m_replayFile)
+                                   : m_replayRecorder.StartFrom(m_replayFile, m_duel.isDemoMode, *startState);
+        if (result.IsSuccess())
         {
             Logging::WriteMessage("Recording this run in \"%s\"", m_replayFile.GetPath());
         }
@@ -122,8 +181,9 @@ namespace tevrak
         {
             return result;
         }
-        Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s)", replayPath, static_cast<unsigned>(stepCount),
-                              m_duel.isDemoMode ? ", the demo playing" : "");
+        Logging::WriteMessage("Playing the replay \"%s\" (%u steps%s%s)", replayPath,
+                              static_cast<unsigned>(stepCount), m_duel.isDemoMode ? ", the demo playing" : "",
+                              m_replayPlayer.GetReplay().hasStart ? ", from its start state" : "");
         return Results::Success;
     }
 

@@ -68,10 +68,14 @@ namespace tevrak
         cResult LoadEffectAndMeshes();
         void PlaceFighters(const cDuel& duel);
         void SubmitText(const cDuelSession& session, const sScreenFrame& frame);
+        // While a replay plays: its speed and a bar of how far it has run, at the bottom.
+        void SubmitReplayText(const cDuelSession& session, const sScreenFrame& frame);
 
         sDuelScene m_scene;
         Graphics::cFont m_font;
         char m_scoreText[48] = {};
         char m_frameDataText[512] = {};
+        static constexpr uint32_t kProgressCells = 40;
+        char m_progressText[kProgressCells + 1] = {};
     };
 }

@@ -60,6 +60,22 @@ namespace tevrak
         return true;
     }
 
+    bool cReplayFile::TakeBack(const uint64_t size)
+    {
+        if (m_handle == -1 || m_hasFailed)
+        {
+            return false;
+        }
+        std::string reason;
+        if (!ReplayFiles::CutFile(m_handle, m_path, size, reason))
+        {
+            m_hasFailed = true;
+            Logging::WriteError("The rest of this run isn't recorded: %s", reason.c_str());
+            return false;
+        }
+        return true;
+    }
+
     void cReplayFile::Close()
     {
         if (m_handle != -1)

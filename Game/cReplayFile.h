@@ -25,6 +25,7 @@ namespace tevrak
         cResult Create(std::string& reason);
         // Logs the first failure; later writes fail without a word.
         bool Write(const char* data, size_t size) override;
+        bool TakeBack(uint64_t size) override;
         void Close();
 
         const char* GetPath() const { return m_path; }
@@ -62,6 +63,8 @@ namespace tevrak
         eCreation CreateNewFile(const char* path, intptr_t& handle, std::string& reason);
         // The whole piece or false with the reason.
         bool WriteToFile(intptr_t handle, const char* path, const char* data, size_t size, std::string& reason);
+        // Cuts the file to its first size bytes, the next write going on from there; else false with the reason.
+        bool CutFile(intptr_t handle, const char* path, uint64_t size, std::string& reason);
         void CloseFile(intptr_t handle);
     }
 }

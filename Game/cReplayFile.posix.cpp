@@ -73,6 +73,17 @@ namespace tevrak::ReplayFiles
         return true;
     }
 
+    bool CutFile(const intptr_t handle, const char* const path, const uint64_t size, std::string& reason)
+    {
+        const int file = static_cast<int>(handle);
+        if (::ftruncate(file, static_cast<off_t>(size)) != 0 || ::lseek(file, static_cast<off_t>(size), SEEK_SET) < 0)
+        {
+            reason = "The system failed to cut the file \"" + std::string(path) + "\" short: " + ErrorText();
+            return false;
+        }
+        return true;
+    }
+
     void CloseFile(const intptr_t handle)
     {
         ::close(static_cast<int>(handle));

@@ -90,6 +90,20 @@ namespace tevrak::ReplayFiles
         return true;
     }
 
+    bool CutFile(const intptr_t handle, const char* const path, const uint64_t size, std::string& reason)
+    {
+        LARGE_INTEGER position;
+        position.QuadPart = static_cast<LONGLONG>(size);
+        if (SetFilePointerEx(ToHandle(handle), position, nullptr, FILE_BEGIN) == 0 ||
+            SetEndOfFile(ToHandle(handle)) == 0)
+        {
+            reason = "Windows failed to cut the file \"" + std::string(path) + "\" short: " +
+                     ErrorText(GetLastError());
+            return false;
+        }
+        return true;
+    }
+
     void CloseFile(const intptr_t handle)
     {
         CloseHandle(ToHandle(handle));

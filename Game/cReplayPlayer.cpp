@@ -51,11 +51,24 @@ namespace tevrak
         return Results::Success;
     }
 
+    void cReplayPlayer::SetCursor(const sReplayCursor& cursor)
+    {
+        m_nextEvent = cursor.nextEvent;
+        m_nextCheck = cursor.nextCheck;
+        m_stepIndex = cursor.stepIndex;
+        m_chain = cursor.chain;
+        m_lastCheckedStep = cursor.lastCheckedStep;
+    }
+
     bool cReplayPlayer::BeginStep(cDuel& duel)
     {
         if (HasEnded())
         {
             return false;
+        }
+        if (m_stepIndex == 0)
+        {
+            RestoreStart(duel);
         }
         duel.state.isMoveLeftHeld = false;
         duel.state.isMoveRightHeld = false;
@@ -65,6 +78,14 @@ namespace tevrak
             duel.ApplyAction(events[m_nextEvent].action, events[m_nextEvent].event);
         }
         return true;
+    }
+
+    void cReplayPlayer::RestoreStart(cDuel& duel) const
+    {
+        if (m_replay.hasStart)
+        {
+            duel.state = m_replay.startState;
+        }
     }
 
     void cReplayPlayer::EndStep(const cDuel& duel)

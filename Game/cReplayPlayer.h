@@ -29,6 +29,17 @@ namespace tevrak
         sStateDifference endDifference;
     };
 
+    // Where a replay's run stands between two steps: kept with the duel's state, it lets the run go on from
+    // there later.
+    struct sReplayCursor
+    {
+        size_t nextEvent = 0;
+        size_t nextCheck = 0;
+        uint32_t stepIndex = 0;
+        uint64_t chain = kDuelChainStart;
+        uint32_t lastCheckedStep = 0;
+    };
+
     // What a check found different: the fields, "player.x is -1.5 in the replay and -1.25 here, ...", or, when
     // only the chain differs, "the duel went another way in steps 121 to 180, though its state after them is as
     // recorded"; cut to the capacity (which includes the final zero).
@@ -46,8 +57,12 @@ namespace tevrak
         // Takes the replay and sets aside room for the comparison at its end.
         cResult Start(sReplay&& replay);
 
-        // Before a step: false, and nothing delivered, once the replay's steps have all run.
+        // Before a step: false, and nothing delivered, once the replay's steps have all run. Before the first,
+        // the duel is put in the replay's start state, when it has one.
         bool BeginStep(cDuel& duel);
+        // The duel as the replay starts: in its start state, when it has one (else the duel is left as it is,
+        // a new duel being the start). For a picture of the start before the first step runs.
+        void RestoreStart(cDuel& duel) const;
         // After a step, while checks are left and every one before matched: folds the state into the chain and
         // compares the duel and the chain with the step's check, if it has one. Allocates nothing.
         void EndStep(const cDuel& duel);
@@ -55,6 +70,10 @@ namespace tevrak
         bool HasEnded() const { return m_stepIndex >= m_replay.stepCount; }
         const sReplay& GetReplay() const { return m_replay; }
         uint32_t GetStepIndex() const { return m_stepIndex; }
+        sReplayCursor GetCursor() const { return {m_nextEvent, m_nextCheck, m_stepIndex, m_chain, m_lastCheckedStep}; }
+        // Goes on from where the cursor was taken; the duel's state must be restored with it. A verdict found
+        // stays: the same steps run again find it again.
+        void SetCursor(const sReplayCursor& cursor);
 
         // Once the replay has ended: true when every check and the end line match; else the verdict says where
         // the duel first differed. A replay without an end line has nothing to compare (check

@@ -17,6 +17,7 @@ namespace tevrak
     namespace
     {
         constexpr char kHexDigits[] = "0123456789abcdef";
+        constexpr uint32_t kMarkCount = cReplayRecorder::kMostStepsDropped + 1;
 
         // A blank and the value's 16 hexadecimal digits; returns the end.
         char* WriteHex64(char* end, const uint64_t value)
@@ -25,6 +26,19 @@ namespace tevrak
             for (int shift = 60; shift >= 0; shift -= 4)
             {
                 *end++ = kHexDigits[value >> shift & 0xF];
+            }
+            return end;
+        }
+
+        // The state's compact form, two hexadecimal digits a byte; returns the end.
+        char* WriteStateHex(char* end, const sDuelState& state)
+        {
+            sDuelStateBytes bytes;
+            WriteDuelStateBytes(state, bytes);
+            for (size_t i = 0; i < bytes.size; ++i)
+            {
+                *end++ = kHexDigits[bytes.bytes[i] >> 4];
+                *end++ = kHexDigits[bytes.bytes[i] & 0xF];
             }
             return end;
         }
@@ -38,15 +52,36 @@ namespace tevrak
 
     cResult cReplayRecorder::Start(iReplayOutput& output, const bool isDemo)
     {
-        m_buffer.reset(new (std::nothrow) char[kBufferSize]);
-        if (m_buffer == nullptr)
+        return Begin(output, isDemo, nullptr);
+    }
+
+    cResult cReplayRecorder::StartFrom(iReplayOutput& output, const bool isDemo, const sDuelState& state)
+    {
+        return Begin(output, isDemo, &state);
+    }
+
+    cResult cReplayRecorder::Begin(iReplayOutput& output, const bool isDemo, const sDuelState* const startState)
+    {
+        if (m_buffer == nullptr || m_marks == nullptr)
         {
-            Logging::WriteError("There isn't enough memory to record a replay");
-            return Results::OutOfMemory;
+            m_buffer.reset(new (std::nothrow) char[kBufferSize]);
+            m_marks.reset(new (std::nothrow) sStepMark[kMarkCount]);
+            if (m_buffer == nullptr || m_marks == nullptr)
+            {
+                Logging::WriteError("There isn't enough memory to record a replay");
+                return Results::OutOfMemory;
+            }
         }
         m_output = &output;
+        m_used = 0;
+        m_isStepStateKept = false;
         m_isRecording = true;
+        m_stepCount = 0;
         m_chain = kDuelChainStart;
+        m_writtenSize = 0;
+        m_droppableSteps = 0;
+        m_stepsSinceWrite = 0;
+        m_eventCount = 0;
         Append(kReplayHeader.data(), kReplayHeader.size());
         Append("\n", 1);
         if (isDemo)
@@ -54,6 +89,12 @@ namespace tevrak
             Append(kReplayDemoLine.data(), kReplayDemoLine.size());
             Append("\n", 1);
         }
+        if (startState != nullptr)
+        {
+            WriteStart(*startState);
+        }
+        MarkStepEnd();
+        m_droppableSteps = 0;
         WriteOut();
         return m_isRecording ? Results::Success : Results::Failure;
     }
@@ -102,6 +143,7 @@ namespace tevrak
         {
             WriteCheck(duel.state, checksum);
         }
+        MarkStepEnd();
         if (m_stepCount == kMostReplaySteps)
         {
             Logging::WriteMessage("The replay has reached the longest a replay may be (%u steps): the rest of this "
@@ -114,6 +156,44 @@ namespace tevrak
         {
             WriteOut();
         }
+    }
+
+    void cReplayRecorder::MarkStepEnd()
+    {
+        m_marks[m_stepCount % kMarkCount] = {m_writtenSize + m_used, m_chain, m_eventCount};
+        if (m_droppableSteps < kMostStepsDropped)
+        {
+            ++m_droppableSteps;
+        }
+    }
+
+    bool cReplayRecorder::DropLastStep()
+    {
+        if (!m_isRecording || m_droppableSteps == 0)
+        {
+            return false;
+        }
+        --m_droppableSteps;
+        --m_stepCount;
+        m_isStepStateKept = false;
+        const sStepMark& mark = m_marks[m_stepCount % kMarkCount];
+        m_chain = mark.chain;
+        m_eventCount = mark.eventCount;
+        if (mark.size >= m_writtenSize)
+        {
+            m_used = static_cast<size_t>(mark.size - m_writtenSize);
+            return true;
+        }
+        m_used = 0;
+        if (!m_output->TakeBack(mark.size))
+        {
+            Logging::WriteError("The rest of this run isn't recorded: the replay couldn't take back the steps "
+                                "stepped back over");
+            Stop();
+            return false;
+        }
+        m_writtenSize = mark.size;
+        return true;
     }
 
     void cReplayRecorder::Finish(const cDuel& duel)
@@ -171,19 +251,22 @@ namespace tevrak
 
     void cReplayRecorder::WriteCheck(const sDuelState& state, const uint64_t checksum)
     {
-        sDuelStateBytes bytes;
-        WriteDuelStateBytes(state, bytes);
         char line[kReplayCheckPrefix.size() + 10 + 2 * (1 + 16) + 1 + 2 * kMostDuelStateBytes + 1];
         std::memcpy(line, kReplayCheckPrefix.data(), kReplayCheckPrefix.size());
         char* end = std::to_chars(line + kReplayCheckPrefix.size(), line + sizeof(line), m_stepCount).ptr;
         end = WriteHex64(end, checksum);
         end = WriteHex64(end, m_chain);
         *end++ = ' ';
-        for (size_t i = 0; i < bytes.size; ++i)
-        {
-            *end++ = kHexDigits[bytes.bytes[i] >> 4];
-            *end++ = kHexDigits[bytes.bytes[i] & 0xF];
-        }
+        end = WriteStateHex(end, state);
+        *end++ = '\n';
+        Append(line, static_cast<size_t>(end - line));
+    }
+
+    void cReplayRecorder::WriteStart(const sDuelState& state)
+    {
+        char line[kReplayStartPrefix.size() + 2 * kMostDuelStateBytes + 1];
+        std::memcpy(line, kReplayStartPrefix.data(), kReplayStartPrefix.size());
+        char* end = WriteStateHex(line + kReplayStartPrefix.size(), state);
         *end++ = '\n';
         Append(line, static_cast<size_t>(end - line));
     }
@@ -207,7 +290,9 @@ namespace tevrak
             if (!m_output->Write(text, size))
             {
                 Stop();
+                return;
             }
+            m_writtenSize += size;
             return;
         }
         std::memcpy(m_buffer.get() + m_used, text, size);
@@ -226,7 +311,9 @@ namespace tevrak
         if (!m_output->Write(m_buffer.get(), size))
         {
             Stop();
+            return;
         }
+        m_writtenSize += size;
     }
 
     void cReplayRecorder::Stop()

@@ -20,23 +20,46 @@ namespace tevrak
         Pause = 9,
         FrameStep = 10,
         FrameData = 11,
+        StepBack = 12,
+        // The save states: save to and load from the chosen slot, and choose the slot before or after it.
+        SaveState = 13,
+        LoadState = 14,
+        PreviousStateSlot = 15,
+        NextStateSlot = 16,
         // The menus' own, on keys of the game's that no layout changes: never the duel's, never recorded.
-        MenuUp = 12,
-        MenuDown = 13,
-        MenuLeft = 14,
-        MenuRight = 15,
-        MenuChoose = 16,
-        MenuBack = 17,
+        MenuUp = 17,
+        MenuDown = 18,
+        MenuLeft = 19,
+        MenuRight = 20,
+        MenuChoose = 21,
+        MenuBack = 22,
+        // Watching a replay: seeking, its speed and taking the fighter over, on fixed keys as the menus'.
+        SeekBack = 23,
+        SeekForward = 24,
+        SeekStart = 25,
+        SlowDown = 26,
+        SpeedUp = 27,
+        TakeOver = 28,
     };
 
-    // The actions of the key-bindings asset, ids 0 to 11.
-    inline constexpr int32_t kActionCount = 12;
-    // Every action the game registers: the asset's, then the menus'.
-    inline constexpr int32_t kAllActionCount = 18;
+    // The actions of the key-bindings asset, ids 0 to 16.
+    inline constexpr int32_t kActionCount = 17;
+    // Every action the game registers: the asset's, the menus', then the replay's.
+    inline constexpr int32_t kAllActionCount = 29;
 
     constexpr bool IsMenuAction(const eAction action)
     {
-        return static_cast<int32_t>(action) >= kActionCount && static_cast<int32_t>(action) < kAllActionCount;
+        return action >= eAction::MenuUp && action <= eAction::MenuBack;
+    }
+
+    constexpr bool IsStateAction(const eAction action)
+    {
+        return action >= eAction::SaveState && action <= eAction::NextStateSlot;
+    }
+
+    constexpr bool IsReplayControl(const eAction action)
+    {
+        return action >= eAction::SeekBack && action <= eAction::TakeOver;
     }
 
     // Indexed by id.

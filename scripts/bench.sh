@@ -94,7 +94,9 @@ micro() {
 for name in SubmitFrame DrawSceneFrame LoopIteration FrameHandOver; do
   micro Tests/Game/vantrel_frame_benchmark $name
 done
-for name in SimulationStep SimulationStepWithPrinting; do micro Tests/Game/vantrel_duel_benchmark $name; done
+for name in SimulationStep SimulationStepWithPrinting StepStateSaved SimulationStepWithStateSaved; do
+  micro Tests/Game/vantrel_duel_benchmark $name
+done
 for name in MixOneSecondOfEveryVoice MixOneSecondOfEveryVoiceResampled; do
   micro Tests/Audio/tevrak_mixer_benchmark $name
 done
@@ -153,6 +155,7 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo "| engine/bare frames per second ≥ 0.95, sound on (SDL's $SDL_AUDIODRIVER driver) | $ratio | $(meets "$ratio" 0.95 ">=") |"
   echo "| process start to first presented frame < 200 ms | $first_frame ms | $(meets "$first_frame" 200 "<") |"
   echo "| one simulation step ≪ 1 µs | $(median SimulationStep) | $(meets "$(median SimulationStep | cut -d' ' -f1)" 1000 "<") |"
+  echo "| one step's state saved for a step back < 1 µs | $(median StepStateSaved) | $(meets "$(median StepStateSaved | cut -d' ' -f1)" 1000 "<") |"
   echo "| one frame's submission (35 draw calls) < 10 µs | $(median SubmitFrame) | $(meets "$(median SubmitFrame | cut -d' ' -f1)" 10000 "<") |"
   echo "| no heap allocation while frames run (both threads) | test $allocations | $([ "$allocations" = passed ] && echo met || echo "not met") |"
   echo "| one second of sound mixed, every voice busy (the game's sounds) < 1 ms | $(median MixOneSecondOfEveryVoice) | $(meets "$(median MixOneSecondOfEveryVoice | awk '{ print $2 == "ms" ? $1 * 1e6 : $2 == "us" ? $1 * 1e3 : $1 }')" 1000000 "<") |"
@@ -229,8 +232,8 @@ cpu=$(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }')
   echo
   echo "| benchmark | CPU time |"
   echo "|---|---|"
-  for name in SubmitFrame DrawSceneFrame SimulationStep SimulationStepWithPrinting MixOneSecondOfEveryVoice \
-    MixOneSecondOfEveryVoiceResampled; do
+  for name in SubmitFrame DrawSceneFrame SimulationStep SimulationStepWithPrinting StepStateSaved \
+    SimulationStepWithStateSaved MixOneSecondOfEveryVoice MixOneSecondOfEveryVoiceResampled; do
     echo "| $name | $(median $name) |"
   done
   echo

@@ -17,7 +17,10 @@ namespace tevrak::Input
 {
     namespace
     {
-        // SDL's button for each of our buttons, in the order of eGamepadControl.
+        // Past half of its travel (SDL's triggers run from 0 to 32767).
+        constexpr Sint16 kTriggerDown = 16384;
+
+        // SDL's button for each of our buttons but the trigger, in the order of eGamepadControl.
         constexpr std::array<SDL_GameControllerButton, kGamepadButtonCount> kSdlButtons = {
             SDL_CONTROLLER_BUTTON_A,
             SDL_CONTROLLER_BUTTON_B,
@@ -41,6 +44,7 @@ namespace tevrak::Input
         SDL_JoystickID s_instanceId = -1;
         char s_name[128] = {};
         uint16_t s_pressedButtons = 0;  // since the last refresh
+        bool s_isLeftTriggerDown = false;  // as its motion events last said
         cGamepadSnapshot s_snapshot;
 
         class cSnapshotGamepad final : public iGamepadSource
@@ -88,6 +92,7 @@ namespace tevrak::Input
             s_controller = nullptr;
             s_instanceId = -1;
             s_pressedButtons = 0;
+            s_isLeftTriggerDown = false;
             s_snapshot.Refresh({});
         }
 
@@ -150,6 +155,16 @@ namespace tevrak::Input
                 s_pressedButtons = static_cast<uint16_t>(s_pressedButtons | 1u << (found - kSdlButtons.begin()));
             }
         }
+        else if (event.type == SDL_CONTROLLERAXISMOTION && s_controller != nullptr &&
+                 event.caxis.which == s_instanceId && event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        {
+            const bool isDown = event.caxis.value >= kTriggerDown;
+            if (isDown && !s_isLeftTriggerDown)
+            {
+                s_pressedButtons = static_cast<uint16_t>(s_pressedButtons | 1u << kLeftTriggerStateBit);
+            }
+            s_isLeftTriggerDown = isDown;
+        }
     }
 
     void RefreshGamepadSnapshot()
@@ -162,12 +177,16 @@ namespace tevrak::Input
         state.isConnected = SDL_GameControllerGetAttached(s_controller) == SDL_TRUE;
         if (state.isConnected)
         {
-            for (unsigned button = 0; button < kGamepadButtonCount; ++button)
+            for (unsigned button = 0; button < kSdlButtons.size(); ++button)
             {
                 if (SDL_GameControllerGetButton(s_controller, kSdlButtons[button]) != 0)
                 {
                     state.buttons = static_cast<uint16_t>(state.buttons | (1u << button));
                 }
+            }
+            if (SDL_GameControllerGetAxis(s_controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= kTriggerDown)
+            {
+                state.buttons = static_cast<uint16_t>(state.buttons | (1u << kLeftTriggerStateBit));
             }
             state.leftStickX = SDL_GameControllerGetAxis(s_controller, SDL_CONTROLLER_AXIS_LEFTX);
             // SDL's y axis points down; ours points up.

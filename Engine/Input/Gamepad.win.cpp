@@ -10,7 +10,10 @@ namespace tevrak::Input
 {
     namespace
     {
-        // XInput's bit for each of our buttons, in the order of eGamepadControl.
+        // Past half of its travel (XInput's triggers run from 0 to 255).
+        constexpr BYTE kTriggerDown = 128;
+
+        // XInput's bit for each of our buttons but the trigger, in the order of eGamepadControl.
         constexpr std::array<WORD, kGamepadButtonCount> kXInputButtons = {
             XINPUT_GAMEPAD_A,
             XINPUT_GAMEPAD_B,
@@ -59,12 +62,16 @@ namespace tevrak::Input
     {
         sGamepadState state;
         state.isConnected = true;
-        for (unsigned button = 0; button < kGamepadButtonCount; ++button)
+        for (unsigned button = 0; button < kXInputButtons.size(); ++button)
         {
             if ((gamepad.wButtons & kXInputButtons[button]) != 0)
             {
                 state.buttons = static_cast<uint16_t>(state.buttons | (1u << button));
             }
+        }
+        if (gamepad.bLeftTrigger >= kTriggerDown)
+        {
+            state.buttons = static_cast<uint16_t>(state.buttons | (1u << kLeftTriggerStateBit));
         }
         state.leftStickX = gamepad.sThumbLX;
         state.leftStickY = gamepad.sThumbLY;

@@ -11,7 +11,7 @@ namespace tevrak::Input
         constexpr std::array<const char*, kGamepadControlCount> kControlNames = {
             "A", "B", "X", "Y", "Back", "Start", "LeftStickPress", "RightStickPress", "LeftShoulder",
             "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight",
-            "LeftStickLeft", "LeftStickRight", "LeftStickUp", "LeftStickDown",
+            "LeftStickLeft", "LeftStickRight", "LeftStickUp", "LeftStickDown", "LeftTrigger",
         };
     }
 

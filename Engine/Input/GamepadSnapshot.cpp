@@ -6,9 +6,9 @@ namespace tevrak::Input
     {
         constexpr uint64_t kConnectedBit = uint64_t{1} << 48;
         constexpr unsigned kPressedShift = 49;
-        constexpr uint64_t kButtonBits = (uint64_t{1} << kGamepadButtonCount) - 1;
+        constexpr uint64_t kButtonBits = (uint64_t{1} << kGamepadStateBitCount) - 1;
         constexpr uint64_t kPressedBits = kButtonBits << kPressedShift;
-        static_assert(kPressedShift + kGamepadButtonCount <= 64);
+        static_assert(kPressedShift + kGamepadStateBitCount <= 64);
     }
 
     void cGamepadSnapshot::Refresh(const sGamepadState& state)

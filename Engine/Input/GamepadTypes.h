@@ -7,7 +7,8 @@ namespace tevrak::Input
 {
     // What a gamepad mapping can bind to an action: the buttons of the usual controller layout (named by
     // position: A is the bottom face button, B the right, X the left, Y the top), then the four directions
-    // of the left stick, which count once the stick leaves the mapping's dead zone.
+    // of the left stick, which count once the stick leaves the mapping's dead zone, and the left trigger, which
+    // counts once it is pulled past half its travel.
     enum class eGamepadControl : uint8_t
     {
         A = 0,
@@ -28,15 +29,29 @@ namespace tevrak::Input
         LeftStickRight,
         LeftStickUp,
         LeftStickDown,
+        // Added after the first 18, so that the codes of those stay what mapping files hold.
+        LeftTrigger,
         Count
     };
     inline constexpr unsigned kGamepadControlCount = static_cast<unsigned>(eGamepadControl::Count);
-    // The controls below this one are buttons: bit k of sGamepadState::buttons is control k.
+    // The controls below this one are buttons: bit k of sGamepadState::buttons is control k. The bit after them
+    // is the left trigger's.
     inline constexpr unsigned kGamepadButtonCount = static_cast<unsigned>(eGamepadControl::LeftStickLeft);
+    inline constexpr unsigned kLeftTriggerStateBit = kGamepadButtonCount;
+    inline constexpr unsigned kGamepadStateBitCount = kGamepadButtonCount + 1;
 
     constexpr uint32_t GamepadControlBit(eGamepadControl control)
     {
         return uint32_t{1} << static_cast<unsigned>(control);
+    }
+
+    // The controls that the bits of sGamepadState::buttons (or pressedButtons) stand for.
+    constexpr uint32_t GamepadStateBitsToControls(const uint16_t bits)
+    {
+        const uint32_t buttons = bits & ((uint32_t{1} << kGamepadButtonCount) - 1);
+        const uint32_t trigger = (bits >> kLeftTriggerStateBit & 1u)
+                                 << static_cast<unsigned>(eGamepadControl::LeftTrigger);
+        return buttons | trigger;
     }
 
     // One sample of the gamepad that plays. The stick runs from -32768 to 32767 on each axis, with x to the

@@ -4,7 +4,7 @@
 
 namespace tevrak::Input
 {
-    // Key codes as stored in key-bindings assets and accepted by RebindAction: 0 to 52.
+    // Key codes as stored in key-bindings assets and accepted by RebindAction: 0 to 62.
     enum class eKey : uint8_t
     {
         Space = 0,
@@ -28,10 +28,22 @@ namespace tevrak::Input
         Period,
         F1,
         Backspace,
+        // The replay's seek and speed keys.
+        Comma,
+        PageUp,
+        PageDown,
+        Home,
+        LeftBracket,
+        RightBracket,
+        // The save states' keys.
+        F5,
+        F6,
+        F7,
+        F9,
         Count
     };
     inline constexpr unsigned kKeyCount = static_cast<unsigned>(eKey::Count);
-    static_assert(kKeyCount == 53);
+    static_assert(kKeyCount == 63);
 
     // Bits of a key combination's modifiers: each named modifier key must be down with the key.
     enum class eModifier : uint8_t

@@ -17,6 +17,8 @@ namespace tevrak::Input
             "MouseLeft", "MouseRight", "MouseMiddle",
             "Control", "Shift", "Alt",
             "Period", "F1", "Backspace",
+            "Comma", "PageUp", "PageDown", "Home", "LeftBracket", "RightBracket",
+            "F5", "F6", "F7", "F9",
         };
     }
 

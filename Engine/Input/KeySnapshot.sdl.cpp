@@ -50,6 +50,16 @@ namespace tevrak::Input
             {SDL_SCANCODE_PERIOD, SDL_SCANCODE_KP_PERIOD},
             {SDL_SCANCODE_F1},
             {SDL_SCANCODE_BACKSPACE},
+            {SDL_SCANCODE_COMMA},
+            {SDL_SCANCODE_PAGEUP},
+            {SDL_SCANCODE_PAGEDOWN},
+            {SDL_SCANCODE_HOME},
+            {SDL_SCANCODE_LEFTBRACKET},
+            {SDL_SCANCODE_RIGHTBRACKET},
+            {SDL_SCANCODE_F5},
+            {SDL_SCANCODE_F6},
+            {SDL_SCANCODE_F7},
+            {SDL_SCANCODE_F9},
         }};
 
         // One word, so the loop thread never sees half of a refresh.

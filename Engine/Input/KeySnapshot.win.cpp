@@ -24,6 +24,8 @@ namespace tevrak::Input
             VK_LBUTTON, VK_RBUTTON, VK_MBUTTON,
             VK_CONTROL, VK_SHIFT, VK_MENU,
             VK_OEM_PERIOD, VK_F1, VK_BACK,
+            VK_OEM_COMMA, VK_PRIOR, VK_NEXT, VK_HOME, VK_OEM_4, VK_OEM_6,
+            VK_F5, VK_F6, VK_F7, VK_F9,
         };
 
         // Counted by the window's thread as it handles its messages; the loop thread takes them.

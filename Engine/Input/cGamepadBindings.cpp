@@ -33,7 +33,7 @@ namespace tevrak::Input
         {
             return 0;
         }
-        uint32_t controls = state.buttons & ((uint32_t{1} << kGamepadButtonCount) - 1);
+        uint32_t controls = GamepadStateBitsToControls(state.buttons);
         const int32_t x = state.leftStickX;
         const int32_t y = state.leftStickY;
         const int32_t limit = deadZone;
@@ -78,7 +78,8 @@ namespace tevrak::Input
         // A press that brought a control down shows in the states; one of a control still waiting for its
         // release counts no more than the control does.
         const uint32_t unseenPresses =
-            (state.isConnected ? state.pressedButtons : 0u) & ~(counted & ~m_countedControls) & ~waitingControls;
+            (state.isConnected ? GamepadStateBitsToControls(state.pressedButtons) : 0u) &
+            ~(counted & ~m_countedControls) & ~waitingControls;
         m_countedControls = counted;
         for (const sBinding& binding : m_bindings)
         {

@@ -168,3 +168,78 @@ TEST_F(WaveFileTest, EveryFaultIsRejectedWithItsReasonAndTheLayoutKept)
         std::filesystem::remove(Logging::kFileName);
     }
 }
+
+// Each size the reader checks, where it stops fitting: what fits exactly is read, a byte more is refused for
+// that size's own reason (a chunk's body is bounded by the RIFF's end, not by the file's, nor by its header).
+TEST_F(WaveFileTest, EachSizeCheckTakesWhatFitsExactlyAndRefusesOneBytePast)
+{
+    constexpr size_t kDataSizeAt = 12 + 8 + 16 + 4;
+    const std::vector<unsigned char> good = GoodWave();
+    const auto withU32 = [](std::vector<unsigned char> bytes, const size_t at, const uint32_t value) {
+        PutU32(bytes, at, value);
+        return bytes;
+    };
+    const auto cut = [](std::vector<unsigned char> bytes, const size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    const auto riffSize = static_cast<uint32_t>(good.size() - 8);
+    std::vector<unsigned char> tagged = good;  // bytes after the RIFF's end, as tags a program appends
+    tagged.insert(tagged.end(), 8, 0);
+    std::vector<unsigned char> dataHeaderAtEnd = Wave({{"fmt ", FormatBody(1, 2, 48000, 16)}});
+    const unsigned char emptyData[8] = {'d', 'a', 't', 'a', 0, 0, 0, 0};
+    dataHeaderAtEnd.insert(dataHeaderAtEnd.end(), emptyData, emptyData + 8);
+    PutU32(dataHeaderAtEnd, 4, static_cast<uint32_t>(dataHeaderAtEnd.size() - 8));
+    std::vector<unsigned char> extensible = FormatBody(0xFFFE, 1, 44100, 16);
+    const unsigned char tail[24] = {22, 0, 16, 0, 4, 0, 0, 0, 0x01, 0x00, 0x00, 0x00,
+                                    0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    extensible.insert(extensible.end(), tail, tail + sizeof(tail));
+    // Its pad byte is what the subformat's missing last byte would be: only the size tells it short.
+    std::vector<unsigned char> shortExtensible = Wave({{"fmt ", cut(extensible, 39)}, {"data", kSixSamples}});
+    shortExtensible[12 + 8 + 39] = extensible[39];
+    const char* const kRead = nullptr;
+    const char* const kRiffPast = "its RIFF header says it has more bytes than the file holds";
+    const char* const kChunkPast = "a chunk says it has more bytes than the file holds";
+    const struct
+    {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* logged;  // kRead when it is read
+    } kCases[] = {
+        {"the RIFF header less a byte", cut(Wave({}), 11), "it doesn't start as a RIFF \"WAVE\" file does"},
+        {"a RIFF size of 4, chunks after its end", withU32(good, 4, 4), "it has no \"fmt \" chunk"},
+        {"a RIFF size of 3", withU32(good, 4, 3), kRiffPast},
+        {"the RIFF to the file's end", good, kRead},
+        {"the RIFF a byte past it", withU32(good, 4, riffSize + 1), kRiffPast},
+        {"the samples to the RIFF's end", tagged, kRead},
+        {"the samples a byte past the RIFF, inside the file", withU32(tagged, kDataSizeAt, 13), kChunkPast},
+        {"the samples a frame past it", withU32(good, kDataSizeAt, 16), kChunkPast},
+        {"the samples a chunk header past it", withU32(good, kDataSizeAt, 20), kChunkPast},
+        {"a chunk header that fits exactly", dataHeaderAtEnd, "its \"data\" chunk holds no samples or a part of one"},
+        {"a chunk header a byte short", withU32(cut(dataHeaderAtEnd, dataHeaderAtEnd.size() - 1), 4,
+                                                static_cast<uint32_t>(dataHeaderAtEnd.size() - 9)),
+         "it has no \"data\" chunk"},
+        {"the format a byte short", Wave({{"fmt ", cut(FormatBody(1, 2, 48000, 16), 15)}, {"data", kSixSamples}}),
+         "its \"fmt \" chunk is too small to describe the samples"},
+        {"the extensible format", Wave({{"fmt ", extensible}, {"data", kSixSamples}}), kRead},
+        {"the extensible format a byte short", shortExtensible, "its samples are not PCM"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Audio::sWaveLayout layout;
+        const cResult result = Read(c.bytes, layout);
+        if (c.logged == kRead)
+        {
+            EXPECT_EQ(result, Results::Success);
+            EXPECT_LE(layout.dataOffset + uint64_t{layout.frameCount} * layout.channelCount * 2, c.bytes.size());
+            EXPECT_FALSE(std::filesystem::exists(Logging::kFileName));
+            continue;
+        }
+        EXPECT_EQ(result, Results::InvalidFile);
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1], std::string("The sound file data/Sounds/hit.wav is not valid: ") + c.logged);
+        std::filesystem::remove(Logging::kFileName);
+    }
+}

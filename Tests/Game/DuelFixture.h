@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Game/DuelState.h>
+#include <Game/Replay.h>
 #include <Game/cDuel.h>
 #include <Game/cVantrel.h>
 #include <Input/iKeyStateSource.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevrak::test
@@ -58,7 +60,8 @@ namespace tevrak::test
 
     // The bytes of a key-bindings asset for the actions, one key each, every event kind delivered: a letter for
     // the nine of the duel and its window (A for MoveLeft, B for MoveRight, ... I for Quit), a digit for the
-    // practice tools (1 for Pause, 2 for FrameStep, 3 for FrameData), away from the layouts' letters.
+    // practice tools and the save states (1 for Pause, 2 for FrameStep, 3 for FrameData, 4 for StepBack, 5 to 8
+    // for SaveState, LoadState, PreviousStateSlot and NextStateSlot), away from the layouts' letters.
     inline std::string MakeKeyBindingsFile()
     {
         std::string bytes = "INPT";
@@ -110,8 +113,20 @@ namespace tevrak::test
             return true;
         }
 
+        bool TakeBack(const uint64_t size) override
+        {
+            if (isFailing || size > text.size())
+            {
+                return false;
+            }
+            text.resize(static_cast<size_t>(size));
+            ++takeBackCount;
+            return true;
+        }
+
         std::string text;
         int writeCount = 0;
+        int takeBackCount = 0;
         bool isFailing = false;
     };
 
@@ -247,6 +262,15 @@ namespace tevrak::test
         }
 
         eScreenRequest Press(eAction action) { return session.OnAction(action, Input::eEvent::Pressed); }
+
+        // Watches the replay of this text from its first step.
+        void Watch(const std::string& text)
+        {
+            sReplay replay;
+            std::string message;
+            ASSERT_EQ(ParseReplay(text, "watched", replay, message), Results::Success) << message;
+            ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
+        }
 
         std::vector<std::string> QueueNames() const { return QueueNamesOf(duel); }
 

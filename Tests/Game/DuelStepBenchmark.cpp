@@ -1,9 +1,10 @@
-// The cost of one simulation step of the duel, of printing one state line as vantrel-sim does, and of recording
-// the step in a replay as the game does.
+// The cost of one simulation step of the duel, of printing one state line as vantrel-sim does, of recording
+// the step in a replay as the game does, and of keeping its state for a step back.
 
 #include <DuelRunner.h>
 #include <Game/cDuel.h>
 #include <Game/cReplayRecorder.h>
+#include <Game/cStateRing.h>
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,53 @@ namespace
         state.counters["rounds"] = static_cast<double>(duel.state.playerRoundWins + duel.state.enemyRoundWins);
     }
     BENCHMARK(SimulationStep);
+
+    bool MakeDemoDuelAndRing(tevrak::Sim::sSimulation& simulation, tevrak::cStateRing& ring, benchmark::State& state)
+    {
+        if (!MakeDemoDuel(simulation) || ring.SetUp(tevrak::cReplayRecorder::kMostStepsDropped + 1).IsFailure())
+        {
+            state.SkipWithError("the built input data couldn't be loaded or the ring set up");
+            return false;
+        }
+        return true;
+    }
+
+    // The state after a step saved for a step back, into the game's ring of the last 600 steps: one copy into a
+    // slot last written 600 steps ago; with the step before it, measured again against SimulationStep.
+    void SaveStates(benchmark::State& state, const bool isStepping)
+    {
+        tevrak::Sim::sSimulation simulation;
+        tevrak::cStateRing ring;
+        if (!MakeDemoDuelAndRing(simulation, ring, state))
+        {
+            return;
+        }
+        tevrak::cDuel& duel = simulation.duel;
+        for (auto _ : state)
+        {
+            if (isStepping)
+            {
+                duel.state.isMoveLeftHeld = false;
+                duel.state.isMoveRightHeld = false;
+                duel.Step(kPeriod);
+            }
+            ring.Push(duel.state);
+            benchmark::ClobberMemory();
+        }
+        state.counters["bytes"] = static_cast<double>(sizeof(tevrak::sDuelState));
+    }
+
+    void StepStateSaved(benchmark::State& state)
+    {
+        SaveStates(state, false);
+    }
+    BENCHMARK(StepStateSaved);
+
+    void SimulationStepWithStateSaved(benchmark::State& state)
+    {
+        SaveStates(state, true);
+    }
+    BENCHMARK(SimulationStepWithStateSaved);
 
     void SimulationStepWithPrinting(benchmark::State& state)
     {

@@ -1,8 +1,10 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
 // application on the X display, in demo mode and recording its replay, with its text and frame-data display
-// drawn, its sounds asked for, paused now and then with the options menu open, and a (virtual) gamepad
-// connected whose button is pressed and released, counted from a warmed-up frame until a round has been fought
-// to its end and the next one has begun.
+// drawn, its sounds asked for, paused now and then (and stepped back while paused, with the options or the
+// controls menu open), rewound for a while now and then, and a (virtual) gamepad connected whose button is
+// pressed and released, counted from a warmed-up frame until a round has been fought to its end and the next
+// one has begun; and the same while watching a replay that jumps back and forth, changes its speed and,
+// paused, scrubs.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +38,9 @@ namespace tevrak::test
         // A pause of a few frames, now and then.
         constexpr uint64_t kFramesBetweenPauses = 150;
         constexpr uint64_t kPausedFrames = 10;
+        // Held for this many frames from this frame of each pause's cycle: a rewind while the duel runs.
+        constexpr uint64_t kRewindStart = 60;
+        constexpr uint64_t kRewindFrames = 24;
 
         class cCountedVantrel final : public cVantrel
         {
@@ -54,6 +61,19 @@ namespace tevrak::test
                     OnAction(static_cast<int32_t>(eAction::Pause), Input::eEvent::Pressed, this);
                     pausedFrames += GetDuelScreen().GetSession().IsPaused() ? 1 : 0;
                 }
+                const uint64_t cycleFrame = frameCount % kFramesBetweenPauses;
+                if (cycleFrame == kPausedFrames / 2 && GetDuelScreen().GetSession().IsPaused())
+                {
+                    OnAction(static_cast<int32_t>(eAction::StepBack), Input::eEvent::Pressed, this);
+                }
+                if (cycleFrame >= kRewindStart && cycleFrame < kRewindStart + kRewindFrames)
+                {
+                    OnAction(static_cast<int32_t>(eAction::StepBack),
+                             cycleFrame == kRewindStart ? Input::eEvent::Pressed : Input::eEvent::Held, this);
+                }
+                const float clock = GetDuelScreen().GetSession().GetDuel().state.clock;
+                steppedBackFrames += clock < lastClock ? 1 : 0;
+                lastClock = clock;
                 if (IsMenuShown())
                 {
                     // The pause menu is drawn beside the paused duel; as it opens, the options (whose items show
@@ -125,6 +145,8 @@ namespace tevrak::test
             uint64_t controlsFrames = 0;
             uint64_t menuVisits = 0;
             bool wasMenuShown = false;
+            uint64_t steppedBackFrames = 0;  // frames that began with the duel earlier than the frame before
+            float lastClock = 0.0f;
             std::optional<cAllocationCount> count;
             SDL_Joystick* gamepad = nullptr;
         };
@@ -187,6 +209,7 @@ namespace tevrak::test
         EXPECT_GT(game.menuFrames, 0u);
         EXPECT_GT(game.optionFrames, 0u);
         EXPECT_GT(game.controlsFrames, 0u);
+        EXPECT_GT(game.steppedBackFrames, kRewindFrames);
         EXPECT_FALSE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
                                      {"The game plays on without text in the window"}))
             << "the text was drawn";
@@ -204,5 +227,105 @@ namespace tevrak::test
         EXPECT_NE(text.find(" LightAttack Pressed\n"), std::string::npos);
         EXPECT_NE(text.find(" MoveRight Held\n"), std::string::npos);
         EXPECT_NE(text.find("\n# end "), std::string::npos);
+    }
+}
+
+namespace tevrak::test
+{
+    namespace
+    {
+        // Every few frames the next of these, from a warmed-up frame on; while paused, a step key is held.
+        constexpr eAction kSeeks[] = {eAction::SeekForward, eAction::SeekForward, eAction::SeekBack,
+                                      eAction::SpeedUp,     eAction::SpeedUp,     eAction::SeekBack,
+                                      eAction::SlowDown,    eAction::SlowDown,    eAction::SlowDown,
+                                      eAction::SeekStart,   eAction::SpeedUp,     eAction::Pause,
+                                      eAction::StepBack,    eAction::SeekForward, eAction::Pause};
+        constexpr uint64_t kFramesBetweenSeeks = 20;
+        constexpr uint64_t kSeekWarmUpFrames = 200;
+        constexpr uint64_t kSeekCountedFrames = 3 * std::size(kSeeks) * kFramesBetweenSeeks;
+
+        class cSeekingVantrel final : public cVantrel
+        {
+        public:
+            void OnFrameInput() override
+            {
+                cVantrel::OnFrameInput();
+                if (!count.has_value())
+                {
+                    return;
+                }
+                const uint64_t frame = frameCount - kSeekWarmUpFrames;
+                if (frame % kFramesBetweenSeeks == 0)
+                {
+                    const eAction action = kSeeks[frame / kFramesBetweenSeeks % std::size(kSeeks)];
+                    OnAction(static_cast<int32_t>(action), Input::eEvent::Pressed, this);
+                }
+                if (GetDuelScreen().GetSession().IsPaused())
+                {
+                    const eAction held = frame / 10 % 2 == 0 ? eAction::StepBack : eAction::FrameStep;
+                    OnAction(static_cast<int32_t>(held), Input::eEvent::Held, this);
+                    ++pausedFrames;
+                }
+            }
+
+            void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override
+            {
+                cVantrel::OnSubmitFrame(systemSeconds, secondsSinceLastStep);
+                ++frameCount;
+                if (frameCount == kSeekWarmUpFrames)
+                {
+                    count.emplace();
+                }
+                if (!count.has_value() || IsQuitRequested())
+                {
+                    return;
+                }
+                const cDuelSession& session = GetDuelScreen().GetSession();
+                const uint32_t step = session.GetReplayPlayer().GetStepIndex();
+                backFrames += step < lastStep ? 1 : 0;
+                lastStep = step;
+                fastestShift = std::max(fastestShift, session.GetSpeedShift());
+                if (frameCount >= kSeekWarmUpFrames + kSeekCountedFrames)
+                {
+                    allocationCount = count->Stop();
+                    RequestQuit();
+                }
+            }
+
+            uint64_t frameCount = 0;
+            uint64_t allocationCount = 0;
+            uint64_t pausedFrames = 0;
+            uint64_t backFrames = 0;  // frames that show an earlier step than the frame before
+            uint32_t lastStep = 0;
+            int32_t fastestShift = 0;
+            std::optional<cAllocationCount> count;
+        };
+    }
+
+    TEST(cGameFrameAllocations, FramesOfAReplaySeekingBackAndForthAndChangingSpeedAllocateNothing)
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+        {
+            GTEST_SKIP() << "needs an X display";
+        }
+        cScopedWorkingDirectory directory;
+        Logging::CleanUp();
+        std::filesystem::create_directory_symlink(TEVRAK_DATA_DIR, "data");
+        WriteWholeFile("settings.ini", "frameData = true\nmaxFrameRate = 60\n");
+        // A minute of the demo.
+        WriteWholeFile("watched.replay", "# vantrel replay 1\n# demo\n3599 LightAttack Pressed\n");
+
+        cSeekingVantrel game;
+        game.WatchReplay("watched.replay");
+        EXPECT_EQ(Application::RunApplication(game, {nullptr, "", 0}), 0) << ReadWholeFile(Logging::kFileName);
+
+        EXPECT_TRUE(ContainsInOrder(SplitLines(ReadWholeFile(Logging::kFileName)),
+                                    {"Playing the replay \"watched.replay\" (3600 steps, the demo playing)"}));
+        EXPECT_GT(game.backFrames, 6u) << "the replay was sought back";
+        EXPECT_GT(game.pausedFrames, 0u);
+        EXPECT_EQ(game.fastestShift, cDuelSession::kFastestSpeedShift);
+        EXPECT_EQ(ReadWholeFile(Logging::kFileName).find("A text couldn't be submitted whole"), std::string::npos)
+            << "the replay's speed and bar fit beside the frame data and the pause menu";
+        EXPECT_EQ(game.allocationCount, 0u) << "over " << kSeekCountedFrames << " frames";
     }
 }

@@ -42,6 +42,12 @@ namespace tevrak::test
             {
                 SDL_JoystickSetVirtualButton(joystick, button, isDown ? SDL_PRESSED : SDL_RELEASED);
             }
+            // How far the trigger is pulled, 0 to 32767: SDL halves the joystick axis, which runs over all 16 bits.
+            void LeftTrigger(int16_t value)
+            {
+                SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT,
+                                           static_cast<int16_t>(value * 2 - 32767));
+            }
             void Stick(int16_t x, int16_t y)
             {
                 SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x);
@@ -213,6 +219,35 @@ namespace tevrak::test
             EXPECT_EQ(Frame(), expected) << button;
             EXPECT_EQ(Frame(), kNothing) << button;
         }
+    }
+
+    // Pulled past half its travel, the left trigger steps the duel back, even when let go before the next frame.
+    TEST_F(cGamepadPlayTest, TheLeftTriggerStepsBack)
+    {
+        cVirtualPad pad("Vantrel Test Pad");
+        std::vector<float> clocks(1, duel.state.clock);
+        for (int step = 0; step < 5; ++step)
+        {
+            Frame();
+            game.OnSimulationStep(1.0f / 60.0f);
+            clocks.push_back(duel.state.clock);
+        }
+        const auto stepWithTrigger = [&](const int16_t value, const bool isLetGo) {
+            pad.LeftTrigger(value);
+            SDL_PumpEvents();
+            if (isLetGo)
+            {
+                pad.LeftTrigger(0);
+            }
+            Frame();
+            game.OnSimulationStep(1.0f / 60.0f);
+            pad.LeftTrigger(0);
+            Frame();
+            return duel.state.clock;
+        };
+        EXPECT_EQ(stepWithTrigger(16384, false), clocks[4]);
+        EXPECT_EQ(stepWithTrigger(32767, true), clocks[3]);
+        EXPECT_EQ(stepWithTrigger(16383, false), clocks[4]) << "not far enough: a step forward";
     }
 
     TEST_F(cGamepadPlayTest, AStickWobblingInsideTheDeadZoneFiresNothing)

@@ -21,12 +21,15 @@ namespace tevrak::test
         using Input::eGamepadControl;
         using Input::eKey;
 
-        // The shipped keys: layout A and the practice tools, R, Tab and Escape for the others.
+        // The shipped keys: layout A and the practice tools, R, Tab and Escape for the others, then stepping back
+        // and the save states.
         const std::vector<std::vector<eKey>> kShippedKeys = {
             {eKey::A, eKey::Left},     {eKey::D, eKey::Right},      {eKey::J, eKey::MouseLeft},
             {eKey::K, eKey::MouseRight}, {eKey::L, eKey::Shift},    {eKey::Space, eKey::W},
             {eKey::R},                 {eKey::Tab},                 {eKey::Escape},
             {eKey::P},                 {eKey::Period},              {eKey::F1},
+            {eKey::Comma},             {eKey::F5},                  {eKey::F9},
+            {eKey::F6},                {eKey::F7},
         };
 
         class cControlsFixture

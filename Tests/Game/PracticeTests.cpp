@@ -154,11 +154,7 @@ namespace tevrak::test
 
     TEST_F(cPracticeTest, AReplayPausesAndStepsLikeAPlayedDuel)
     {
-        sReplay replay;
-        std::string message;
-        ASSERT_EQ(ParseReplay("# vantrel replay 1\n5 Jump Pressed\n", "paused", replay, message), Results::Success)
-            << message;
-        ASSERT_EQ(session.PlayReplay(std::move(replay)), Results::Success);
+        ASSERT_NO_FATAL_FAILURE(Watch("# vantrel replay 1\n5 Jump Pressed\n"));
 
         Step(3);
         Press(eAction::Pause);

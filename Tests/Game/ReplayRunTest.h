@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tevrak::test::game
@@ -24,6 +26,49 @@ namespace tevrak::test::game
         int QuitWithEscape(cGame& game, const sDesktopWindow window)
         {
             return PressUntilExit(game, [&] { HoldKey(window, "Escape", kKeyPressTime); });
+        }
+
+        // The game on its first picture, its keys reaching it (a layout swap shows in the title: under Wine keys
+        // come through some time after the window shows), playing with layout B's keys.
+        sDesktopWindow StartPlaying(cGame& game)
+        {
+            const sDesktopWindow window = WaitForTheWindow(game, IsGameTitle);
+            if (!window || WaitForPicture(window).empty())
+            {
+                return {};
+            }
+            return SwapLayout(desktop, game, window);
+        }
+
+        // Waits a few seconds for a picture that is wanted; whether one came.
+        bool WaitForPictureWhere(const sDesktopWindow window,
+                                 const std::function<bool(const std::vector<sPixel>&)>& isWanted)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + 3 * kRetryTime;
+            while (std::chrono::steady_clock::now() < deadline)
+            {
+                const std::vector<sPixel> picture = desktop.TakePicture(window, scene::kWidth, scene::kHeight);
+                if (!picture.empty() && isWanted(picture))
+                {
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            return false;
+        }
+
+        // Pauses the duel (PAUSED shows) and gives the picture once it stands still; empty if PAUSED never showed.
+        std::vector<sPixel> PauseAndTakePicture(const sDesktopWindow window)
+        {
+            const std::vector<sPixel> pausing = PressUntilShown(window, "p", [](const std::vector<sPixel>& picture) {
+                return scene::CountWhitePixels(picture, scene::kPausedBox) > 2000;
+            });
+            if (pausing.empty())
+            {
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return desktop.TakePicture(window, scene::kWidth, scene::kHeight);
         }
 
         // The one replay in replays/, or "" if there is not exactly one.

@@ -259,14 +259,12 @@ namespace tevrak::test
         EXPECT_GT(duel.state.player.x, -4.5f) << "the fighter walked on";
     }
 
-    // "CHECKSUM CHAIN BYTES" of a check line for the state, with a chain the parser cannot judge.
-    std::string CheckOf(const sDuelState& state)
+    // The state's compact form as a start line or a check line writes it.
+    std::string HexOf(const sDuelState& state)
     {
         sDuelStateBytes bytes;
         WriteDuelStateBytes(state, bytes);
-        char checksum[20];
-        std::snprintf(checksum, sizeof(checksum), "%016llx", static_cast<unsigned long long>(GetDuelChecksum(state)));
-        std::string text = std::string(checksum) + " 0123456789abcdef ";
+        std::string text;
         for (size_t i = 0; i < bytes.size; ++i)
         {
             text += "0123456789abcdef"[bytes.bytes[i] >> 4];
@@ -275,11 +273,103 @@ namespace tevrak::test
         return text;
     }
 
+    // A recording begun in the middle of a fight, with a press queued, plays back from that state: in a fresh
+    // duel, in the session (which shows that state before the first step) and in vantrel-sim.
+    TEST_F(cReplayRecorderTest, AReplayRecordedFromAStateStartsThereWhereverItIsPlayed)
+    {
+        for (int step = 0; step < 100; ++step)
+        {
+            NextFrame();
+            Hold(eAction::MoveRight);
+            Step();
+        }
+        Press(eAction::LightAttack);
+        const sDuelState start = duel.state;
+        ASSERT_FALSE(start.queue.empty());
+        cReplayRecorder recorder;
+        ASSERT_EQ(recorder.StartFrom(output, false, start), Results::Success);
+        for (int step = 0; step < 150; ++step)
+        {
+            duel.state.isMoveLeftHeld = false;
+            duel.state.isMoveRightHeld = step < 40;
+            if (step == 60)
+            {
+                recorder.RecordPress(duel, eAction::HeavyAttack);
+                duel.ApplyAction(eAction::HeavyAttack, Input::eEvent::Pressed);
+            }
+            recorder.RecordStepStart(duel);
+            duel.Step(kPeriod);
+            recorder.RecordStepEnd(duel);
+        }
+        const uint64_t endChecksum = GetDuelChecksum(duel.state);
+        recorder.Finish(duel);
+        const std::string startLine = "# start " + HexOf(start) + "\n";
+        ASSERT_EQ(output.text.rfind("# vantrel replay 1\n" + startLine + "0 MoveRight Held\n", 0), 0u) << output.text;
+        EXPECT_NE(output.text.find("\n60 HeavyAttack Pressed\n"), std::string::npos) << "steps count from the start";
+        EXPECT_TRUE(PlaysBackAsRecorded(output.text));
+        std::string fromNewDuel = output.text;
+        fromNewDuel.erase(fromNewDuel.find(startLine), startLine.size());
+        EXPECT_FALSE(PlaysBackAsRecorded(fromNewDuel));
+
+        PlayInTheSession(output.text);
+        session.StartRound();
+        EXPECT_EQ(GetDuelChecksum(duel.state), GetDuelChecksum(start));
+        Step(151);
+        EXPECT_EQ(GetDuelChecksum(duel.state), endChecksum);
+        EXPECT_NE(ReadLog().find("The replay ended after 150 steps: the final state matches the recorded one"),
+            std::string::npos);
+
+        WriteWholeFile("start.replay", output.text);
+        WriteWholeFile("new.replay", fromNewDuel);
+        const sProgramRun matched = RunProgram(VANTREL_SIM_PATH, {"--replay", "start.replay", "--data", "data"});
+        EXPECT_EQ(matched.exitCode, 0) << matched.errors;
+        EXPECT_EQ(matched.output, "replay matches (150 steps)\n");
+        const sProgramRun differs = RunProgram(VANTREL_SIM_PATH, {"--replay", "new.replay", "--data", "data"});
+        EXPECT_EQ(differs.exitCode, 1) << differs.errors;
+        EXPECT_EQ(differs.output.rfind("replay differs at step 60, ", 0), 0u) << differs.output;
+    }
+
+    // A recorder started again begins a new replay: its steps count from 0, with nothing of the one before.
+    TEST_F(cReplayRecorderTest, ARecorderStartedAgainBeginsAFreshReplay)
+    {
+        cReplayRecorder recorder;
+        cMemoryOutput first;
+        ASSERT_EQ(recorder.Start(first, false), Results::Success);
+        for (int step = 0; step < 70; ++step)
+        {
+            recorder.RecordStepStart(duel);
+            duel.Step(kPeriod);
+            recorder.RecordStepEnd(duel);
+        }
+        recorder.RecordPress(duel, eAction::Jump);
+        duel.ApplyAction(eAction::Jump, Input::eEvent::Pressed);
+        recorder.Finish(duel);
+        ASSERT_EQ(recorder.StartFrom(output, false, duel.state), Results::Success);
+        recorder.RecordStepStart(duel);
+        duel.Step(kPeriod);
+        recorder.RecordStepEnd(duel);
+        recorder.Finish(duel);
+        EXPECT_EQ(recorder.GetStepCount(), 1u);
+        EXPECT_EQ(output.text.find("70 Jump"), std::string::npos) << output.text;
+        EXPECT_NE(output.text.find("\n# end 1 "), std::string::npos) << output.text;
+        EXPECT_TRUE(PlaysBackAsRecorded(first.text));
+        EXPECT_TRUE(PlaysBackAsRecorded(output.text));
+    }
+
+    // "CHECKSUM CHAIN BYTES" of a check line for the state, with a chain the parser cannot judge.
+    std::string CheckOf(const sDuelState& state)
+    {
+        char checksum[20];
+        std::snprintf(checksum, sizeof(checksum), "%016llx", static_cast<unsigned long long>(GetDuelChecksum(state)));
+        return std::string(checksum) + " 0123456789abcdef " + HexOf(state);
+    }
+
     TEST(cReplayFormat, MalformedTruncatedAndHostileFilesAreRefusedNamingTheLine)
     {
         const std::string end = "# end 3 {\"step\":3,\"player\":{\"x\":1},\"queue\":[]}\n";
         const std::string header = "# vantrel replay 1\n";
         const std::string check = CheckOf(sDuelState{});
+        const std::string start = "# start " + HexOf(sDuelState{});
         std::string otherChecksum = check;
         otherChecksum[15] = otherChecksum[15] == '0' ? '1' : '0';
         const struct
@@ -299,6 +389,17 @@ namespace tevrak::test
             {header + "99999999999999999999 Jump Pressed\n", 2, "is not a frame number"},
             {header + "2 Jump Pressed\n1 Dodge Pressed\n" + end, 3, "the step 1 comes after the later step 2"},
             {header + "0 Jump Pressed\n# demo\n" + end, 3, "\"# demo\" belongs right after the first line"},
+            {header + start + "\n# demo\n" + end, 3, "\"# demo\" belongs right after the first line"},
+            // The start line: misplaced, twice, without its state, cut short, one digit long, in capitals.
+            {header + "0 Jump Pressed\n" + start + "\n" + end, 3, "\"# start\" belongs before the first event"},
+            {header + "# check 2 " + check + "\n" + start + "\n" + end, 3, "\"# start\" belongs before"},
+            {header + start + "\n" + start + "\n" + end, 3, "\"# start\" belongs before the first event and check"},
+            {header + "# start\n" + end, 2, "the start line is not \"# start STATE\""},
+            {header + start.substr(0, start.size() - 2) + "\n" + end, 2, "the start line is not"},
+            {header + start + "0\n" + end, 2, "the start line is not"},
+            {header + start + "00\n" + end, 2, "the start line is not"},
+            {header + "# start " + check.substr(34, 20) + "FF" + check.substr(56) + "\n" + end, 2,
+             "the start line is not"},
             {header + "5 Jump Pressed\n" + end, 3, "ends at step 3, before its last event at step 5"},
             {header + end + "0 Jump Pressed\n", 3, "nothing may follow the end line"},
             {header + "# end 4000000000 {}\n", 2, "more than a replay may have (1296000)"},

@@ -77,7 +77,8 @@ TEST_F(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
     ASSERT_EQ(bindings.LoadBindings((kDataDirectory + "/Input/duel.input").c_str(), &message), Results::Success)
         << message;
 
-    // Movement is delivered while held, everything else once per press; nothing reports a release.
+    // Movement is delivered while held, the steps forward and back at their press and while held, everything
+    // else once per press; nothing reports a release.
     const std::vector<std::pair<eKey, std::vector<tEvent>>> cases = {
         {eKey::A, {{0, eEvent::Held}}},           {eKey::Left, {{0, eEvent::Held}}},
         {eKey::D, {{1, eEvent::Held}}},           {eKey::Right, {{1, eEvent::Held}}},
@@ -87,8 +88,10 @@ TEST_F(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
         {eKey::Space, {{5, eEvent::Pressed}}},    {eKey::W, {{5, eEvent::Pressed}}},
         {eKey::R, {{6, eEvent::Pressed}}},        {eKey::Tab, {{7, eEvent::Pressed}}},
         {eKey::Escape, {{8, eEvent::Pressed}}},   {eKey::P, {{9, eEvent::Pressed}}},
-        {eKey::Period, {{10, eEvent::Pressed}}},  {eKey::F1, {{11, eEvent::Pressed}}},
-        {eKey::Up, {}},
+        {eKey::Period, {{10, eEvent::Pressed}, {10, eEvent::Held}}},              {eKey::F1, {{11, eEvent::Pressed}}},
+        {eKey::Comma, {{12, eEvent::Pressed}, {12, eEvent::Held}}},               {eKey::Up, {}},
+        {eKey::F5, {{13, eEvent::Pressed}}},      {eKey::F9, {{14, eEvent::Pressed}}},
+        {eKey::F6, {{15, eEvent::Pressed}}},      {eKey::F7, {{16, eEvent::Pressed}}},
     };
     for (const auto& [key, expected] : cases)
     {
@@ -97,8 +100,15 @@ TEST_F(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
         bindings.Update(true);
         EXPECT_EQ(log.Take(), expected);
         bindings.Update(true);
-        const bool isHeldEvent = !expected.empty() && expected[0].second == eEvent::Held;
-        EXPECT_EQ(log.Take(), isHeldEvent ? expected : std::vector<tEvent>{});
+        std::vector<tEvent> expectedHeld;
+        for (const tEvent& event : expected)
+        {
+            if (event.second == eEvent::Held)
+            {
+                expectedHeld.push_back(event);
+            }
+        }
+        EXPECT_EQ(log.Take(), expectedHeld);
         keys.Release({key});
         bindings.Update(true);
         EXPECT_EQ(log.Take(), std::vector<tEvent>{});
@@ -107,6 +117,9 @@ TEST_F(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
 
 TEST_F(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
 {
+    // The game registers the replay's take-over, on a fixed key, before it loads the mapping.
+    constexpr int32_t kTakeOver = 28;
+    ASSERT_EQ(bindings.RegisterAction("TakeOver", kTakeOver, &test::sEventLog::Record, &log), Results::Success);
     Input::cGamepadBindings gamepad;
     ASSERT_EQ(gamepad.LoadMapping((kDataDirectory + "/Input/gamepad.mapping").c_str(), bindings, &message),
               Results::Success)
@@ -124,6 +137,8 @@ TEST_F(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
         {button(eGamepadControl::B), {4}},         {button(eGamepadControl::A), {5}},
         {button(eGamepadControl::Back), {6}},      {button(eGamepadControl::Start), {9}},
         {button(eGamepadControl::RightShoulder), {10}}, {button(eGamepadControl::LeftShoulder), {11}},
+        {{true, 1u << Input::kLeftTriggerStateBit, 0, 0}, {12}},
+        {button(eGamepadControl::RightStickPress), {kTakeOver}},
         {{true, 0, -8192, 8192}, {}},              {button(eGamepadControl::DPadUp), {}},
     };
     for (const auto& [state, expected] : cases)

@@ -257,8 +257,9 @@ TEST(GamepadControls, StickDirectionsCountOnlyBeyondTheDeadZone)
     }
     EXPECT_EQ(Input::GetDownGamepadControls({true, 0, -1, 1}, 0), left | up) << "a dead zone of 0";
     EXPECT_EQ(Input::GetDownGamepadControls({false, 0xFFFF, -32768, 32767}, 0), 0u) << "not connected";
-    EXPECT_EQ(Input::GetDownGamepadControls({true, 0xFFFF, 0, 0}, 0), (1u << Input::kGamepadButtonCount) - 1)
-        << "the unused high bits of the buttons";
+    EXPECT_EQ(Input::GetDownGamepadControls({true, 0xFFFF, 0, 0}, 0),
+              ((1u << Input::kGamepadButtonCount) - 1) | Input::GamepadControlBit(eGamepadControl::LeftTrigger))
+        << "the buttons, the trigger after them, and not the unused high bit";
 }
 
 TEST_F(GamepadWithKeys, BadMappingsAreRejectedNamingTheFaultAndTheLoadedOneStays)
@@ -282,7 +283,7 @@ TEST_F(GamepadWithKeys, BadMappingsAreRejectedNamingTheFaultAndTheLoadedOneStays
         {"half a record head", M::WithHeader(1).Raw("\x04").bytes, "Truncated gamepad binding"},
         {"empty name", M::WithHeader(1).Record("", {a}).bytes, "Invalid gamepad binding lengths"},
         {"no controls", M::WithHeader(1).Record("Jump", {}).bytes, "Invalid gamepad binding lengths"},
-        {"more controls than there are", M::WithHeader(1).Raw(std::string("\x04\x13Jump", 6) + std::string(19, '\0')).bytes,
+        {"more controls than there are", M::WithHeader(1).Raw(std::string("\x04\x14Jump", 6) + std::string(20, '\0')).bytes,
          "Invalid gamepad binding lengths"},
         {"cut name", M::WithHeader(1).Raw(std::string("\x04\x01Jum", 5)).bytes, "Truncated action name or controls"},
         {"cut controls", M::WithHeader(1).Raw(std::string("\x04\x02Jump\0", 7)).bytes,
@@ -291,7 +292,7 @@ TEST_F(GamepadWithKeys, BadMappingsAreRejectedNamingTheFaultAndTheLoadedOneStays
         {"action twice", M::WithHeader(2).Record("Jump", {a}).Record("Jump", {Code(eGamepadControl::B)}).bytes,
          "Duplicate action name: Jump"},
         {"unregistered, by case", M::WithHeader(1).Record("jump", {a}).bytes, "Unregistered input action: jump"},
-        {"control 18", M::WithHeader(1).Record("Jump", {18}).bytes, "Invalid gamepad control for action: Jump"},
+        {"control 19", M::WithHeader(1).Record("Jump", {19}).bytes, "Invalid gamepad control for action: Jump"},
         {"control twice", M::WithHeader(1).Record("Jump", {a, Code(eGamepadControl::B), a}).bytes,
          "Duplicate gamepad control for action: Jump"},
         {"trailing byte", M::WithHeader(1).Record("Jump", {a}).Raw("x").bytes,

@@ -55,7 +55,9 @@ namespace tevrak::test
     // The game's actions by id, as its key-bindings asset and gamepad mapping name them.
     inline constexpr const char* kGameActionNames[] = {"MoveLeft", "MoveRight",  "LightAttack", "HeavyAttack",
                                                        "Dodge",    "Jump",       "Restart",     "SwapLayout",
-                                                       "Quit",     "Pause",      "FrameStep",   "FrameData"};
+                                                       "Quit",     "Pause",      "FrameStep",   "FrameData",
+                                                       "StepBack", "SaveState",  "LoadState",   "PreviousStateSlot",
+                                                       "NextStateSlot"};
 
     inline constexpr auto Pressed = Input::eEvent::Pressed;
     inline constexpr auto Released = Input::eEvent::Released;

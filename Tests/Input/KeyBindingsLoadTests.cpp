@@ -143,7 +143,7 @@ TEST_F(KeyBindingsLoad, InvalidAssetsAreRefusedWithTheirMessageAndChangeNothing)
         {"name twice", sAssetBytes::WithHeader(2).Record("Quit", 1, {{1, 0}}).Record("Quit", 2, {{2, 0}}).bytes,
          "Duplicate action name: Quit"},
         {"letter case", quit().Record("restart", 1, {{18, 0}}).bytes, "Unregistered input action: restart"},
-        {"key code 53", quit().Record("Restart", 1, {{53, 0}}).bytes, "Invalid key for action: Restart"},
+        {"key code 63", quit().Record("Restart", 1, {{63, 0}}).bytes, "Invalid key for action: Restart"},
         {"modifier bit 3", quit().Record("Restart", 1, {{18, 8}}).bytes, "Invalid key for action: Restart"},
         {"Shift with Control", quit().Record("Restart", 1, {{Code(eKey::Shift), kControl}}).bytes,
          "Invalid key for action: Restart"},

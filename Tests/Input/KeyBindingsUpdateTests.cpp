@@ -304,7 +304,7 @@ TEST_F(KeyBindingsUpdate, InvalidRebindsFailAndKeepTheOldKeys)
         {"256 combinations", tooMany},
         {"Shift with Control", {{eKey::Shift, eModifier::Control}}},
         {"the same pair twice", {{eKey::W}, {eKey::Up}, {eKey::W}}},
-        {"key code 53", {{eKey::Count}}},
+        {"key code 63", {{eKey::Count}}},
         {"modifier bit 3", {{eKey::W, static_cast<eModifier>(8)}}},
     };
     for (const auto& [what, list] : cases)

@@ -46,8 +46,14 @@ TEST(KeySnapshot, SdlKeysAndButtonsMapToTheirKeyCodes)
         {SDL_SCANCODE_KP_PERIOD, 0, Bit(eKey::Period)},
         {SDL_SCANCODE_F1, 0, Bit(eKey::F1)},
         {SDL_SCANCODE_BACKSPACE, 0, Bit(eKey::Backspace)},
-        // Keys outside the 53 are never down.
+        {SDL_SCANCODE_COMMA, 0, Bit(eKey::Comma)},
+        {SDL_SCANCODE_PAGEDOWN, 0, Bit(eKey::PageDown)},
+        {SDL_SCANCODE_RIGHTBRACKET, 0, Bit(eKey::RightBracket)},
+        {SDL_SCANCODE_F5, 0, Bit(eKey::F5)},
+        {SDL_SCANCODE_F9, 0, Bit(eKey::F9)},
+        // Keys outside the 63 are never down.
         {SDL_SCANCODE_F2, 0, 0},
+        {SDL_SCANCODE_F8, 0, 0},
         {SDL_SCANCODE_KP_1, 0, 0},
         {SDL_SCANCODE_UNKNOWN, SDL_BUTTON_LMASK, Bit(eKey::MouseLeft)},
         {SDL_SCANCODE_UNKNOWN, SDL_BUTTON_RMASK | SDL_BUTTON_MMASK, Bit(eKey::MouseRight) | Bit(eKey::MouseMiddle)},

@@ -35,7 +35,9 @@ namespace
             {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP}, {"Down", VK_DOWN},
             {"MouseLeft", VK_LBUTTON}, {"MouseRight", VK_RBUTTON}, {"MouseMiddle", VK_MBUTTON},
             {"Control", VK_CONTROL}, {"Shift", VK_SHIFT}, {"Alt", VK_MENU}, {"Period", VK_OEM_PERIOD},
-            {"F1", VK_F1}, {"Backspace", VK_BACK},
+            {"F1", VK_F1}, {"Backspace", VK_BACK}, {"Comma", VK_OEM_COMMA}, {"PageUp", VK_PRIOR},
+            {"PageDown", VK_NEXT}, {"Home", VK_HOME}, {"LeftBracket", VK_OEM_4}, {"RightBracket", VK_OEM_6},
+            {"F5", VK_F5}, {"F6", VK_F6}, {"F7", VK_F7}, {"F9", VK_F9},
         };
         for (const auto& namedKey : kNamedKeys)
         {

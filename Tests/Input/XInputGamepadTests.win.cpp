@@ -105,6 +105,7 @@ TEST_F(XInputGamepad, EachButtonAndTheStickHoldTheMappedAction)
         SHORT x;
         SHORT y;
         std::vector<int32_t> expected;
+        BYTE leftTrigger = 0;
     };
     const sCase cases[] = {
         {"nothing", 0, 0, 0, {}},
@@ -118,6 +119,8 @@ TEST_F(XInputGamepad, EachButtonAndTheStickHoldTheMappedAction)
         {"Start", XINPUT_GAMEPAD_START, 0, 0, {9}},
         {"right shoulder", XINPUT_GAMEPAD_RIGHT_SHOULDER, 0, 0, {10}},
         {"left shoulder", XINPUT_GAMEPAD_LEFT_SHOULDER, 0, 0, {11}},
+        {"left trigger pulled halfway", 0, 0, 0, {12}, 128},
+        {"left trigger pulled less", 0, 0, 0, {}, 127},
         {"D-pad up and down, stick presses",
          XINPUT_GAMEPAD_DPAD_UP | XINPUT_GAMEPAD_DPAD_DOWN | XINPUT_GAMEPAD_LEFT_THUMB | XINPUT_GAMEPAD_RIGHT_THUMB,
          0, 0, {}},
@@ -130,7 +133,7 @@ TEST_F(XInputGamepad, EachButtonAndTheStickHoldTheMappedAction)
     for (const sCase& testCase : cases)
     {
         SCOPED_TRACE(testCase.what);
-        s_xinput.gamepads[0] = {testCase.buttons, 0, 0, testCase.x, testCase.y, 0, 0};
+        s_xinput.gamepads[0] = {testCase.buttons, testCase.leftTrigger, 0, testCase.x, testCase.y, 0, 0};
         EXPECT_EQ(Frame(), testCase.expected);
         s_xinput.gamepads[0] = {};
         EXPECT_EQ(Frame(), std::vector<int32_t>{});

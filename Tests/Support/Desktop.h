@@ -33,7 +33,7 @@ namespace tevrak::test
 
     // The desktop the tests run on, watched and worked from outside the programs on it, as a user would: the
     // X display with xdotool on Linux, Wine's desktop through Win32 on Windows. Keys have portable names:
-    // "Escape", "Return", "Tab", "Space", "Left", "Right", "Up", "Down", "period", "F11", the letters "a" to "z",
+    // "Escape", "Return", "Tab", "Space", "Left", "Right", "Up", "Down", "period", "comma", "F11", the letters "a" to "z",
     // and "Alt+Return" for the two held together.
     class cDesktop
     {

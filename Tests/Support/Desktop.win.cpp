@@ -47,7 +47,9 @@ namespace tevrak::test
                 WORD code;
             } keys[] = {{"Escape", VK_ESCAPE}, {"Return", VK_RETURN}, {"Tab", VK_TAB}, {"Space", VK_SPACE},
                         {"Left", VK_LEFT},     {"Right", VK_RIGHT},   {"Up", VK_UP},   {"Down", VK_DOWN},
-                        {"period", VK_OEM_PERIOD}, {"F11", VK_F11}};
+                        {"period", VK_OEM_PERIOD}, {"comma", VK_OEM_COMMA}, {"F11", VK_F11},
+                        {"Next", VK_NEXT},     {"Prior", VK_PRIOR},   {"Home", VK_HOME},
+                        {"F5", VK_F5},         {"F9", VK_F9}};
             for (const auto& each : keys)
             {
                 if (key == each.name)

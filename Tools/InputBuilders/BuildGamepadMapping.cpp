@@ -6,8 +6,9 @@
 //       },
 //   }
 // A control is a button (A, B, X, Y, Back, Start, LeftStickPress, RightStickPress, LeftShoulder,
-// RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight) or a direction of the left stick (LeftStickLeft,
-// LeftStickRight, LeftStickUp, LeftStickDown). Actions that are not listed have no control on the gamepad.
+// RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight), a direction of the left stick (LeftStickLeft,
+// LeftStickRight, LeftStickUp, LeftStickDown) or the left trigger (LeftTrigger). Actions that are not listed have
+// no control on the gamepad.
 #include "cLuaSource.h"
 
 #include <Input/GamepadTypes.h>
