@@ -117,9 +117,7 @@ TEST_F(BuiltData, TheDuelBindingsAnswerToLayoutAKeys)
 
 TEST_F(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
 {
-    // The game registers the replay's take-over, on a fixed key, before it loads the mapping.
-    constexpr int32_t kTakeOver = 28;
-    ASSERT_EQ(bindings.RegisterAction("TakeOver", kTakeOver, &test::sEventLog::Record, &log), Results::Success);
+    ASSERT_NO_FATAL_FAILURE(test::RegisterTheTakeOver(bindings, log));
     Input::cGamepadBindings gamepad;
     ASSERT_EQ(gamepad.LoadMapping((kDataDirectory + "/Input/gamepad.mapping").c_str(), bindings, &message),
               Results::Success)
@@ -138,7 +136,7 @@ TEST_F(BuiltData, TheGamepadMappingBindsTheFightingGameButtonsAndBothWaysToWalk)
         {button(eGamepadControl::Back), {6}},      {button(eGamepadControl::Start), {9}},
         {button(eGamepadControl::RightShoulder), {10}}, {button(eGamepadControl::LeftShoulder), {11}},
         {{true, 1u << Input::kLeftTriggerStateBit, 0, 0}, {12}},
-        {button(eGamepadControl::RightStickPress), {kTakeOver}},
+        {button(eGamepadControl::RightStickPress), {test::kTakeOverActionId}},
         {{true, 0, -8192, 8192}, {}},              {button(eGamepadControl::DPadUp), {}},
     };
     for (const auto& [state, expected] : cases)

@@ -96,6 +96,14 @@ namespace tevrak::test
         }
     }
 
+    // The replay's take-over, which the game registers on a fixed key after loading the key bindings and before
+    // the gamepad mapping, which binds it too; under an id of its own after the asset's actions.
+    inline constexpr int32_t kTakeOverActionId = 100;
+    inline void RegisterTheTakeOver(Input::cKeyBindings& bindings, sEventLog& log)
+    {
+        ASSERT_EQ(bindings.RegisterAction("TakeOver", kTakeOverActionId, &sEventLog::Record, &log), Results::Success);
+    }
+
     // Bytes of a key-bindings asset, built record by record.
     struct sAssetBytes
     {

@@ -65,6 +65,7 @@ namespace
             s_xinput = {};
             Logging::CleanUp();
             ASSERT_NO_FATAL_FAILURE(test::RegisterTheGameActions(keyBindings, log));
+            ASSERT_NO_FATAL_FAILURE(test::RegisterTheTakeOver(keyBindings, log));
             std::string message;
             ASSERT_EQ(gamepadBindings.LoadMapping(TEVRAK_DATA_DIR "/Input/gamepad.mapping", keyBindings, &message),
                       Results::Success)
@@ -121,9 +122,9 @@ TEST_F(XInputGamepad, EachButtonAndTheStickHoldTheMappedAction)
         {"left shoulder", XINPUT_GAMEPAD_LEFT_SHOULDER, 0, 0, {11}},
         {"left trigger pulled halfway", 0, 0, 0, {12}, 128},
         {"left trigger pulled less", 0, 0, 0, {}, 127},
-        {"D-pad up and down, stick presses",
-         XINPUT_GAMEPAD_DPAD_UP | XINPUT_GAMEPAD_DPAD_DOWN | XINPUT_GAMEPAD_LEFT_THUMB | XINPUT_GAMEPAD_RIGHT_THUMB,
-         0, 0, {}},
+        {"right stick press", XINPUT_GAMEPAD_RIGHT_THUMB, 0, 0, {test::kTakeOverActionId}},
+        {"D-pad up and down, left stick press",
+         XINPUT_GAMEPAD_DPAD_UP | XINPUT_GAMEPAD_DPAD_DOWN | XINPUT_GAMEPAD_LEFT_THUMB, 0, 0, {}},
         {"stick left", 0, -32768, 0, {0}},
         {"stick right", 0, 32767, 0, {1}},
         {"stick up and down", 0, 0, 32767, {}},
