@@ -14,11 +14,18 @@ namespace tevrak
 
         // Right of the fighters as a round starts and below the pause's hint, clear of the frame data on the
         // left; heights are fractions of the frame's height (2 units from bottom to top).
-        constexpr float kItemsLeft = 0.12f;
-        constexpr float kMarkerLeft = 0.07f;
         constexpr float kItemsTop = 0.26f;
-        constexpr float kItemHeight = 0.035f;
-        constexpr float kItemSpacing = 0.09f;
+        constexpr float kMarkerGap = 0.05f;  // the marker's left edge, left of the items'
+
+        struct sItemLayout
+        {
+            float left;
+            float height;
+            float spacing;
+        };
+        constexpr sItemLayout kItemLayout{0.12f, 0.035f, 0.09f};
+        // The controls' rows name keys and buttons too: smaller, and further left, to fit the frame.
+        constexpr sItemLayout kControlsLayout{-0.05f, 0.028f, 0.065f};
 
         bool IsSwitchOn(const eMenuItem item, const sMenuOptions& options)
         {
@@ -106,9 +113,9 @@ namespace tevrak
         default:
             break;
         }
-        if (const size_t row = cMenu::GetBindRow(item); row == m_menu.GetBindingRow())
+        if (const size_t row = cMenu::GetBindRow(item); row != kNoRow && row == m_menu.GetBindingRow())
         {
-            std::snprintf(m_itemText, size, "%s   < press a key or button >", name);
+            std::snprintf(m_itemText, size, "%s   < press a key >", name);
         }
         else if (row != kNoRow)
         {
@@ -140,7 +147,7 @@ namespace tevrak
         if (wasWaiting != IsWaitingForBinding())
         {
             std::snprintf(m_noticeText, sizeof(m_noticeText), "%s",
-                          wasWaiting ? "" : "Press a key, mouse button or gamepad button; Backspace cancels");
+                          wasWaiting ? "" : "Any key or button; Backspace cancels");
         }
         switch (command)
         {
@@ -202,9 +209,8 @@ namespace tevrak
             const eAction from = kBindableActions[outcome.takenFromRow];
             Logging::WriteMessage("Bound %s to %s%s (taken from %s)", GetActionName(action), kind, name,
                                   GetActionName(from));
-            std::snprintf(m_noticeText, sizeof(m_noticeText), "%s%s moved from %s to %s", kind, name,
-                          cMenu::GetText(cMenu::GetBindItem(outcome.takenFromRow)),
-                          text);
+            std::snprintf(m_noticeText, sizeof(m_noticeText), "%s%s taken from %s", kind, name,
+                          cMenu::GetText(cMenu::GetBindItem(outcome.takenFromRow)));
         }
         return true;
     }
@@ -241,12 +247,13 @@ namespace tevrak
         constexpr float kBandAbove = 0.01f;
         const float x = pointer.x * 2.0f - 1.0f;
         const float y = 1.0f - pointer.y * 2.0f;
+        const sItemLayout& layout = m_menu.IsOnControls() ? kControlsLayout : kItemLayout;
         const float below = kItemsTop + kBandAbove - y;
-        if (!pointer.isInWindow || x < kMarkerLeft || below < 0.0f)
+        if (!pointer.isInWindow || x < layout.left - kMarkerGap || below < 0.0f)
         {
             return false;
         }
-        const auto index = static_cast<size_t>(below / kItemSpacing);
+        const auto index = static_cast<size_t>(below / layout.spacing);
         if (index >= m_menu.GetItems().size())
         {
             return false;
@@ -263,21 +270,23 @@ namespace tevrak
         {
             return;
         }
+        const sItemLayout& layout = m_menu.IsOnControls() ? kControlsLayout : kItemLayout;
         const auto items = m_menu.GetItems();
         for (size_t i = 0; i < items.size(); ++i)
         {
-            const float top = kItemsTop - static_cast<float>(i) * kItemSpacing;
+            const float top = kItemsTop - static_cast<float>(i) * layout.spacing;
             WriteItemText(items[i]);
-            font.Submit(m_itemText, sTextPlacement{kItemsLeft, top, kItemHeight, frame.aspectRatio, eTextAlignment::Left});
+            font.Submit(m_itemText, sTextPlacement{layout.left, top, layout.height, frame.aspectRatio, eTextAlignment::Left});
             if (i == m_menu.GetChosenIndex())
             {
-                font.Submit(">", sTextPlacement{kMarkerLeft, top, kItemHeight, frame.aspectRatio, eTextAlignment::Left});
+                font.Submit(">", sTextPlacement{layout.left - kMarkerGap, top, layout.height, frame.aspectRatio,
+                                                eTextAlignment::Left});
             }
         }
         if (m_noticeText[0] != '\0' && m_menu.IsOnControls())
         {
-            const float top = kItemsTop - static_cast<float>(items.size()) * kItemSpacing;
-            font.Submit(m_noticeText, sTextPlacement{kItemsLeft, top, kItemHeight, frame.aspectRatio, eTextAlignment::Left});
+            const float top = kItemsTop - static_cast<float>(items.size()) * layout.spacing;
+            font.Submit(m_noticeText, sTextPlacement{layout.left, top, layout.height, frame.aspectRatio, eTextAlignment::Left});
         }
     }
 }

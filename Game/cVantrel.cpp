@@ -47,7 +47,7 @@ namespace tevrak
         {
             return result;
         }
-        m_soundOutput.Start("data");
+        m_soundOutput.Prepare("data");
         session.StartRound();
         m_duelScreen.UpdateView();
         m_savedOptions = GetCurrentOptions();
@@ -65,6 +65,11 @@ namespace tevrak
         m_duelScreen.GetView().Release();
         Logging::WriteMessage("Vantrel was cleaned up");
         return Results::Success;
+    }
+
+    void cVantrel::OnFirstFramePresented()
+    {
+        m_soundOutput.Start();
     }
 
     sMenuOptions cVantrel::GetCurrentOptions() const

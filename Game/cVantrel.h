@@ -48,6 +48,8 @@ namespace tevrak
         void OnSimulationStep(float periodSeconds) override;
         // Draws the state after the last simulation step: the two times are not used.
         void OnSubmitFrame(float systemSeconds, float secondsSinceLastStep) override;
+        // The sound, which the first picture does not need, starts beside the frames after it.
+        void OnFirstFramePresented() override;
         cResult Initialize() override;
         cResult CleanUp() override;
         const char* GetWindowTitle() const override;

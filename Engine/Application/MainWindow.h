@@ -36,6 +36,10 @@ namespace tevrak::Application
     // Results::Success when it was applied, Results::TimeOut, or Results::Failure when there is no such window.
     cResult SetMainWindowTitle(Platform::sWindow* window, const char* title, uint32_t timeLimitInMilliseconds);
 
+    // Main thread, once the first frame is on the screen: the gamepads, which the first picture does not need
+    // (starting the system's controller support takes milliseconds). Until then no gamepad is read.
+    void StartGamepadInput();
+
     // Main thread: what the message loop takes. The quit message comes when a main window has been destroyed
     // and carries its application's exitCode.
     struct sWindowMessage

@@ -64,7 +64,6 @@ namespace tevrak::Application
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return Results::OutOfMemory;
         }
-        StartWindowInput();
         Logging::WriteMessage("Registered main window class \"%s\"", className);
         return Results::Success;
     }
@@ -137,6 +136,11 @@ namespace tevrak::Application
         Logging::WriteMessage(
             "Set main window resolution to %u x %u", static_cast<unsigned>(width), static_cast<unsigned>(height));
         return Results::Success;
+    }
+
+    void StartGamepadInput()
+    {
+        StartWindowInput();
     }
 
     void ShowMainWindow(Platform::sWindow* window, int32_t /*showCommand*/)

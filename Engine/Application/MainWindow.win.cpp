@@ -20,6 +20,9 @@ namespace tevrak::Application
         constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
         constexpr DWORD kWindowExtendedStyle = WS_EX_OVERLAPPEDWINDOW;
 
+        // The first poll loads XInput: it waits for the first frame to be on the screen.
+        bool s_isGamepadRead = false;
+
         HWND AsHwnd(const Platform::sWindow* window)
         {
             return reinterpret_cast<HWND>(const_cast<Platform::sWindow*>(window));
@@ -193,6 +196,11 @@ namespace tevrak::Application
         return result;
     }
 
+    void StartGamepadInput()
+    {
+        s_isGamepadRead = true;
+    }
+
     void ShowMainWindow(Platform::sWindow* window, int32_t showCommand)
     {
         ShowWindow(AsHwnd(window), showCommand);
@@ -303,7 +311,10 @@ namespace tevrak::Application
         MSG record{};
         if (!PeekMessageW(&record, nullptr, 0, 0, PM_REMOVE))
         {
-            Input::PollSystemGamepad();
+            if (s_isGamepadRead)
+            {
+                Input::PollSystemGamepad();
+            }
             return false;
         }
         TranslateMessage(&record);

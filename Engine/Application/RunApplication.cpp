@@ -41,6 +41,7 @@ namespace tevrak::Application
         {
             sWindowMessage message;
             bool isDeviceLossHandled = false;
+            bool isFirstFrameShown = false;
             for (;;)
             {
                 // A frame is drawn only when no message waits, so a burst of messages is handled first.
@@ -48,6 +49,12 @@ namespace tevrak::Application
                 {
                     TakeDisplayRequests(application);
                     Graphics::RenderFrame();
+                    if (!isFirstFrameShown && Graphics::HasPresentedFrame())
+                    {
+                        isFirstFrameShown = true;
+                        StartGamepadInput();
+                        application.OnFirstFramePresented();
+                    }
                     if (Graphics::IsDeviceLost() && !isDeviceLossHandled)
                     {
                         // No fault of the program's, nor an end the player chose: the program ends as the close

@@ -68,6 +68,9 @@ namespace tevrak::Application
         virtual void OnStepsDone() {}
         virtual void OnSimulationStep(float /*periodSeconds*/) {}
         virtual void OnSubmitFrame(float /*systemSeconds*/, float /*secondsSinceLastStep*/) {}
+        // Main thread, once, right after the first frame has been presented: for the set-up the first picture
+        // does not need.
+        virtual void OnFirstFramePresented() {}
         virtual cResult Initialize() = 0;
         virtual cResult CleanUp() = 0;
         virtual const char* GetWindowTitle() const = 0;

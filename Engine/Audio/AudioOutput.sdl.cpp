@@ -110,6 +110,12 @@ namespace tevrak::Audio
         return false;
     }
 
+    void ReleaseThreadData()
+    {
+        // SDL keeps an error text for each thread that called it, and frees it by itself only for its own threads.
+        SDL_TLSCleanup();
+    }
+
     void StopOutput()
     {
         if (s_device == 0)

@@ -76,7 +76,6 @@ namespace tevrak::Audio
 
         struct sXAudioOutput
         {
-            bool isComInitialized = false;
             HMODULE library = nullptr;
             IXAudio2* engine = nullptr;
             bool isWatched = false;
@@ -84,6 +83,30 @@ namespace tevrak::Audio
             IXAudio2SourceVoice* sourceVoice = nullptr;
             bool isPlaying = false;
             bool isLostReported = false;
+        };
+
+        // COM serves a thread that calls XAudio2 or the device list for as long as it calls: the output is started
+        // on one thread and stopped on another.
+        class cThreadCom
+        {
+        public:
+            cThreadCom() : m_result(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+            ~cThreadCom()
+            {
+                if (SUCCEEDED(m_result))
+                {
+                    CoUninitialize();
+                }
+            }
+            cThreadCom(const cThreadCom&) = delete;
+            cThreadCom& operator=(const cThreadCom&) = delete;
+
+            // A thread that COM already serves in a single-threaded apartment can use the device list as it is.
+            bool IsUsable() const { return SUCCEEDED(m_result) || m_result == RPC_E_CHANGED_MODE; }
+            HRESULT GetResult() const { return m_result; }
+
+        private:
+            HRESULT m_result;
         };
 
         sXAudioOutput s_output;
@@ -116,10 +139,6 @@ namespace tevrak::Audio
             if (s_output.library != nullptr)
             {
                 FreeLibrary(s_output.library);
-            }
-            if (s_output.isComInitialized)
-            {
-                CoUninitialize();
             }
             s_output = sXAudioOutput{};
         }
@@ -255,14 +274,12 @@ namespace tevrak::Audio
         {
             return Results::Success;
         }
-        const HRESULT comResult = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        // A thread that COM already serves in a single-threaded apartment can use the device list as it is.
-        if (FAILED(comResult) && comResult != RPC_E_CHANGED_MODE)
+        const cThreadCom com;
+        if (!com.IsUsable())
         {
-            LogStartFailure("Windows failed to start COM for the audio devices", comResult);
+            LogStartFailure("Windows failed to start COM for the audio devices", com.GetResult());
             return Results::Failure;
         }
-        s_output.isComInitialized = SUCCEEDED(comResult);
         s_engineWatch.isLost.store(false, std::memory_order_relaxed);
         std::string deviceName;
         if (FindOutputDevice(deviceName).IsFailure() || CreateEngine().IsFailure() ||
@@ -293,13 +310,21 @@ namespace tevrak::Audio
         return false;
     }
 
+    void ReleaseThreadData()
+    {
+        // COM, all that the output needs a thread to hold, is released as each call that needed it ends.
+    }
+
     void StopOutput()
     {
         if (!s_output.isPlaying)
         {
             return;
         }
-        CloseOutput();
+        {
+            const cThreadCom com;
+            CloseOutput();
+        }
         Logging::WriteMessage("The audio output played %llu buffers, %llu of them late (underruns)",
                               static_cast<unsigned long long>(s_feed.bufferCount),
                               static_cast<unsigned long long>(s_feed.lateBufferCount));

@@ -14,6 +14,7 @@ namespace tevrak::Graphics
     {
         // Main thread only.
         bool s_isDeviceLost = false;
+        bool s_hasPresentedFrame = false;
         // Set by whichever thread's call into the display's library finds the display gone.
         std::atomic<bool> s_isDisplayLost{false};
         fFrameDrawn s_frameDrawnObserver = nullptr;
@@ -50,6 +51,7 @@ namespace tevrak::Graphics
 
     cResult Initialize(const sGraphicsParameters& parameters)
     {
+        s_hasPresentedFrame = false;
         if (const cResult result = DeviceSteps::CreateDevice(parameters); result.IsFailure())
         {
             return result;
@@ -123,6 +125,12 @@ namespace tevrak::Graphics
             return;
         }
         s_isDeviceLost = !DeviceSteps::Present();
+        s_hasPresentedFrame = true;
+    }
+
+    bool HasPresentedFrame()
+    {
+        return s_hasPresentedFrame;
     }
 
     bool IsDeviceLost()

@@ -40,6 +40,9 @@ namespace tevrak::Graphics
     // it sized by asking the dead display, and its rasterizer threads can fault on them.
     void StopDrawingForLostDisplay();
 
+    // Main thread only: true once a frame has been presented since Initialize().
+    bool HasPresentedFrame();
+
     // Main thread only: called right after each frame is presented, for frame statistics; null stops it.
     using fFramePresented = void (*)(void* userData);
     void SetFramePresentedObserver(fFramePresented observer, void* userData);

@@ -529,13 +529,18 @@ namespace tevrak::test
 
     TEST_F(cMenuInputTest, ThePointerChoosesTheItemUnderItTheLeftButtonChoosesItAndTheRightStepsAValueDown)
     {
-        ASSERT_NO_FATAL_FAILURE(Pause());
         const cMenu& menu = game.GetMenuScreen().GetMenu();
         // The middle of row n of the items, right of the duel.
         const auto pointAtRow = [&](int row) {
             keys.pointer = {0.6f, (1.0f - (0.26f - 0.09f * static_cast<float>(row) - 0.035f)) / 2.0f, true};
             game.OnFrameInput();
         };
+        // Resting over Quit as the menu opens, the pointer chooses nothing until it moves.
+        pointAtRow(4);
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        game.OnFrameInput();
+        EXPECT_EQ(menu.GetChosenItem(), eMenuItem::Resume);
+        pointAtRow(3);
         pointAtRow(4);
         EXPECT_EQ(menu.GetChosenItem(), eMenuItem::Quit);
         // A still pointer leaves the keys to walk.

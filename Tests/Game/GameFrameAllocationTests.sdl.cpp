@@ -1,10 +1,9 @@
 // Shows that the running game allocates nothing per frame, on the loop thread or the main thread: the real
 // application on the X display, in demo mode and recording its replay, with its text and frame-data display
-// drawn, its sounds asked for, paused now and then (and stepped back while paused, with the options or the
-// controls menu open), rewound for a while now and then, and a (virtual) gamepad connected whose button is
-// pressed and released, counted from a warmed-up frame until a round has been fought to its end and the next
-// one has begun; and the same while watching a replay that jumps back and forth, changes its speed and,
-// paused, scrubs.
+// drawn, its sounds asked for, paused now and then (and stepped back while paused) with the options or the
+// controls open, rewound for a while now and then, and a (virtual) gamepad connected whose button is pressed and
+// released, counted from a warmed-up frame until a round has been fought to its end and the next one has begun;
+// and the same while watching a replay that jumps back and forth, changes its speed and, paused, scrubs.
 
 #include <Application/RunApplication.h>
 #include <Game/cVantrel.h>

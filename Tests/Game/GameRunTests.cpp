@@ -258,10 +258,12 @@ TEST_P(cGameSoundRunTest, TheDemoStartsPlaysAndQuitsAndTheLogSaysWhatBecameOfIts
     ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
 
     const std::vector<std::string> lines = NameAudioLines(LogLines());
-    EXPECT_TRUE(ContainsInOrder(lines, {run.startLine, "Vantrel was initialized (demo mode)",
-                                           "The application was successfully initialized", "Vantrel was cleaned up",
-                                           "Closing log file"}))
-        << Describe();
+    // The settings are read as the game starts; the device is looked for once the first frame is on the screen.
+    std::vector<std::string> expected = {"Vantrel was initialized (demo mode)",
+                                         "The application was successfully initialized", "Vantrel was cleaned up",
+                                         "Closing log file"};
+    expected.insert(expected.begin() + (run.startLine == kSoundOff ? 0 : 2), run.startLine);
+    EXPECT_TRUE(ContainsInOrder(lines, expected)) << Describe();
     for (const std::string audioLine : {kSoundStarted, kNoAudioDevice, kSoundOff})
     {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), audioLine), audioLine == run.startLine ? 1 : 0)

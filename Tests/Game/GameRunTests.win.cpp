@@ -40,11 +40,13 @@ namespace tevrak::test::game
             "Registered main window class \"Halvi's Vantrel Main Window Class\""};
         expected.insert(expected.end(), kRunTestSettingsLog.begin(), kRunTestSettingsLog.end());
         expected.insert(expected.end(), {"Created main window \"Vantrel -- Direct3D\"",
-            "Set main window resolution to 1280 x 960", kNoAudioDeviceLine, "Vantrel was initialized",
-            "The application was successfully initialized", "Vantrel was cleaned up", "Unregistered main window class",
-            "Closing log file"});
-        // Before the sound's start: the file this run is recorded in, named by its start time.
-        const auto recording = std::find(expected.begin(), expected.end(), kNoAudioDeviceLine) - expected.begin();
+            "Set main window resolution to 1280 x 960", "Vantrel was initialized",
+            "The application was successfully initialized", kNoAudioDeviceLine, "Vantrel was cleaned up",
+            "Unregistered main window class", "Closing log file"});
+        // Before the game's start is done: the file this run is recorded in, named by its start time. The sound
+        // device is looked for once the first frame is on the screen.
+        const auto recording =
+            std::find(expected.begin(), expected.end(), "Vantrel was initialized") - expected.begin();
         ASSERT_EQ(lines.size(), expected.size() + 1) << description;
         EXPECT_TRUE(std::regex_match(lines[recording],
             std::regex(R"(Recording this run in "replays/\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.replay")")))

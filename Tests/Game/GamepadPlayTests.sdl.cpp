@@ -379,7 +379,7 @@ namespace tevrak::test
         ASSERT_TRUE(game.GetMenuScreen().IsWaitingForBinding());
         // Y is the heavy attack's: it moves, and the menu says so.
         EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_Y), kNothing);
-        EXPECT_STREQ(game.GetMenuScreen().GetNoticeText(), "gamepad Y moved from Heavy attack to Light attack");
+        EXPECT_STREQ(game.GetMenuScreen().GetNoticeText(), "gamepad Y taken from Heavy attack");
         EXPECT_NE(ReadLog().find("Bound LightAttack to gamepad Y (taken from HeavyAttack)\n"), std::string::npos)
             << ReadLog();
         // B goes back twice, to the duel: Y strikes light, X (its old button) no longer does.

@@ -21,8 +21,8 @@ namespace tevrak::test
         using Input::eGamepadControl;
         using Input::eKey;
 
-        // The shipped keys: layout A and the practice tools, R, Tab and Escape for the others, then stepping back
-        // and the save states.
+        // The shipped keys: layout A and the practice tools, then R, Tab, Escape, Comma and the save states' for the
+        // others.
         const std::vector<std::vector<eKey>> kShippedKeys = {
             {eKey::A, eKey::Left},     {eKey::D, eKey::Right},      {eKey::J, eKey::MouseLeft},
             {eKey::K, eKey::MouseRight}, {eKey::L, eKey::Shift},    {eKey::Space, eKey::W},
@@ -31,6 +31,7 @@ namespace tevrak::test
             {eKey::Comma},             {eKey::F5},                  {eKey::F9},
             {eKey::F6},                {eKey::F7},
         };
+        static_assert(kActionCount == 17, "each action of the asset has its keys here");
 
         class cControlsFixture
         {
@@ -110,6 +111,8 @@ namespace tevrak::test
             {"Backspace", LightAttack, eKey::Backspace, eBindResult::Reserved, LightAttack, "J, MouseLeft |",
                 "K, MouseRight |"},
             {"restart's key", LightAttack, eKey::R, eBindResult::Reserved, LightAttack, "J, MouseLeft |",
+                "K, MouseRight |"},
+            {"the step back's key", LightAttack, eKey::Comma, eBindResult::Reserved, LightAttack, "J, MouseLeft |",
                 "K, MouseRight |"},
         };
         for (const sCase& c : cases)

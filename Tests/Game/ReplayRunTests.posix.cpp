@@ -214,9 +214,10 @@ TEST_F(cReplayRunTest, TheSoundTheGamePlaysIsTheSoundTrackTheHeadlessRunnerWrite
     }
     ASSERT_EQ(QuitWithEscape(game, window), 0) << Describe();
     const std::string end = "The replay ended after 300 steps: the final state matches the recorded one";
-    EXPECT_TRUE(ContainsInOrder(LogLines(), {"Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, "
+    EXPECT_TRUE(ContainsInOrder(LogLines(), {"Vantrel was initialized",
+                                             "Sound plays through SDL's disk audio driver: 48000 Hz, 2 channels, "
                                              "480 frames a buffer",
-                                             "Vantrel was initialized", end}))
+                                             end}))
         << Describe();
 
     tevrak::Audio::sSoundData written;

@@ -21,11 +21,11 @@ TEST_F(cGameRunTest, WithoutXAudio2TheLogSaysWhatFailedAndTheDemoPlaysOnWithoutS
     ASSERT_EQ(PressUntilExit(desktop, game, window, "Escape"), 0) << Describe();
 
     const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, {"Windows failed to load XAudio2_9.dll, so the game plays without sound: "
-                                        "Module not found.",
-                                           "Vantrel was initialized (demo mode)",
-                                           "The application was successfully initialized", "Vantrel was cleaned up",
-                                           "Closing log file"}))
+    EXPECT_TRUE(ContainsInOrder(lines, {"Vantrel was initialized (demo mode)",
+                                           "The application was successfully initialized",
+                                           "Windows failed to load XAudio2_9.dll, so the game plays without sound: "
+                                           "Module not found.",
+                                           "Vantrel was cleaned up", "Closing log file"}))
         << Describe();
     for (const std::string& line : lines)
     {
