@@ -7,6 +7,7 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace tevrak
 {
@@ -20,6 +21,7 @@ namespace tevrak
     {
         Platform::sFileContents contents;
         std::string errorMessage;
+        m_keysFileControls = m_playerControls;
         const cResult result = Platform::ReadFileContents(kKeysFileName, contents, &errorMessage, kKeysFileSizeLimit);
         if (result == Results::FileDoesntExist)
         {
@@ -36,6 +38,7 @@ namespace tevrak
         ReadKeysText({static_cast<const char*>(contents.data), static_cast<size_t>(contents.size)}, kKeysFileName,
                      m_playerControls);
         contents.Release();
+        m_keysFileControls = m_playerControls;
         Logging::WriteMessage("Read the controls from %s", kKeysFileName);
         tevrak::ApplyPlayerControls(m_playerControls, m_isLayoutB, m_keyBindings, m_gamepadBindings);
     }
@@ -50,9 +53,36 @@ namespace tevrak
         }
         try
         {
-            const std::string text = WriteKeysText(m_playerControls);
+            Platform::sFileContents contents;
+            std::string errorMessage;
+            const cResult readResult =
+                Platform::ReadFileContents(kKeysFileName, contents, &errorMessage, kKeysFileSizeLimit);
+            if (readResult.IsFailure() && readResult != Results::FileDoesntExist)
+            {
+                Logging::WriteError("%s wasn't written, as it couldn't be read again, so the controls hold for this "
+                                    "run only: %s",
+                                    kKeysFileName,
+                                    readResult == Results::OutOfMemory ? "Out of memory" : errorMessage.c_str());
+                return;
+            }
+            const std::string_view old =
+                readResult.IsSuccess()
+                    ? std::string_view{static_cast<const char*>(contents.data), static_cast<size_t>(contents.size)}
+                    : std::string_view{};
+            std::string text;
+            try
+            {
+                text = EditKeysText(old, m_keysFileControls, m_playerControls);
+            }
+            catch (const std::bad_alloc&)
+            {
+                contents.Release();
+                throw;
+            }
+            contents.Release();
             if (Platform::WriteFileAtomically(kKeysFileName, text.data(), text.size()).IsSuccess())
             {
+                m_keysFileControls = m_playerControls;
                 Logging::WriteMessage("Wrote the controls to %s", kKeysFileName);
             }
             else
