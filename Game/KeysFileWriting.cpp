@@ -87,7 +87,8 @@ namespace tevrak
             const std::string_view line = text.substr(begin, end - begin);
             const std::string_view setting = GetLineSetting(line);
             const size_t equals = setting.find('=');
-            const size_t row = equals == std::string_view::npos ? kNoRow : FindActionRow(TrimKeysText(setting.substr(0, equals)));
+            const size_t row =
+                equals == std::string_view::npos ? kNoRow : FindActionRow(TrimKeysText(setting.substr(0, equals)));
             if (row != kNoRow && isChanged[row])
             {
                 const size_t settingBegin = begin + static_cast<size_t>(setting.data() - line.data());

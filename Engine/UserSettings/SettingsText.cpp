@@ -134,8 +134,8 @@ namespace tevrak::UserSettings
         {
             if (!places[i].isReplaceable)
             {
-                Platform::AppendLine(result, std::string(assignments[i].name) + " = " + std::string(assignments[i].value),
-                                     lineEnd);
+                const std::string line = std::string(assignments[i].name) + " = " + std::string(assignments[i].value);
+                Platform::AppendLine(result, line, lineEnd);
             }
         }
         edited = std::move(result);

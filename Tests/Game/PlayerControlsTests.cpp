@@ -222,6 +222,8 @@ namespace tevrak::test
         written.controls.BindKey(cPlayerControls::FindRow(eAction::LightAttack), eKey::K);
         written.controls.BindGamepadButton(cPlayerControls::FindRow(eAction::Dodge), eGamepadControl::X);
         const std::string text = WriteKeysText(written.controls);
+        // A file that is not there yet, or empty, gets every action.
+        EXPECT_EQ(EditKeysText("", cControlsFixture().controls, written.controls), text);
         EXPECT_NE(text.find("\nLightAttack = MouseLeft, K ;\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\nHeavyAttack = MouseRight ;\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\nDodge = L, Shift ; X\n"), std::string::npos) << text;
@@ -251,8 +253,9 @@ namespace tevrak::test
                 "# mine\n\n  LightAttack = U ; X\t# left hand\nJump = Up\n"},
             {"an action without a line appended", "# mine\nJump = Up\n", LightAttack, eKey::U,
                 "# mine\nJump = Up\nLightAttack = MouseLeft, U ;\n"},
-            {"the last line ended first", "Jump = Up", LightAttack, eKey::U, "Jump = Up\nLightAttack = MouseLeft, U ;\n"},
-            {"lines naming no action kept, a bad line of the changed action set",
+            {"the last line ended first", "Jump = Up", LightAttack, eKey::U,
+                "Jump = Up\nLightAttack = MouseLeft, U ;\n"},
+            {"bad lines kept, a bad line of the changed action set",
                 "Kick = U\nLightAttack J\nHeavyAttack = Kay\nLightAttack = Kay # typo\n", LightAttack, eKey::U,
                 "Kick = U\nLightAttack J\nHeavyAttack = Kay\nLightAttack = MouseLeft, U ; # typo\n"},
             {"an action given twice: the later line becomes a comment",
