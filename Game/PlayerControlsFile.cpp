@@ -7,7 +7,6 @@
 
 #include <new>
 #include <string>
-#include <string_view>
 
 namespace tevrak
 {
@@ -53,33 +52,18 @@ namespace tevrak
         }
         try
         {
-            Platform::sFileContents contents;
+            std::string old;
             std::string errorMessage;
-            const cResult readResult =
-                Platform::ReadFileContents(kKeysFileName, contents, &errorMessage, kKeysFileSizeLimit);
-            if (readResult.IsFailure() && readResult != Results::FileDoesntExist)
+            if (const cResult result = Platform::ReadTextFile(kKeysFileName, old, &errorMessage, kKeysFileSizeLimit);
+                result.IsFailure())
             {
                 Logging::WriteError("%s wasn't written, as it couldn't be read again, so the controls hold for this "
                                     "run only: %s",
                                     kKeysFileName,
-                                    readResult == Results::OutOfMemory ? "Out of memory" : errorMessage.c_str());
+                                    result == Results::OutOfMemory ? "Out of memory" : errorMessage.c_str());
                 return;
             }
-            const std::string_view old =
-                readResult.IsSuccess()
-                    ? std::string_view{static_cast<const char*>(contents.data), static_cast<size_t>(contents.size)}
-                    : std::string_view{};
-            std::string text;
-            try
-            {
-                text = EditKeysText(old, m_keysFileControls, m_playerControls);
-            }
-            catch (const std::bad_alloc&)
-            {
-                contents.Release();
-                throw;
-            }
-            contents.Release();
+            const std::string text = EditKeysText(old, m_keysFileControls, m_playerControls);
             if (Platform::WriteFileAtomically(kKeysFileName, text.data(), text.size()).IsSuccess())
             {
                 m_keysFileControls = m_playerControls;
