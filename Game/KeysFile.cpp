@@ -1,4 +1,5 @@
 #include "KeysFile.h"
+#include "KeysFileLines.h"
 
 #include <Input/KeyNames.h>
 #include <Logging/Logging.h>
@@ -12,20 +13,6 @@ namespace tevrak
         using Input::eGamepadControl;
         using Input::eKey;
 
-        std::string_view Trim(std::string_view text)
-        {
-            const auto isSpace = [](const char c) { return c == ' ' || c == '\t' || c == '\r'; };
-            while (!text.empty() && isSpace(text.front()))
-            {
-                text.remove_prefix(1);
-            }
-            while (!text.empty() && isSpace(text.back()))
-            {
-                text.remove_suffix(1);
-            }
-            return text;
-        }
-
         // Calls take(name) for each comma-separated name of the list; stops at the first false.
         template <typename tTake>
         bool ForEachName(std::string_view list, tTake&& take)
@@ -33,7 +20,7 @@ namespace tevrak
             while (true)
             {
                 const size_t comma = list.find(',');
-                if (!take(Trim(list.substr(0, comma))))
+                if (!take(TrimKeysText(list.substr(0, comma))))
                 {
                     return false;
                 }
@@ -82,15 +69,8 @@ namespace tevrak
                                         static_cast<int>(line.size()), line.data());
                     return;
                 }
-                const std::string_view actionName = Trim(line.substr(0, equals));
-                size_t row = kNoRow;
-                for (size_t candidate = 0; candidate < kBindableActionCount; ++candidate)
-                {
-                    if (actionName == GetActionName(kBindableActions[candidate]))
-                    {
-                        row = candidate;
-                    }
-                }
+                const std::string_view actionName = TrimKeysText(line.substr(0, equals));
+                const size_t row = FindActionRow(actionName);
                 if (row == kNoRow)
                 {
                     Logging::WriteError("%s:%u: unknown action \"%.*s\"", fileName, lineNumber,
@@ -136,7 +116,7 @@ namespace tevrak
                 if (semicolon != std::string_view::npos)
                 {
                     bound.gamepadControls = 0;
-                    const std::string_view list = Trim(rest.substr(semicolon + 1));
+                    const std::string_view list = TrimKeysText(rest.substr(semicolon + 1));
                     const bool areControlsRead = list.empty() || ForEachName(list, [&](const std::string_view name) {
                         const eGamepadControl control = Input::FindGamepadControl(name);
                         if (control == eGamepadControl::Count || controls.IsReservedGamepadControl(control))
@@ -155,7 +135,7 @@ namespace tevrak
                 }
                 if (!controls.Set(row, bound))
                 {
-                    Reject(action, "no keys, or one twice, in", Trim(rest));
+                    Reject(action, "no keys, or one twice, in", TrimKeysText(rest));
                     Fail(row);
                     return;
                 }
@@ -171,6 +151,32 @@ namespace tevrak
         };
     }
 
+    std::string_view TrimKeysText(std::string_view text)
+    {
+        const auto isSpace = [](const char c) { return c == ' ' || c == '\t' || c == '\r'; };
+        while (!text.empty() && isSpace(text.front()))
+        {
+            text.remove_prefix(1);
+        }
+        while (!text.empty() && isSpace(text.back()))
+        {
+            text.remove_suffix(1);
+        }
+        return text;
+    }
+
+    size_t FindActionRow(const std::string_view name)
+    {
+        for (size_t row = 0; row < kBindableActionCount; ++row)
+        {
+            if (name == GetActionName(kBindableActions[row]))
+            {
+                return row;
+            }
+        }
+        return kNoRow;
+    }
+
     void ReadKeysText(std::string_view text, const char* const fileName, cPlayerControls& controls)
     {
         bool isRowRead[kBindableActionCount] = {};
@@ -182,44 +188,11 @@ namespace tevrak
             const size_t end = text.find('\n');
             std::string_view line = text.substr(0, end);
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-            line = Trim(line.substr(0, line.find('#')));
+            line = GetLineSetting(line);
             if (!line.empty())
             {
                 reader.Read(line);
             }
         }
-    }
-
-    std::string WriteKeysText(const cPlayerControls& controls)
-    {
-        std::string text = "# Vantrel's controls, as its Controls menu keeps them. A line an action:\n"
-                           "#   Action = keys and mouse buttons ; gamepad controls\n"
-                           "# The names are those of the menu. A bad line leaves its action the default keys.\n";
-        for (size_t row = 0; row < kBindableActionCount; ++row)
-        {
-            const sBoundControls& bound = controls.Get(row);
-            text += GetActionName(kBindableActions[row]);
-            text += " =";
-            const char* separator = " ";
-            for (const Input::sKeyCombo combo : bound.GetKeys())
-            {
-                text += separator;
-                text += Input::GetKeyName(combo.key);
-                separator = ", ";
-            }
-            text += " ;";
-            separator = " ";
-            for (unsigned control = 0; control < Input::kGamepadControlCount; ++control)
-            {
-                if ((bound.gamepadControls & (uint32_t{1} << control)) != 0)
-                {
-                    text += separator;
-                    text += Input::GetGamepadControlName(static_cast<eGamepadControl>(control));
-                    separator = ", ";
-                }
-            }
-            text += '\n';
-        }
-        return text;
     }
 }

@@ -19,4 +19,12 @@ namespace tevrak
 
     // The file's text for the controls, every bindable action on its line. Throws std::bad_alloc.
     std::string WriteKeysText(const cPlayerControls& controls);
+
+    // The file's text as the player left it, with each action whose controls differ from those written (as the
+    // file was read or last written) set anew: the first line naming the action has its setting replaced in
+    // place, its comment and line end kept, and any later line naming it becomes a comment (a second one would
+    // make the action's lines bad); an action without a line gets one at the end, with the file's line end.
+    // Comments, blank lines and the lines naming no action stay as they are. An empty text gets
+    // WriteKeysText's. Throws std::bad_alloc.
+    std::string EditKeysText(std::string_view text, const cPlayerControls& written, const cPlayerControls& controls);
 }

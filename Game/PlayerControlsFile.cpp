@@ -20,6 +20,7 @@ namespace tevrak
     {
         Platform::sFileContents contents;
         std::string errorMessage;
+        m_keysFileControls = m_playerControls;
         const cResult result = Platform::ReadFileContents(kKeysFileName, contents, &errorMessage, kKeysFileSizeLimit);
         if (result == Results::FileDoesntExist)
         {
@@ -36,6 +37,7 @@ namespace tevrak
         ReadKeysText({static_cast<const char*>(contents.data), static_cast<size_t>(contents.size)}, kKeysFileName,
                      m_playerControls);
         contents.Release();
+        m_keysFileControls = m_playerControls;
         Logging::WriteMessage("Read the controls from %s", kKeysFileName);
         tevrak::ApplyPlayerControls(m_playerControls, m_isLayoutB, m_keyBindings, m_gamepadBindings);
     }
@@ -50,9 +52,21 @@ namespace tevrak
         }
         try
         {
-            const std::string text = WriteKeysText(m_playerControls);
+            std::string old;
+            std::string errorMessage;
+            if (const cResult result = Platform::ReadTextFile(kKeysFileName, old, &errorMessage, kKeysFileSizeLimit);
+                result.IsFailure())
+            {
+                Logging::WriteError("%s wasn't written, as it couldn't be read again, so the controls hold for this "
+                                    "run only: %s",
+                                    kKeysFileName,
+                                    result == Results::OutOfMemory ? "Out of memory" : errorMessage.c_str());
+                return;
+            }
+            const std::string text = EditKeysText(old, m_keysFileControls, m_playerControls);
             if (Platform::WriteFileAtomically(kKeysFileName, text.data(), text.size()).IsSuccess())
             {
+                m_keysFileControls = m_playerControls;
                 Logging::WriteMessage("Wrote the controls to %s", kKeysFileName);
             }
             else

@@ -113,8 +113,8 @@ namespace tevrak
         void TakeBindingPress(uint32_t pressedGamepadControls);
         // The bindings take the player's controls and the keys file keeps them.
         void ApplyPlayerControls();
-        // Replaces the keys file with the player's controls, unless it could not be read at start; a failure is
-        // logged and the game plays on.
+        // Sets the actions the player changed in the keys file, the rest of it kept, unless it could not be read
+        // at start; a failure is logged and the game plays on.
         void WritePlayerControls();
         // Under layout A, the fighting actions whose keys the player changed take them (the others have the
         // layout's, which are their defaults). False when a rebind failed (logged).
@@ -140,6 +140,8 @@ namespace tevrak
         cPlayerControls m_playerControls;
         // The keys file was read, or there was none: it may be written.
         bool m_mayWriteKeysFile = true;
+        // The controls as the keys file holds them: a rewrite changes only the lines of the actions changed since.
+        cPlayerControls m_keysFileControls;
         cMenuScreen m_menuScreen{m_duelScreen, m_playerControls};
         cMenuGamepad m_menuGamepad;
         Input::sPointer m_lastPointer;  // as the last frame's input saw it

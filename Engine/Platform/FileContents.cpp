@@ -136,6 +136,33 @@ namespace tevrak::Platform
         return result;
     }
 
+    cResult ReadTextFile(const char* const path, std::string& text, std::string* const errorMessage,
+                         const uint64_t sizeLimit)
+    {
+        text.clear();
+        sFileContents contents;
+        const cResult result = ReadFileContents(path, contents, errorMessage, sizeLimit);
+        if (result == Results::FileDoesntExist)
+        {
+            return Results::Success;
+        }
+        if (result.IsFailure())
+        {
+            return result;
+        }
+        try
+        {
+            text.assign(static_cast<const char*>(contents.data), static_cast<size_t>(contents.size));
+        }
+        catch (const std::bad_alloc&)
+        {
+            contents.Release();
+            return Results::OutOfMemory;
+        }
+        contents.Release();
+        return Results::Success;
+    }
+
     void sFileContents::Release()
     {
         std::free(data);

@@ -20,4 +20,9 @@ namespace tevrak::Platform
     // than sizeLimit bytes is refused before anything is allocated for it.
     cResult ReadFileContents(const char* path, sFileContents& contents, std::string* errorMessage = nullptr,
                              uint64_t sizeLimit = UINT64_MAX);
+
+    // The whole file as text, as ReadFileContents reads it; empty, and a success, when there is no such file
+    // (a file the game edits may not have been written yet). Results::OutOfMemory when the text can't be held.
+    cResult ReadTextFile(const char* path, std::string& text, std::string* errorMessage = nullptr,
+                         uint64_t sizeLimit = UINT64_MAX);
 }

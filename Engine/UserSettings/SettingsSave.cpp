@@ -27,20 +27,11 @@ namespace tevrak::UserSettings
         // The file's text as it stands now; empty when there is none yet.
         cResult ReadText(std::string& text)
         {
-            Platform::sFileContents contents;
             std::string message;
-            const cResult result = Platform::ReadFileContents(kFileName, contents, &message, kLargestFileInBytes);
-            if (result == Results::FileDoesntExist)
-            {
-                text.clear();
-                return Results::Success;
-            }
-            if (result.IsFailure())
+            if (Platform::ReadTextFile(kFileName, text, &message, kLargestFileInBytes).IsFailure())
             {
                 return Refuse(("can't be read (" + message + ")").c_str());
             }
-            text.assign(static_cast<const char*>(contents.data), contents.size);
-            contents.Release();
             return Results::Success;
         }
     }

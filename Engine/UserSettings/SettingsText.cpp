@@ -2,6 +2,8 @@
 
 #include "SettingsTokens.h"
 
+#include <Platform/TextLines.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -118,37 +120,23 @@ namespace tevrak::UserSettings
             }
         }
 
-        // Replaced from the end of the text backwards, so that the earlier places stay where they were.
-        std::vector<size_t> order(assignments.size());
-        for (size_t i = 0; i < order.size(); ++i)
-        {
-            order[i] = i;
-        }
-        std::sort(order.begin(), order.end(),
-                  [&](const size_t left, const size_t right) { return places[left].valueBegin > places[right].valueBegin; });
-        std::string result(text);
-        for (const size_t i : order)
-        {
-            if (places[i].isReplaceable)
-            {
-                result.replace(places[i].valueBegin, places[i].valueEnd - places[i].valueBegin, assignments[i].value);
-            }
-        }
-        const std::string_view lineEnd = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+        std::vector<Platform::sTextReplacement> replacements;
         for (size_t i = 0; i < assignments.size(); ++i)
         {
             if (places[i].isReplaceable)
             {
-                continue;
+                replacements.push_back({places[i].valueBegin, places[i].valueEnd, assignments[i].value});
             }
-            if (!result.empty() && result.back() != '\n')
+        }
+        std::string result = Platform::ReplaceTextParts(text, replacements);
+        const std::string_view lineEnd = Platform::FindLineEnd(text);
+        for (size_t i = 0; i < assignments.size(); ++i)
+        {
+            if (!places[i].isReplaceable)
             {
-                result += lineEnd;
+                const std::string line = std::string(assignments[i].name) + " = " + std::string(assignments[i].value);
+                Platform::AppendLine(result, line, lineEnd);
             }
-            result += assignments[i].name;
-            result += " = ";
-            result += assignments[i].value;
-            result += lineEnd;
         }
         edited = std::move(result);
         return true;

@@ -439,6 +439,8 @@ namespace tevrak::test
 
     TEST_F(cMenuInputTest, ARebindTakesEffectAtOnceIsLoggedOnceKeptInTheKeysFileAndReadAtTheNextStart)
     {
+        WriteWholeFile(kKeysFileName, "# mine\n");
+        game.LoadPlayerControls();
         ASSERT_NO_FATAL_FAILURE(Pause());
         const auto tap = [&](eKey key) {
             Tap(key);
@@ -486,7 +488,8 @@ namespace tevrak::test
         EXPECT_EQ(log.find("Bound LightAttack to U\n"), log.rfind("Bound LightAttack to U\n")) << log;
         EXPECT_NE(log.find("Bound LightAttack to U\n"), std::string::npos) << log;
         EXPECT_NE(log.find("Wrote the controls to keys.txt\n"), std::string::npos) << log;
-        EXPECT_NE(ReadWholeFile(kKeysFileName).find("\nLightAttack = U ;\n"), std::string::npos);
+        // Only the changed action's line is added to the player's file.
+        EXPECT_EQ(ReadWholeFile(kKeysFileName), "# mine\nLightAttack = U ;\n");
 
         // The next start reads the file: U strikes there too and C does not.
         cVantrel next{keys, kFakeServices};

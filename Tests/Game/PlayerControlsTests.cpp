@@ -222,6 +222,8 @@ namespace tevrak::test
         written.controls.BindKey(cPlayerControls::FindRow(eAction::LightAttack), eKey::K);
         written.controls.BindGamepadButton(cPlayerControls::FindRow(eAction::Dodge), eGamepadControl::X);
         const std::string text = WriteKeysText(written.controls);
+        // A file that is not there yet, or empty, gets every action.
+        EXPECT_EQ(EditKeysText("", cControlsFixture().controls, written.controls), text);
         EXPECT_NE(text.find("\nLightAttack = MouseLeft, K ;\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\nHeavyAttack = MouseRight ;\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\nDodge = L, Shift ; X\n"), std::string::npos) << text;
@@ -231,6 +233,56 @@ namespace tevrak::test
         for (const eAction action : kBindableActions)
         {
             EXPECT_EQ(read.Describe(action), written.Describe(action)) << GetActionName(action);
+        }
+    }
+
+    TEST_F(cKeysFileTest, ARewriteSetsOnlyTheChangedActionsLinesAndKeepsTheRestOfThePlayersFile)
+    {
+        struct sCase
+        {
+            const char* name;
+            std::string text;
+            eAction action;  // bound to key
+            eKey key;
+            std::string expected;
+        };
+        using enum eAction;
+        const sCase cases[] = {
+            {"comments, blank lines and a line's own comment and spacing kept",
+                "# mine\n\n  LightAttack=J;X\t# left hand\nJump = Up\n", LightAttack, eKey::U,
+                "# mine\n\n  LightAttack = U ; X\t# left hand\nJump = Up\n"},
+            {"an action without a line appended", "# mine\nJump = Up\n", LightAttack, eKey::U,
+                "# mine\nJump = Up\nLightAttack = MouseLeft, U ;\n"},
+            {"the last line ended first", "Jump = Up", LightAttack, eKey::U,
+                "Jump = Up\nLightAttack = MouseLeft, U ;\n"},
+            {"bad lines kept, a bad line of the changed action set",
+                "Kick = U\nLightAttack J\nHeavyAttack = Kay\nLightAttack = Kay # typo\n", LightAttack, eKey::U,
+                "Kick = U\nLightAttack J\nHeavyAttack = Kay\nLightAttack = MouseLeft, U ; # typo\n"},
+            {"an action given twice: the later line becomes a comment",
+                "LightAttack = U\n  LightAttack = K # again\n", LightAttack, eKey::U,
+                "LightAttack = MouseLeft, U ;\n  # LightAttack = K # again\n"},
+            {"CR LF kept, on the lines replaced and the one appended", "# mine\r\nLightAttack = J # me\r\n",
+                LightAttack, eKey::K, "# mine\r\nLightAttack = K ; # me\r\nHeavyAttack = MouseRight ;\r\n"},
+            {"nothing changed, nothing rewritten", "LightAttack = U # me\nJump=Up\n", LightAttack, eKey::U,
+                "LightAttack = U # me\nJump=Up\n"},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            cControlsFixture fixture;
+            ReadKeysText(c.text, kKeysFileName, fixture.controls);
+            const cPlayerControls written = fixture.controls;
+            fixture.controls.BindKey(cPlayerControls::FindRow(c.action), c.key);
+            const std::string edited = EditKeysText(c.text, written, fixture.controls);
+            EXPECT_EQ(edited, c.expected);
+
+            // Read back, the file gives what the menu left, whatever bad lines it keeps.
+            cControlsFixture read;
+            ReadKeysText(edited, kKeysFileName, read.controls);
+            for (const eAction action : kBindableActions)
+            {
+                EXPECT_EQ(read.Describe(action), fixture.Describe(action)) << GetActionName(action);
+            }
         }
     }
 }
