@@ -98,8 +98,10 @@ namespace tevrak
                 Logging::WriteMessage("Set maxFrameRate to %u", static_cast<unsigned>(maxFrameRate));
             }
         }
-        if (options.isFullScreen != m_isFullScreen)
+        // Against what the menus show, not what was saved: after F11 the two differ.
+        if (options.isFullScreen != m_isFullScreenShown)
         {
+            m_isFullScreenShown = options.isFullScreen;
             m_isFullScreen = options.isFullScreen;
             RequestFullScreen(m_isFullScreen);
             LogSwitch("fullscreen", m_isFullScreen);
@@ -121,7 +123,11 @@ namespace tevrak
         }
         if (isPaused)
         {
-            m_menuScreen.Open(GetCurrentOptions());
+            // The window's full screen, which F11 may have changed since the menus last set it.
+            sMenuOptions options = GetCurrentOptions();
+            options.isFullScreen = m_windowServices->IsMainWindowFullScreen();
+            m_isFullScreenShown = options.isFullScreen;
+            m_menuScreen.Open(options);
             m_screen = &m_menuScreen;
             // A pointer resting over the menus as they open leaves the first item chosen: only a move chooses.
             m_lastPointer = m_keyBindings.GetPointer();

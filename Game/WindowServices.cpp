@@ -10,6 +10,7 @@ namespace tevrak
             Application::IsForegroundWindow,
             Application::CloseMainWindow,
             Application::SetMainWindowTitle,
+            Application::IsMainWindowFullScreen,
         };
         return kServices;
     }

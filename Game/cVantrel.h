@@ -127,8 +127,11 @@ namespace tevrak
         bool m_isLayoutSwapRequested = false;  // taken by the next frame's input
         bool m_isQuitRequested = false;        // taken by the next frame's input
         bool m_isLayoutB = false;
-        // As the settings started them and the menus changed them since.
+        // As the settings started them and the menus changed them since: what is saved. F11 alone changes the
+        // window, not this.
         bool m_isFullScreen = false;
+        // Full screen as the open menus last showed it: the window's own when they opened, then the player's.
+        bool m_isFullScreenShown = false;
         bool m_isVsyncOn = false;
         sMenuOptions m_savedOptions;
         char m_titleText[256] = {};

@@ -17,6 +17,8 @@ namespace tevrak
         cResult (*CloseMainWindow)(Platform::sWindow* window);
         // Success only when the title was applied within the time limit.
         cResult (*SetMainWindowTitle)(Platform::sWindow* window, const char* title, uint32_t timeLimitInMilliseconds);
+        // True when the window is full screen now, whether the menus, a key or the start-up setting made it so.
+        bool (*IsMainWindowFullScreen)();
     };
 
     // The services of the application framework's main window.

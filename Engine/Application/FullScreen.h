@@ -17,7 +17,9 @@ namespace tevrak::Application
     };
 
     // Logs whether the desktop made the window, now of the size given, full screen on the display; true when it
-    // did.
+    // did. Each report, and a full-screen window forgotten as it goes, leaves IsMainWindowFullScreen() as the window
+    // now is.
     bool ReportFullScreen(const sWindowSize& display, const sWindowSize& window);
     void ReportWindowed();
+    void ReportFullScreenForgotten();
 }

@@ -152,6 +152,7 @@ namespace tevrak::Application
         {
             s_fullScreenWindow = nullptr;
             ShowPointer(true);
+            ReportFullScreenForgotten();
         }
     }
 }

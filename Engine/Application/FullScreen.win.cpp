@@ -255,5 +255,6 @@ namespace tevrak::Application
             ShowPointer(window);
         }
         s_fullScreen = {};
+        ReportFullScreenForgotten();
     }
 }

@@ -22,6 +22,9 @@ namespace tevrak::Application
     // mouse pointer hidden while it rests; leaving it gives the window back its size and place. F11 and
     // Alt+Enter toggle it from the message loop. A failure is logged and leaves the window as it was.
     cResult SetMainWindowFullScreen(Platform::sWindow* window, bool isFullScreen);
+    // Any thread: whether the main window is full screen now, however it got there or back (a key, a request, the
+    // start-up setting); a request the desktop refused leaves it false.
+    bool IsMainWindowFullScreen();
     // Destroys the window if mainWindow is set, then unregisters the class if windowClass is set.
     cResult ReleaseMainWindow(iApplication& application);
 

@@ -295,6 +295,7 @@ namespace tevrak::test
         [](const Platform::sWindow* window) { return window == kGameWindow; },
         [](Platform::sWindow*) -> cResult { return Results::Success; },
         [](Platform::sWindow*, const char*, uint32_t) -> cResult { return Results::Success; },
+        [] { return false; },
     };
 
     // A game whose input data is loaded from fixture files, at the start of a round, its window in front: its

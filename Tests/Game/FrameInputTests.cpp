@@ -32,6 +32,7 @@ namespace tevrak::test
         {
             Platform::sWindow* foreground = kWindow;
             bool acceptsTitle = true;
+            bool isFullScreen = false;  // the window's own, as F11 leaves it
             std::vector<std::string> calls;  // "close", "title <text>"
             std::vector<uint32_t> titleTimeLimits;
             Platform::sWindow* closedWindow = nullptr;
@@ -60,6 +61,7 @@ namespace tevrak::test
                 s_fake.calls.push_back(std::string("title ") + title);
                 return Results::Success;
             },
+            [] { return s_fake.isFullScreen; },
         };
 
         const std::string kLayoutA = "Layout A: A/D move, J light, K heavy, L dodge, Space jump";
@@ -604,6 +606,59 @@ namespace tevrak::test
                                 [](const std::string& line) { return line.starts_with("Saved "); }),
                   2)
             << "a visit that changed nothing writes nothing";
+        UserSettings::Internal::ResetForTests();
+    }
+
+    TEST_F(cMenuInputTest, TheFullScreenItemShowsTheWindowAsF11LeftItAndOnlyThePlayersChoiceIsSaved)
+    {
+        WriteWholeFile(UserSettings::kFileName, "-- mine\n");
+        UserSettings::Internal::ResetForTests();
+        const auto visitOptions = [&](const std::vector<eKey>& taps) {
+            game.displayRequests.store(0);
+            ASSERT_NO_FATAL_FAILURE(Pause());
+            game.OnFrameInput();
+            for (const eKey key : {eKey::Down, eKey::Down, eKey::Enter})
+            {
+                Tap(key);
+                game.OnFrameInput();
+            }
+            ASSERT_EQ(game.GetMenuScreen().GetMenu().GetChosenItem(), eMenuItem::Sound);
+            for (const eKey key : taps)
+            {
+                Tap(key);
+                game.OnFrameInput();
+            }
+        };
+        const auto resume = [&] {
+            Tap(eKey::Digit1);
+            game.OnFrameInput();
+            ASSERT_FALSE(game.IsMenuShown());
+        };
+        const auto isFullScreenShown = [&] { return game.GetMenuScreen().GetMenu().GetOptions().isFullScreen; };
+
+        // F11 took the window full screen: the menus say so, and changing another option asks nothing of it.
+        s_fake.isFullScreen = true;
+        ASSERT_NO_FATAL_FAILURE(visitOptions({eKey::Down, eKey::Down, eKey::Down, eKey::Right}));
+        EXPECT_TRUE(isFullScreenShown());
+        EXPECT_EQ(game.displayRequests.load(), Application::DisplayRequests::VsyncOn);
+        ASSERT_NO_FATAL_FAILURE(resume());
+        EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nvsync = true\n") << "F11 alone is not saved";
+
+        // Choosing it now takes the window back, which is what the settings already say.
+        ASSERT_NO_FATAL_FAILURE(visitOptions({eKey::Down, eKey::Down, eKey::Enter}));
+        EXPECT_FALSE(isFullScreenShown());
+        EXPECT_EQ(game.displayRequests.load(), Application::DisplayRequests::FullScreenOff);
+        EXPECT_NE(ReadLog().find("Set fullscreen to false\n"), std::string::npos);
+        ASSERT_NO_FATAL_FAILURE(resume());
+        EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nvsync = true\n");
+
+        // A window the desktop left a window (or F11 took back) shows off, and choosing it asks again and is saved.
+        s_fake.isFullScreen = false;
+        ASSERT_NO_FATAL_FAILURE(visitOptions({eKey::Down, eKey::Down, eKey::Enter}));
+        EXPECT_TRUE(isFullScreenShown());
+        EXPECT_EQ(game.displayRequests.load(), Application::DisplayRequests::FullScreenOn);
+        ASSERT_NO_FATAL_FAILURE(resume());
+        EXPECT_EQ(ReadWholeFile(UserSettings::kFileName), "-- mine\nvsync = true\nfullscreen = true\n");
         UserSettings::Internal::ResetForTests();
     }
 }

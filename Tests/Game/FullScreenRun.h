@@ -100,4 +100,16 @@ namespace tevrak::test::game
         }
     }
 
+    // Pauses, walks to the options' Full screen, chooses it and resumes, each key held for several of the slowest
+    // back end's frames. The menus open on the window's own full screen, so this takes a full-screen window back.
+    // (Resumed, a later Alt+Return is not also the menus' Enter.)
+    inline void ChooseFullScreenInTheMenus(cDesktop& desktop, const sDesktopWindow window)
+    {
+        for (const char* const key : {"p", "Down", "Down", "Return", "Down", "Down", "Return", "p"})
+        {
+            desktop.WaitForFocus(window);
+            ASSERT_TRUE(desktop.PressKey(window, key, std::chrono::milliseconds(400))) << key;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
 }

@@ -141,10 +141,19 @@ TEST_P(cFullScreenRunTest, FullScreenShowsTheSceneWithBarsQuitsAndGivesTheWindow
     EXPECT_EQ(x, windowX);
     EXPECT_EQ(y, windowY);
     ExpectTheSceneWithBars(screen, window, kWidth, kHeight);
+
+    // Full screen by F11 again: the menus show it on, so choosing it there takes the window back, and the settings
+    // file, which the menus never set, is left alone.
+    ASSERT_TRUE(screen.PressKey(window, "F11"));
+    ASSERT_TRUE(WaitForSize(screen, window, monitor.width, monitor.height)) << Describe();
+    ASSERT_NO_FATAL_FAILURE(ChooseFullScreenInTheMenus(screen, window));
+    ASSERT_TRUE(WaitForSize(screen, window, kWidth, kHeight)) << Describe();
     ASSERT_EQ(PressUntilExit(screen, game, window, "Escape"), 0) << Describe();
-    EXPECT_TRUE(ContainsInOrder(LogLines(), {fullScreen, "Switched the main window back from full screen",
+    const std::string windowed = "Switched the main window back from full screen";
+    EXPECT_TRUE(ContainsInOrder(LogLines(), {fullScreen, windowed, fullScreen, "Set fullscreen to false", windowed,
                                                 "Vantrel was cleaned up"}))
         << Describe();
+    EXPECT_EQ(ReadWholeFile("settings.ini").find("fullscreen"), std::string::npos) << ReadWholeFile("settings.ini");
 }
 
 // The setting asks at the start, then F11 from the window asks again: the first refusal left the window a window

@@ -82,6 +82,12 @@ TEST_P(cFullScreenRunTest, F11AndAltReturnTakeTheSceneFullScreenWithBarsAndGiveT
     }
     ExpectTheSceneWithBars(desktop, window, kWidth, kHeight);
 
+    // Full screen by the keys: the menus show it on, so choosing it there takes the window back.
+    ASSERT_TRUE(desktop.PressKey(window, "Alt+Return"));
+    ASSERT_TRUE(WaitForSize(desktop, window, monitorWidth, monitorHeight)) << Describe();
+    ASSERT_NO_FATAL_FAILURE(ChooseFullScreenInTheMenus(desktop, window));
+    ASSERT_TRUE(WaitForSize(desktop, window, kWidth, kHeight)) << Describe();
+
     // Ended from full screen as from a window.
     ASSERT_TRUE(desktop.PressKey(window, "Alt+Return"));
     ASSERT_TRUE(WaitForSize(desktop, window, monitorWidth, monitorHeight)) << Describe();
@@ -90,7 +96,12 @@ TEST_P(cFullScreenRunTest, F11AndAltReturnTakeTheSceneFullScreenWithBarsAndGiveT
                                    " x " + std::to_string(monitorHeight) + " display";
     const std::string windowed = "Switched the main window back from full screen";
     const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(ContainsInOrder(lines, {fullScreen, windowed, fullScreen, "Vantrel was cleaned up"})) << Describe();
+    EXPECT_TRUE(ContainsInOrder(lines, {fullScreen, windowed, fullScreen, "Set fullscreen to false", windowed,
+                                           fullScreen, "Vantrel was cleaned up"}))
+        << Describe();
+    // Only the menus' choice is saved: from a window, F11 and Alt+Return alone left the settings alone.
+    EXPECT_EQ(ReadWholeFile("settings.ini").find("fullscreen") == std::string::npos, !startsFullScreen)
+        << ReadWholeFile("settings.ini");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                   [](const std::string& line) { return line.rfind("The desktop did not make", 0) == 0; }),
         0)
