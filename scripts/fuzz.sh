@@ -30,8 +30,10 @@ cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 
 fuzz_dir=$(cd "$build/Tests/Fuzz" && pwd)
 mapfile -t targets <"$fuzz_dir/targets.txt"
-# Leaks are findings too; a failed check stops the run at once.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allocator_may_return_null=0"
+# Leaks are findings too; a failed check stops the run at once. The quarantine of freed memory is kept small:
+# at its default (256 MB) a settings chunk that builds ever longer texts until its time runs out (live memory
+# held at Lua's limit of 64 MB) took the process past 2 GB resident, a finding of the sanitizer's own keeping.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allocator_may_return_null=0:quarantine_size_mb=32"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Each target runs on one core: as many run side by side as there are cores (FUZZ_JOBS to choose).
