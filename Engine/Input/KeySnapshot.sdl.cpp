@@ -1,6 +1,7 @@
 #include "KeySnapshot.sdl.h"
 
 #include "Pointer.h"
+#include "cHandedPresses.h"
 #include "iKeyStateSource.h"
 
 #include <SDL.h>
@@ -66,7 +67,7 @@ namespace tevrak::Input
         std::atomic<uint64_t> s_keyMask{0};
         // Counted by the main thread since its last refresh, then handed over; the loop thread takes them.
         std::array<uint8_t, kKeyCount> s_countedPresses = {};
-        std::array<std::atomic<uint8_t>, kKeyCount> s_handedPresses = {};
+        cHandedPresses s_handedPresses;
 
         class cSnapshotKeyStates final : public iKeyStateSource
         {
@@ -77,15 +78,7 @@ namespace tevrak::Input
             }
 
             // Acquired, so the states read after it are at least those of the refresh that handed them over.
-            sKeyPresses TakePresses() const override
-            {
-                sKeyPresses presses;
-                for (unsigned key = 0; key < kKeyCount; ++key)
-                {
-                    presses.counts[key] = s_handedPresses[key].exchange(0, std::memory_order_acquire);
-                }
-                return presses;
-            }
+            sKeyPresses TakePresses() const override { return s_handedPresses.TakeAll(); }
 
             sPointer GetPointer() const override { return ReadPublishedPointer(); }
         };
@@ -99,21 +92,6 @@ namespace tevrak::Input
                 SDL_GetWindowSize(window, &width, &height);
             }
             PublishPointer(MakePointer(x, y, width, height));
-        }
-
-        uint8_t AddPresses(uint8_t count, uint8_t more)
-        {
-            return static_cast<uint8_t>(std::min(255, count + more));
-        }
-
-        void HandOver(unsigned key, uint8_t presses)
-        {
-            std::atomic<uint8_t>& handed = s_handedPresses[key];
-            uint8_t old = handed.load(std::memory_order_relaxed);
-            while (!handed.compare_exchange_weak(old, AddPresses(old, presses), std::memory_order_release,
-                                                 std::memory_order_relaxed))
-            {
-            }
         }
 
         bool IsScancodeDown(const uint8_t* keyboardState, int scancodeCount, SDL_Scancode scancode)
@@ -190,7 +168,7 @@ namespace tevrak::Input
         if (key != eKey::Count)
         {
             uint8_t& count = s_countedPresses[static_cast<unsigned>(key)];
-            count = AddPresses(count, 1);
+            count = cHandedPresses::Sum(count, 1);
         }
     }
 
@@ -205,7 +183,7 @@ namespace tevrak::Input
         {
             if (const uint8_t presses = std::exchange(s_countedPresses[key], uint8_t{0}); presses != 0)
             {
-                HandOver(key, presses);
+                s_handedPresses.Add(key, presses);
             }
         }
     }

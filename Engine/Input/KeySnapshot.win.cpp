@@ -1,6 +1,7 @@
 #include "KeySnapshot.win.h"
 
 #include "Pointer.h"
+#include "cHandedPresses.h"
 #include "iKeyStateSource.h"
 
 #include <windows.h>
@@ -29,7 +30,7 @@ namespace tevrak::Input
         };
 
         // Counted by the window's thread as it handles its messages; the loop thread takes them.
-        std::array<std::atomic<uint8_t>, kKeyCount> s_presses = {};
+        cHandedPresses s_presses;
 
         class cAsyncKeyStates final : public iKeyStateSource
         {
@@ -45,15 +46,7 @@ namespace tevrak::Input
 
             // Windows changes its key states before the message of the change is handled; Wine's can lag the
             // message by a few frames. The key bindings allow for both.
-            sKeyPresses TakePresses() const override
-            {
-                sKeyPresses presses;
-                for (unsigned key = 0; key < kKeyCount; ++key)
-                {
-                    presses.counts[key] = s_presses[key].exchange(0, std::memory_order_acquire);
-                }
-                return presses;
-            }
+            sKeyPresses TakePresses() const override { return s_presses.TakeAll(); }
 
             sPointer GetPointer() const override { return ReadPublishedPointer(); }
         };
@@ -92,13 +85,7 @@ namespace tevrak::Input
         {
             return;
         }
-        std::atomic<uint8_t>& presses = s_presses[static_cast<unsigned>(key)];
-        uint8_t old = presses.load(std::memory_order_relaxed);
-        while (old < 255 &&
-               !presses.compare_exchange_weak(old, static_cast<uint8_t>(old + 1), std::memory_order_release,
-                                              std::memory_order_relaxed))
-        {
-        }
+        s_presses.Add(static_cast<unsigned>(key), 1);
     }
 
     void TrackPointerMessage(const HWND window, const UINT message, const LPARAM lParam)
