@@ -15,7 +15,10 @@ TEST_F(cSettingsSaveTest, AFolderThatCannotBeWrittenLeavesTheFileAndSaysWhy)
     ASSERT_EQ(Logging::WriteMessage("Locking the folder"), Results::Success);
     {
         const test::cLockedFolder locked(".");
-        ASSERT_TRUE(locked.IsLocked()) << "the folder can't be locked here";
+        if (!locked.IsLocked())
+        {
+            GTEST_SKIP() << "this file system lets the folder be written whatever it is told";
+        }
         EXPECT_EQ(UserSettings::SaveSettings(kChanges), Results::Failure);
     }
     EXPECT_EQ(test::ReadWholeFile(UserSettings::kFileName), "soundVolume = 100\n");
