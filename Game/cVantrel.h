@@ -87,7 +87,6 @@ namespace tevrak
         cDuelScreen& GetDuelScreen() { return m_duelScreen; }
         const cDuelScreen& GetDuelScreen() const { return m_duelScreen; }
         const cMenuScreen& GetMenuScreen() const { return m_menuScreen; }
-        const cPlayerControls& GetPlayerControls() const { return m_playerControls; }
         bool IsMenuShown() const { return m_screen == &m_menuScreen; }
         bool IsLayoutB() const { return m_isLayoutB; }
         bool IsLayoutSwapRequested() const { return m_isLayoutSwapRequested; }
