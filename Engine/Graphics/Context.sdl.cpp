@@ -95,8 +95,13 @@ namespace tevrak::Graphics::Context
         if (s_context != nullptr)
         {
             SDL_GL_DeleteContext(s_context);
-            s_context = nullptr;
         }
+        Abandon();
+    }
+
+    void Abandon()
+    {
+        s_context = nullptr;
         WindowSize::StopFollowing(s_window);
         s_window = nullptr;
     }

@@ -24,4 +24,7 @@ namespace tevrak::Graphics::Context
     void GetDrawableSize(int& width, int& height);
     void Present();
     void Delete();
+    // Lets go of the context without deleting it: with its display gone, the driver's deletion writes to buffers
+    // the display took with it. The process ends soon after, and the context with it.
+    void Abandon();
 }

@@ -76,6 +76,11 @@ namespace tevrak::Graphics
         s_isDisplayLost.store(true);
     }
 
+    bool IsDisplayLost()
+    {
+        return s_isDisplayLost.load();
+    }
+
     void DrawFrame(const sRenderData& renderData)
     {
         if (s_isDeviceLost || s_isDisplayLost.load() || !DeviceSteps::IsReadyToDraw())

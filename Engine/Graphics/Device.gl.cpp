@@ -2,6 +2,7 @@
 
 #include "Context.sdl.h"
 #include "DeviceSteps.h"
+#include "Graphics.h"
 #include "OpenGl.gl.h"
 #include "PictureArea.h"
 #include "cMesh.h"
@@ -287,6 +288,11 @@ namespace tevrak::Graphics
 
         void ReleaseDevice()
         {
+            if (IsDisplayLost())
+            {
+                Context::Abandon();
+                return;
+            }
             Context::Delete();
         }
     }

@@ -39,6 +39,7 @@ namespace tevrak::Graphics
     // gone, so no more of any frame is drawn or presented: a software driver would go on rendering into buffers
     // it sized by asking the dead display, and its rasterizer threads can fault on them.
     void StopDrawingForLostDisplay();
+    bool IsDisplayLost();
 
     // Main thread only: true once a frame has been presented since Initialize().
     bool HasPresentedFrame();
